@@ -1,0 +1,68 @@
+#include "app/App.h"
+
+#include "app/DisplayConfig.h"
+#include "app/SceneTable.h"
+#include "platform/Alerts.h"
+#include "platform/Console.h"
+#include "platform/Location.h"
+#include "platform/SceneManager.h"
+#include "platform/System.h"
+
+#include <cmath>
+
+namespace {
+tl::RuntimeOptions runtimeOptions(const AppOptions &options, double r)
+{
+    tl::RuntimeOptions o;
+    o.content = DisplayConfig::contentSize(r);
+    o.window = options.window.isEmpty() ? options.screen : options.window;
+    o.manualClock = options.manualClock;
+    o.simulator = !options.device;
+    o.launchUrls = options.launchUrls;
+    o.assetRoot = options.assetRoot;
+    return o;
+}
+} // namespace
+
+App::App(const AppOptions &options, QObject *parent)
+    : QObject(parent)
+    , settings(options.settings)
+    , r(DisplayConfig::aspectRatio(options.screen))
+    , m_runtime(std::make_unique<tl::Runtime>(runtimeOptions(options, r)))
+    , m_device(options.device)
+{
+    registerScenes(*this);
+}
+
+App::~App() = default;
+
+void App::start()
+{
+    m_runtime->show();
+    m_runtime->system().hideStatusBar();
+    m_runtime->scenes().gotoScene(QStringLiteral("scene1"));
+    tl::LocationSource &location = m_runtime->location();
+    connect(&location, &tl::LocationSource::position, this, &App::onPosition);
+    connect(&location, &tl::LocationSource::error, this, &App::onLocationError);
+    location.start();
+}
+
+void App::onPosition(double latitude, double longitude)
+{
+    // A fix that is not a place on Earth is no position: keep the last good one.
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90 ||
+        std::abs(longitude) > 180) {
+        tl::console(QStringLiteral("Location ignored: %1, %2").arg(latitude).arg(longitude));
+        return;
+    }
+    state.lat = QString::asprintf("%.6f", latitude);
+    state.long_ = QString::asprintf("%.6f", longitude);
+}
+
+void App::onLocationError(int, const QString &message)
+{
+    // In Portuguese whatever the language: this alert has no English form.
+    m_runtime->alerts().show(QStringLiteral("Ligue o GPS ou a Localização."), QStringLiteral("Ligue"),
+                             {QStringLiteral("OK")});
+    tl::console(QStringLiteral("Location error: ") + message);
+}

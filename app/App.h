@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/Settings.h"
+#include "platform/Runtime.h"
+
+#include <QObject>
+#include <memory>
+
+struct AppOptions {
+    QSize screen{640, 1136};   // the phone's screen in pixels, portrait
+    QSize window;              // the window's size; the screen's when empty
+    bool manualClock = false;  // tests and the script mode
+    bool device = false;       // the device touch path instead of the desktop simulator's
+    bool launchUrls = true;
+    QString assetRoot;
+    Settings settings;
+};
+
+// One run of the app: the platform, the display configuration, the app state and the
+// settings, with every scene registered.
+class App : public QObject {
+    Q_OBJECT
+public:
+    explicit App(const AppOptions &options, QObject *parent = nullptr);
+    ~App() override;
+
+    tl::Runtime &rt() { return *m_runtime; }
+    AppState state;
+    const Settings settings;
+    const double r; // pixel aspect ratio
+    double W() const { return m_runtime->W(); }
+    double H() const { return m_runtime->H(); }
+    bool device() const { return m_device; }
+
+    // Hides the status bar, goes to the home screen and starts listening to the location.
+    void start();
+
+private:
+    void onPosition(double latitude, double longitude);
+    void onLocationError(int code, const QString &message);
+
+    std::unique_ptr<tl::Runtime> m_runtime;
+    bool m_device;
+};

@@ -1,0 +1,158 @@
+#include "app/Launch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::invalid_argument(message.toStdString());
+}
+
+QString valueOf(const QStringList &args, qsizetype &i)
+{
+    if (i + 1 >= args.size())
+        fail(QStringLiteral("%1 needs a value").arg(args.at(i)));
+    return args.at(++i);
+}
+
+QSize parseSize(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^(\d{2,5})x(\d{2,5})$)"));
+    const auto m = form.match(text);
+    if (!m.hasMatch())
+        fail(QStringLiteral("--screen takes WIDTHxHEIGHT in pixels, such as 640x1136"));
+    const int w = m.captured(1).toInt();
+    const int h = m.captured(2).toInt();
+    if (w < 100 || h < 100 || w > 8000 || h > 8000)
+        fail(QStringLiteral("--screen sizes run from 100 to 8000 pixels"));
+    return {w, h};
+}
+
+QString appDir()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
+} // namespace
+
+const QList<PhoneShape> &phoneShapes()
+{
+    static const QList<PhoneShape> shapes{
+        {"ipad", {1536, 2048}},          // r 1.333
+        {"iphone4", {640, 960}},         // r 1.5
+        {"galaxy-s3", {720, 1280}},      // r 1.778
+        {"iphone5", {640, 1136}},        // r 1.775
+        {"iphonex", {1125, 2436}},       // r 2.165
+        {"pixel7", {1080, 2400}},        // r 2.222
+        {"tablet-square", {1440, 1600}}, // r 1.111, below 1.3
+        {"nexus7", {1200, 1920}},        // r 1.6
+    };
+    return shapes;
+}
+
+LaunchOptions parseLaunchOptions(const QStringList &args)
+{
+    LaunchOptions o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--headless")) {
+            o.headless = true;
+        } else if (a == QLatin1String("--tour")) {
+            o.tour = true;
+        } else if (a == QLatin1String("--script")) {
+            o.script = valueOf(args, i);
+        } else if (a == QLatin1String("--out")) {
+            o.outDir = valueOf(args, i);
+        } else if (a == QLatin1String("--screen")) {
+            o.screen = parseSize(valueOf(args, i));
+        } else if (a == QLatin1String("--phone")) {
+            const QString name = valueOf(args, i);
+            bool found = false;
+            for (const PhoneShape &shape : phoneShapes()) {
+                if (name == QLatin1String(shape.name)) {
+                    o.screen = shape.pixels;
+                    found = true;
+                }
+            }
+            if (!found) {
+                QStringList names;
+                for (const PhoneShape &shape : phoneShapes())
+                    names.append(QLatin1String(shape.name));
+                fail(QStringLiteral("unknown phone \"%1\"; known: %2").arg(name, names.join(QStringLiteral(", "))));
+            }
+        } else if (a == QLatin1String("--device")) {
+            o.device = true;
+        } else if (a == QLatin1String("--location")) {
+            const QStringList parts = valueOf(args, i).split(QLatin1Char(','));
+            bool okLat = false;
+            bool okLon = false;
+            const double lat = parts.value(0).toDouble(&okLat);
+            const double lon = parts.value(1).toDouble(&okLon);
+            if (parts.size() != 2 || !okLat || !okLon || std::abs(lat) > 90 || std::abs(lon) > 180)
+                fail(QStringLiteral("--location takes LAT,LON in decimal degrees, such as 41.80,-6.75"));
+            o.location = std::make_pair(lat, lon);
+        } else if (a == QLatin1String("--nmea")) {
+            o.nmeaFile = valueOf(args, i);
+        } else if (a == QLatin1String("--settings")) {
+            o.settingsFile = valueOf(args, i);
+        } else if (a == QLatin1String("--assets")) {
+            o.assetDir = valueOf(args, i);
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else {
+            fail(QStringLiteral("unknown option \"%1\"").arg(a));
+        }
+    }
+    if ((!o.script.isEmpty() || o.tour) && !o.headless)
+        fail(QStringLiteral("--script and --tour run headless: add --headless"));
+    if (!o.script.isEmpty() && o.tour)
+        fail(QStringLiteral("--script and --tour do not go together"));
+    return o;
+}
+
+QString launchUsage()
+{
+    QStringList phones;
+    for (const PhoneShape &shape : phoneShapes())
+        phones.append(QStringLiteral("%1 (%2x%3)").arg(QLatin1String(shape.name)).arg(shape.pixels.width()).arg(shape.pixels.height()));
+    return QStringLiteral(
+               "Usage:\n"
+               "  tessaline [--screen WxH | --phone NAME] [--location LAT,LON | --nmea FILE]\n"
+               "      the desktop simulator: a phone-shaped window, the mouse as a finger\n"
+               "  tessaline --headless --script FILE [--out DIR] [--screen WxH] [--device]\n"
+               "      runs a QA script (FILE - reads standard input)\n"
+               "  tessaline --headless --tour [--out DIR] [--screen WxH]\n"
+               "      writes one screenshot per screen\n"
+               "Other options: --settings FILE, --assets DIR\n"
+               "Phones: %1\n")
+        .arg(phones.join(QStringLiteral(", ")));
+}
+
+QString findAssetDir(const QString &given)
+{
+    if (!given.isEmpty())
+        return given;
+    const QString env = qEnvironmentVariable("TESSALINE_ASSETS");
+    if (!env.isEmpty())
+        return env;
+    const QString beside = QDir(appDir()).filePath(QStringLiteral("assets"));
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir(appDir()).filePath(QStringLiteral("../share/tessaline/assets"));
+}
+
+QString findSettingsFile(const QString &given)
+{
+    if (!given.isEmpty())
+        return given;
+    const QString beside = QDir(appDir()).filePath(QStringLiteral("settings.json"));
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir(appDir()).filePath(QStringLiteral("../share/tessaline/settings.json"));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the command line asks for.
+struct LaunchOptions {
+    bool headless = false;
+    bool tour = false;
+    QString script; // "-" reads standard input
+    QString outDir = QStringLiteral(".");
+    QSize screen{640, 1136};
+    bool device = false;
+    std::optional<std::pair<double, double>> location;
+    QString nmeaFile;
+    QString settingsFile;
+    QString assetDir;
+    bool help = false;
+};
+
+struct PhoneShape {
+    const char *name;
+    QSize pixels;
+};
+
+// Named phone shapes for --phone and the tour.
+const QList<PhoneShape> &phoneShapes();
+
+// Parses the arguments (without the program name); throws std::invalid_argument with a
+// message fit for the user.
+LaunchOptions parseLaunchOptions(const QStringList &args);
+QString launchUsage();
+
+// Where the app's files are: beside the binary in a build, under share/ when installed.
+QString findAssetDir(const QString &given);
+QString findSettingsFile(const QString &given);

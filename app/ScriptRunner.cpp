@@ -1,0 +1,278 @@
+#include "app/ScriptRunner.h"
+
+#include "app/App.h"
+#include "platform/Driver.h"
+#include "platform/Location.h"
+#include "platform/SceneManager.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+struct Form {
+    const char *name;
+    int minNumbers;
+    int maxNumbers;
+    bool text; // a trailing text argument
+    const char *usage;
+};
+
+constexpr Form kForms[] = {
+    {"press", 2, 3, false, "press X Y [ID]"},
+    {"move", 2, 3, false, "move X Y [ID]"},
+    {"release", 2, 3, false, "release X Y [ID]"},
+    {"cancel", 2, 3, false, "cancel X Y [ID]"},
+    {"tap", 2, 2, false, "tap X Y"},
+    {"drag", 4, 5, false, "drag X1 Y1 X2 Y2 [STEPS]"},
+    {"wait", 1, 1, false, "wait MS"},
+    {"shot", 0, 0, true, "shot NAME"},
+    {"state", 0, 0, false, "state"},
+    {"tree", 0, 0, false, "tree"},
+    {"alert", 0, 0, false, "alert"},
+    {"alert-press", 1, 1, false, "alert-press N"},
+    {"location", 2, 2, false, "location LAT LON"},
+    {"location-error", 1, 1, true, "location-error CODE MESSAGE"},
+    {"urls", 0, 0, false, "urls"},
+    {"go", 0, 0, true, "go SCENE"},
+};
+
+constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxWaitMs = 24.0 * 3600 * 1000;
+constexpr int kMaxDragSteps = 10000;
+const QRegularExpression kShotName(QStringLiteral(R"(^[A-Za-z0-9_.-]{1,100}$)"));
+
+QJsonValue optionalInt(const std::optional<int> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+QJsonValue optionalNumber(const std::optional<double> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+QJsonValue optionalText(const std::optional<QString> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+QString compact(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+bool isWhole(double d)
+{
+    return std::floor(d) == d;
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(App &app, tl::Driver &driver, QString outDir, QTextStream &out)
+    : m_app(app)
+    , m_driver(driver)
+    , m_outDir(std::move(outDir))
+    , m_out(out)
+{
+}
+
+std::variant<ScriptCommand, QString> ScriptRunner::parse(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+        return ScriptCommand{};
+    QStringList words = trimmed.split(QRegularExpression(QStringLiteral("\\s+")));
+    const QString name = words.takeFirst();
+    const Form *form = nullptr;
+    for (const Form &f : kForms) {
+        if (name == QLatin1String(f.name))
+            form = &f;
+    }
+    if (!form)
+        return QStringLiteral("unknown command \"%1\"").arg(name);
+    const QString usage = QStringLiteral("expected \"%1\"").arg(QLatin1String(form->usage));
+
+    ScriptCommand command{name, {}, {}};
+    if (name == QLatin1String("location-error")) {
+        if (words.size() < 2)
+            return usage;
+        bool ok = false;
+        const int code = words.first().toInt(&ok);
+        if (!ok)
+            return usage;
+        command.numbers.append(code);
+        command.text = trimmed.section(QRegularExpression(QStringLiteral("\\s+")), 2);
+        return command;
+    }
+    if (form->text) {
+        if (words.size() != 1)
+            return usage;
+        command.text = words.first();
+        if (name == QLatin1String("shot") && !kShotName.match(command.text).hasMatch())
+            return QStringLiteral("a shot name is letters, digits, '.', '_' or '-'");
+        return command;
+    }
+    if (words.size() < form->minNumbers || words.size() > form->maxNumbers)
+        return usage;
+    for (const QString &word : words) {
+        bool ok = false;
+        const double d = word.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            return usage + QStringLiteral(": \"%1\" is not a number").arg(word);
+        command.numbers.append(d);
+    }
+    return command;
+}
+
+QJsonObject ScriptRunner::stateJson() const
+{
+    const AppState &s = m_app.state;
+    return {{QStringLiteral("scene"), m_app.rt().scenes().current()},
+            {QStringLiteral("W"), m_app.W()},
+            {QStringLiteral("H"), m_app.H()},
+            {QStringLiteral("idio"), optionalInt(s.idio)},
+            {QStringLiteral("fotodrovel"), optionalInt(s.fotodrovel)},
+            {QStringLiteral("imagembg"), optionalText(s.imagembg)},
+            {QStringLiteral("go"), optionalInt(s.go)},
+            {QStringLiteral("pic"), optionalInt(s.pic)},
+            {QStringLiteral("zo"), optionalNumber(s.zo)},
+            {QStringLiteral("lat"), optionalText(s.lat)},
+            {QStringLiteral("long"), optionalText(s.long_)},
+            {QStringLiteral("v"), optionalNumber(s.v)},
+            {QStringLiteral("o1"), optionalInt(s.o1)}};
+}
+
+QString ScriptRunner::execute(const ScriptCommand &c)
+{
+    const QString &n = c.name;
+    const auto point = [&](int i) { return QPointF(c.numbers.at(i), c.numbers.at(i + 1)); };
+    const auto finger = [&](int i) { return c.numbers.size() > i ? c.numbers.at(i) : 1.0; };
+    const auto pointsOk = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            if (std::abs(c.numbers.at(i)) > kMaxCoordinate)
+                return false;
+        }
+        return true;
+    };
+
+    if (n == QLatin1String("press") || n == QLatin1String("move") || n == QLatin1String("release") ||
+        n == QLatin1String("cancel")) {
+        const double id = finger(2);
+        if (!pointsOk(2))
+            return QStringLiteral("coordinates must lie within ±%1").arg(kMaxCoordinate);
+        if (!isWhole(id) || id < 0 || id > 1000)
+            return QStringLiteral("a finger ID is a whole number from 0 to 1000");
+        if (!m_driver.deviceTouch() && id != 1)
+            return QStringLiteral("the desktop simulator has one finger, the mouse (ID 1); use --device");
+        bool ok = false;
+        if (n == QLatin1String("press"))
+            ok = m_driver.press(point(0), int(id));
+        else if (n == QLatin1String("move"))
+            ok = m_driver.move(point(0), int(id));
+        else if (n == QLatin1String("release"))
+            ok = m_driver.release(point(0), int(id));
+        else
+            ok = m_driver.cancel(point(0), int(id));
+        if (!ok)
+            return n == QLatin1String("press") ? QStringLiteral("finger %1 is already down").arg(id)
+                                               : QStringLiteral("finger %1 is not down").arg(id);
+        return {};
+    }
+    if (n == QLatin1String("tap")) {
+        if (!pointsOk(2))
+            return QStringLiteral("coordinates must lie within ±%1").arg(kMaxCoordinate);
+        if (!m_driver.tap(point(0)))
+            return QStringLiteral("finger 1 is already down");
+        return {};
+    }
+    if (n == QLatin1String("drag")) {
+        const double steps = c.numbers.size() > 4 ? c.numbers.at(4) : 10;
+        if (!pointsOk(4))
+            return QStringLiteral("coordinates must lie within ±%1").arg(kMaxCoordinate);
+        if (!isWhole(steps) || steps < 1 || steps > kMaxDragSteps)
+            return QStringLiteral("STEPS is a whole number from 1 to %1").arg(kMaxDragSteps);
+        if (!m_driver.drag(point(0), point(2), int(steps)))
+            return QStringLiteral("finger 1 is already down");
+        return {};
+    }
+    if (n == QLatin1String("wait")) {
+        const double ms = c.numbers.at(0);
+        if (ms < 0 || ms > kMaxWaitMs || !isWhole(ms))
+            return QStringLiteral("MS is a whole number of milliseconds from 0 to %1").arg(kMaxWaitMs);
+        m_driver.wait(qint64(ms));
+        return {};
+    }
+    if (n == QLatin1String("shot")) {
+        const QString path = QDir(m_outDir).filePath(c.text + QStringLiteral(".png"));
+        if (!m_driver.shot(path))
+            return QStringLiteral("could not write %1").arg(path);
+        return {};
+    }
+    if (n == QLatin1String("state")) {
+        m_out << compact(stateJson()) << '\n';
+        return {};
+    }
+    if (n == QLatin1String("tree")) {
+        for (const QJsonObject &row : m_driver.tree())
+            m_out << compact(row) << '\n';
+        return {};
+    }
+    if (n == QLatin1String("alert")) {
+        const QJsonObject alert = m_driver.alert();
+        m_out << (alert.isEmpty() ? QStringLiteral("null") : compact(alert)) << '\n';
+        return {};
+    }
+    if (n == QLatin1String("alert-press")) {
+        const double button = c.numbers.at(0);
+        if (m_driver.alert().isEmpty())
+            return QStringLiteral("no alert is showing");
+        if (!isWhole(button) || !m_driver.alertPress(int(button) - 1))
+            return QStringLiteral("the alert has no button %1").arg(button);
+        return {};
+    }
+    if (n == QLatin1String("location")) {
+        m_app.rt().location().inject(c.numbers.at(0), c.numbers.at(1));
+        return {};
+    }
+    if (n == QLatin1String("location-error")) {
+        m_app.rt().location().injectError(int(c.numbers.at(0)), c.text);
+        return {};
+    }
+    if (n == QLatin1String("urls")) {
+        m_out << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_driver.urls())).toJson(QJsonDocument::Compact))
+              << '\n';
+        return {};
+    }
+    if (n == QLatin1String("go")) {
+        if (!m_app.rt().scenes().knows(c.text))
+            return QStringLiteral("unknown scene \"%1\"").arg(c.text);
+        m_app.rt().scenes().gotoScene(c.text);
+        m_driver.wait(0);
+        return {};
+    }
+    return QStringLiteral("unknown command \"%1\"").arg(n);
+}
+
+int ScriptRunner::run(const QStringList &lines, QString *error)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto parsed = parse(lines.at(i));
+        QString reason;
+        if (const QString *fault = std::get_if<QString>(&parsed))
+            reason = *fault;
+        else if (!std::get<ScriptCommand>(parsed).name.isEmpty())
+            reason = execute(std::get<ScriptCommand>(parsed));
+        m_out.flush();
+        if (!reason.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("line %1: %2").arg(i + 1).arg(reason);
+            return 2;
+        }
+    }
+    return 0;
+}

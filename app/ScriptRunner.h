@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QJsonObject>
+#include <QTextStream>
+#include <variant>
+
+class App;
+namespace tl {
+class Driver;
+}
+
+// One line of a QA script, parsed.
+struct ScriptCommand {
+    QString name;         // press, move, release, cancel, tap, drag, wait, shot, state, tree, …
+    QList<double> numbers; // coordinates, ids, steps, milliseconds, codes
+    QString text;         // shot name, scene name, location error message
+};
+
+// Runs QA scripts against a started app: one command a line, coordinates in content units.
+// A line that cannot be run stops the script with "line N: <reason>".
+class ScriptRunner {
+public:
+    ScriptRunner(App &app, tl::Driver &driver, QString outDir, QTextStream &out);
+
+    // Parses one line; blank lines and comments give an empty command name.
+    static std::variant<ScriptCommand, QString> parse(const QString &line);
+
+    // Runs every line; returns 0, or 2 after writing the failing line's reason to `error`.
+    int run(const QStringList &lines, QString *error);
+
+    QJsonObject stateJson() const;
+
+private:
+    // Runs one parsed command; returns the reason it could not run, or "".
+    QString execute(const ScriptCommand &command);
+
+    App &m_app;
+    tl::Driver &m_driver;
+    QString m_outDir;
+    QTextStream &m_out;
+};

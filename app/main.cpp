@@ -1,0 +1,147 @@
+#include "app/App.h"
+#include "app/Launch.h"
+#include "app/ScriptRunner.h"
+#include "app/Tour.h"
+#include "platform/Driver.h"
+#include "platform/Location.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTextStream>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kWindowShareOfDesktop = 0.85;
+
+bool haveDisplay()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+QStringList readScript(const QString &file, QString *error)
+{
+    QFile in;
+    if (file == QLatin1String("-")) {
+        if (!in.open(stdin, QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read standard input");
+            return {};
+        }
+    } else {
+        in.setFileName(file);
+        if (!in.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read script %1: %2").arg(file, in.errorString());
+            return {};
+        }
+    }
+    return QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+}
+
+// A phone-shaped window that fits the desktop.
+QSize windowFor(QSize screen)
+{
+    const QScreen *desktop = QGuiApplication::primaryScreen();
+    if (!desktop)
+        return screen;
+    const QSize room = desktop->availableSize() * kWindowShareOfDesktop;
+    return screen.scaled(room.boundedTo(screen), Qt::KeepAspectRatio);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    LaunchOptions launch;
+    try {
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args.append(QString::fromLocal8Bit(argv[i]));
+        launch = parseLaunchOptions(args);
+    } catch (const std::invalid_argument &e) {
+        std::fprintf(stderr, "tessaline: %s\n%s", e.what(), launchUsage().toLocal8Bit().constData());
+        return 2;
+    }
+    if (launch.help) {
+        std::fputs(launchUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!launch.headless && !haveDisplay()) {
+        std::fprintf(stderr, "tessaline: no display found; running the tour headless instead\n");
+        launch.headless = true;
+        launch.tour = true;
+        launch.outDir = QDir::temp().filePath(QStringLiteral("tessaline-tour"));
+    }
+    if (launch.headless && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaline"));
+
+    AppOptions options;
+    options.screen = launch.screen;
+    options.device = launch.device;
+    options.assetRoot = findAssetDir(launch.assetDir);
+    options.manualClock = launch.headless;
+    options.launchUrls = !launch.headless;
+    if (!launch.headless)
+        options.window = windowFor(launch.screen);
+    const QString settingsFile = findSettingsFile(launch.settingsFile);
+    try {
+        options.settings = Settings::load(settingsFile);
+    } catch (const SettingsError &e) {
+        std::fprintf(stderr, "tessaline: %s\n", e.what());
+        return 1;
+    }
+
+    App app(options);
+    if (launch.location)
+        app.rt().setLocationSource(new tl::FixedLocationSource(launch.location->first, launch.location->second));
+    else if (!launch.nmeaFile.isEmpty()) {
+        auto *source = new tl::SystemLocationSource(launch.nmeaFile);
+        if (!source->valid()) {
+            std::fprintf(stderr, "tessaline: cannot replay %s\n", launch.nmeaFile.toLocal8Bit().constData());
+            return 2;
+        }
+        app.rt().setLocationSource(source);
+    }
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    app.rt().setLocationSource(new tl::SystemLocationSource());
+#endif
+
+    if (!launch.headless) {
+        app.start();
+        return QApplication::exec();
+    }
+
+    QString error;
+    QStringList lines;
+    if (!launch.script.isEmpty()) {
+        lines = readScript(launch.script, &error);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "tessaline: %s\n", error.toLocal8Bit().constData());
+            return 2;
+        }
+    }
+    if (!QDir().mkpath(launch.outDir)) {
+        std::fprintf(stderr, "tessaline: cannot make %s\n", launch.outDir.toLocal8Bit().constData());
+        return 2;
+    }
+    app.start();
+    tl::Driver driver(app.rt(), launch.device);
+    driver.wait(0);
+    QTextStream out(stdout);
+    if (launch.tour) {
+        const QStringList written = runTour(app, driver, launch.outDir);
+        out << "Tour: " << written.size() << " screens written to " << QDir(launch.outDir).absolutePath() << '\n';
+        return 0;
+    }
+    ScriptRunner runner(app, driver, launch.outDir, out);
+    const int status = runner.run(lines, &error);
+    out.flush();
+    if (status != 0)
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    return status;
+}

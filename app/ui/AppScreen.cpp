@@ -1,0 +1,326 @@
+#include "app/ui/AppScreen.h"
+
+#include "app/App.h"
+#include "app/DisplayConfig.h"
+#include "app/ui/Theme.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/ImageButton.h"
+#include "platform/Panel.h"
+#include "platform/Runtime.h"
+#include "platform/SceneManager.h"
+#include "platform/Stage.h"
+#include "platform/Text.h"
+#include "platform/TouchRouter.h"
+
+#include <array>
+
+namespace {
+
+struct SectionButton {
+    Section section;
+    const char *scene;
+    double widthOfPanel;
+    double centreOffset; // units from the panel's centre, fixed whatever W
+    const char *image;   // base name; "en" and "on" are added
+    bool englishForm;
+};
+
+constexpr std::array<SectionButton, 4> kSections{{
+    {Section::About, "historia", 1.0 / 5, -110, "historia", true},
+    {Section::Catalogue, "catalogo", 1.0 / 5, -55, "catalogo", true},
+    {Section::Simulator, "drovels", 2.0 / 5, 27.2, "drovels", false},
+    {Section::News, "noticias", 1.0 / 5, 109.5, "noticias", true},
+}};
+
+// The section menu's panel.
+constexpr double kMenuWidthOfW = 0.85;
+constexpr double kMenuHeightOfH = 0.04;
+constexpr int kMenuSpeedMs = 250;
+
+// Frame measures.
+constexpr double kLogoWidthOfH = 0.32;
+constexpr double kLogoHeightOfH = 0.15;
+constexpr double kLogoCentreOfOwnWidth = 0.55;
+constexpr double kLogoCentreYOfH = 0.9;
+constexpr double kCompactLogoWidthV = 816;
+constexpr double kCompactLogoHeightV = 235;
+constexpr double kTitleBoxOfW = 0.9;
+constexpr double kTitleCentreOfW = 0.46;
+constexpr double kTitleSize = 23;
+constexpr double kCompactTitleSize = 33;
+constexpr double kTitleAboveBar = 0.12; // of the bar's height, above its centre
+constexpr double kAppBelowBar = 0.28;   // of the bar's height, below its centre
+constexpr double kToggleOfBar = 0.5;
+constexpr double kEnglishToggleOfW = 0.92;
+constexpr double kToggleSpacing = 1.2; // toggle widths between the two centres
+constexpr double kHomeButtonV = 163;
+constexpr double kHomeInsetOfSize = 0.7;
+constexpr double kContentPanelGapOfH = 0.06;
+
+QString image(const char *base, bool english, bool on)
+{
+    return QStringLiteral("botoes/%1%2%3.png")
+        .arg(QLatin1String(base), english ? QStringLiteral("en") : QString(), on ? QStringLiteral("on") : QString());
+}
+
+} // namespace
+
+AppScreen::AppScreen(App &app_, const QString &name)
+    : tl::Screen(name)
+    , app(app_)
+    , rt(app_.rt())
+    , W(app_.W())
+    , H(app_.H())
+{
+}
+
+bool AppScreen::english() const
+{
+    return app.state.english();
+}
+
+tl::Group *AppScreen::root() const
+{
+    return view();
+}
+
+void AppScreen::create()
+{
+    build();
+}
+
+void AppScreen::buildStart()
+{
+    const QString previous = rt.scenes().previous();
+    if (!previous.isEmpty() && previous != name())
+        rt.scenes().removeScene(previous);
+}
+
+void AppScreen::setV()
+{
+    app.state.v = DisplayConfig::buttonScale(app.r);
+}
+
+double AppScreen::v() const
+{
+    return app.state.v.value_or(DisplayConfig::buttonScale(app.r));
+}
+
+void AppScreen::tearDown()
+{
+    // An article page's app-wide handlers never outlive it.
+    rt.router().clearAppTapHandler();
+    rt.router().clearAppTouchHandler();
+    ownTearDown();
+}
+
+void AppScreen::beforeDiscard()
+{
+    // The section menu belongs to the app state: detach it, never destroy it with the screen.
+    tl::Panel *panel = app.state.panel;
+    if (panel && root()->isAncestorOf(panel))
+        rt.stage().park(panel);
+}
+
+void AppScreen::go(const QString &scene)
+{
+    rt.scenes().gotoScene(scene);
+}
+
+void AppScreen::drawFrame(const FrameSpec &spec)
+{
+    AppState &s = app.state;
+    m_isHome = spec.newPanel;
+    tl::Group *g = root();
+
+    if (spec.background) {
+        if (s.fotodrovel && *s.fotodrovel >= 1 && *s.fotodrovel <= 8)
+            s.imagembg = QStringLiteral("imagens/bg%1.jpg").arg(*s.fotodrovel);
+        // Before any slide was chosen there is no photograph to show; the bar and panel still draw.
+        if (s.imagembg)
+            rt.newImage(g, *s.imagembg, W, H)->setPos(W / 2, H / 2);
+    }
+
+    const double barH = theme::kBarHeightOfH * H;
+    auto *bar = rt.newImage(g, QStringLiteral("varios/branca.png"), W, barH);
+    bar->setPos(W / 2, barH / 2);
+    s.barratopo = bar;
+
+    if (spec.compact) {
+        auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), kCompactLogoWidthV * v(),
+                                 kCompactLogoHeightV * v());
+        logo->setPos(W - logo->width() / 2, kLogoCentreYOfH * H);
+        auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kThin, kCompactTitleSize, kTitleBoxOfW * W,
+                                 tl::Text::Align::Center);
+        title->setColor(theme::kDarkGrey);
+        title->setPos(W / 2, barH / 2);
+    } else {
+        const double logoW = kLogoWidthOfH * H;
+        auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), logoW, kLogoHeightOfH * H);
+        logo->setPos(kLogoCentreOfOwnWidth * logoW, kLogoCentreYOfH * H);
+        auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kSans, kTitleSize, kTitleBoxOfW * W,
+                                 tl::Text::Align::Center);
+        title->setColor(theme::kDarkGrey);
+        title->setPos(kTitleCentreOfW * W, barH / 2 - kTitleAboveBar * barH);
+        auto *sub = rt.newText(g, QStringLiteral("App"), theme::kHand, kTitleSize, kTitleBoxOfW * W,
+                               tl::Text::Align::Center);
+        sub->setColor(theme::kDarkGrey);
+        sub->setPos(kTitleCentreOfW * W, barH / 2 + kAppBelowBar * barH);
+    }
+
+    if (spec.newPanel) {
+        s.o1 = 0;
+        if (s.panel)
+            s.panel->discard();
+        tl::PanelOptions options;
+        options.width = kMenuWidthOfW * W;
+        options.height = kMenuHeightOfH * H;
+        options.speed = kMenuSpeedMs;
+        options.inEasing = tl::Easing::OutBack;
+        options.outEasing = tl::Easing::OutCubic;
+        auto *panel = new tl::Panel(rt, options);
+        panel->setName(QStringLiteral("panel"));
+        rt.stage().park(panel);
+        rt.newImage(panel, QStringLiteral("varios/barrapainel.png"), W, H)->setName(QStringLiteral("background"));
+        s.panel = panel;
+    }
+
+    // Language toggles, English on the right.
+    const double side = kToggleOfBar * barH;
+    const bool en = english();
+    auto *toEnglish = rt.newButton(g, en ? QStringLiteral("botoes/enon.png") : QStringLiteral("botoes/en.png"),
+                                   QStringLiteral("botoes/enon.png"), side, side);
+    toEnglish->setPos(kEnglishToggleOfW * W, barH / 2);
+    toEnglish->setName(QStringLiteral("linguaen"));
+    toEnglish->onRelease([this](const tl::TouchEvent &) { linguaen(); });
+    auto *toPortuguese = rt.newButton(g, en ? QStringLiteral("botoes/pt.png") : QStringLiteral("botoes/pton.png"),
+                                      QStringLiteral("botoes/pton.png"), side, side);
+    toPortuguese->setPos(kEnglishToggleOfW * W - kToggleSpacing * side, barH / 2);
+    toPortuguese->setName(QStringLiteral("linguapt"));
+    toPortuguese->onRelease([this](const tl::TouchEvent &) { linguapt(); });
+
+    drawSectionButtons(spec.highlight);
+
+    const double homeSize = kHomeButtonV * v();
+    auto *home = rt.newButton(g, QStringLiteral("botoes/painel.png"), QStringLiteral("botoes/painelon.png"), homeSize,
+                              homeSize);
+    const double inset = spec.homeInset ? kHomeInsetOfSize : 0.5;
+    home->setPos(inset * homeSize, inset * homeSize);
+    home->setName(QStringLiteral("home"));
+    home->onRelease([this](const tl::TouchEvent &) { onHomeRelease(); });
+
+    // The panel keeps its place and any motion under way.
+    if (s.panel)
+        s.panel->moveTo(g);
+}
+
+void AppScreen::drawSectionButtons(Section highlight)
+{
+    tl::Panel *panel = app.state.panel;
+    if (!panel)
+        return;
+    for (QGraphicsItem *child : panel->childItems()) {
+        auto *button = dynamic_cast<tl::ImageButton *>(child->toGraphicsObject());
+        if (button)
+            button->discard();
+    }
+    const bool en = english();
+    for (const SectionButton &b : kSections) {
+        const bool lit = b.section == highlight;
+        const bool useEnglish = en && b.englishForm;
+        const QString pressed = image(b.image, useEnglish, true);
+        const QString normal = lit ? pressed : image(b.image, useEnglish, false);
+        auto *button = rt.newButton(panel, normal, pressed, b.widthOfPanel * panel->width(), panel->height());
+        button->setPos(b.centreOffset, 0);
+        button->setId(int(b.section));
+        button->setName(QString::fromLatin1(b.scene));
+        const QString scene = QString::fromLatin1(b.scene);
+        button->onRelease([this, scene](const tl::TouchEvent &) {
+            if (m_isHome)
+                app.state.fotodrovel = currentSlide();
+            go(scene);
+        });
+    }
+}
+
+void AppScreen::onHomeRelease()
+{
+    if (!m_isHome) {
+        go(QStringLiteral("scene1"));
+        return;
+    }
+    AppState &s = app.state;
+    if (!s.panel)
+        return;
+    if (s.o1.value_or(0) == 0) {
+        const tl::Image *bar = s.barratopo;
+        const double bottom = bar ? bar->y() + bar->height() : theme::kBarHeightOfH * H * 1.5;
+        s.panel->show(bottom);
+        s.o1 = 1;
+    } else {
+        s.panel->hide();
+        s.o1 = 0;
+    }
+}
+
+tl::Image *AppScreen::drawContentPanel()
+{
+    auto *panel = rt.newImage(root(), QStringLiteral("varios/fundo2.png"), contentPanelWidth(), contentPanelHeight());
+    panel->setPos(W / 2, contentPanelTop() + contentPanelHeight() / 2);
+    return panel;
+}
+
+double AppScreen::contentPanelTop() const
+{
+    return theme::kBarHeightOfH * H + kContentPanelGapOfH * H;
+}
+
+double AppScreen::contentPanelHeight() const
+{
+    return theme::kContentPanelHeightOfH * H;
+}
+
+double AppScreen::contentPanelWidth() const
+{
+    return theme::kContentPanelWidthOfW * W;
+}
+
+double AppScreen::contentPanelLeft() const
+{
+    return (W - contentPanelWidth()) / 2;
+}
+
+void AppScreen::linguaen()
+{
+    switchLanguage(2);
+}
+
+void AppScreen::linguapt()
+{
+    switchLanguage(1);
+}
+
+void AppScreen::switchLanguage(int idio)
+{
+    app.state.idio = idio;
+    onLanguageToggle();
+    rebuildWithFade(theme::kSwitchFadeOutMs, theme::kSwitchFadeInMs);
+}
+
+void AppScreen::rebuildWithFade(int outMs, int inMs)
+{
+    if (m_rebuilding)
+        return;
+    m_rebuilding = true;
+    m_fade.cancel();
+    tl::Group *tree = root();
+    m_fade = tl::tween(tree, "opacity", theme::kSwitchDimAlpha, outMs, tl::Easing::InExpo, [this, tree, inMs] {
+        // The screen may have been left while it was dimming: then there is nothing to rebuild.
+        if (rt.scenes().currentScreen() != this)
+            return;
+        rt.scenes().reload();
+        m_rebuilding = false;
+        m_fade = tl::tween(tree, "opacity", 1.0, inMs, tl::Easing::OutExpo);
+    });
+}

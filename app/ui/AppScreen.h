@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/Screen.h"
+#include "platform/Tween.h"
+
+#include <QPointer>
+
+class App;
+namespace tl {
+class Group;
+class Image;
+class ImageButton;
+class Runtime;
+} // namespace tl
+
+// The section menu's sections, by the number that identifies their buttons.
+enum class Section { None = 0, About = 1, Catalogue = 2, Simulator = 3, News = 4 };
+
+// How a screen's frame looks: which section it highlights, standard or compact, and where
+// its home button stands.
+struct FrameSpec {
+    Section highlight = Section::None;
+    bool compact = false;
+    bool homeInset = false;  // the photo gallery's home button, away from the corner
+    bool background = true;  // the home screen draws its own
+    bool newPanel = false;   // the home screen makes a new, closed section menu
+};
+
+// A screen of this app: every build begins with the build start, draws the screen frame
+// (background, top bar, logo, title, language toggles, home button, section menu) and then
+// the screen's own content. The language toggles rebuild the screen in place.
+class AppScreen : public tl::Screen {
+    Q_OBJECT
+public:
+    AppScreen(App &app, const QString &name);
+
+    void create() final;
+    void tearDown() override;
+    void beforeDiscard() override;
+
+    // Rebuilds the screen in place: the whole tree fades to half opacity over `outMs`, the
+    // screen is torn down and built again, then fades back over `inMs`. A rebuild already
+    // under way absorbs a second request, so the screen is built once.
+    void rebuildWithFade(int outMs, int inMs);
+    bool rebuilding() const { return m_rebuilding; }
+
+    // linguaen and linguapt: set the language and rebuild.
+    void linguaen();
+    void linguapt();
+
+protected:
+    // The screen's own build, after the build start.
+    virtual void build() = 0;
+    // Called when a language toggle is released, before the rebuild.
+    virtual void onLanguageToggle() {}
+    // The home screen's current slide, for the section buttons; 0 elsewhere.
+    virtual int currentSlide() const { return 0; }
+    // The screen's own tear-down, after the common one.
+    virtual void ownTearDown() {}
+
+    App &app;
+    tl::Runtime &rt;
+    double W;
+    double H;
+    bool english() const;
+    tl::Group *root() const;
+
+    // Removes the screen shown before this one.
+    void buildStart();
+    // Sets v from the pixel aspect ratio.
+    void setV();
+    double v() const;
+    void drawFrame(const FrameSpec &spec);
+    // The body panel under the frame; returns it.
+    tl::Image *drawContentPanel();
+    // Where the content panel stands, in content units.
+    double contentPanelTop() const;
+    double contentPanelHeight() const;
+    double contentPanelWidth() const;
+    double contentPanelLeft() const;
+
+    // Goes to a scene; the current screen's objects stay until this handler has returned.
+    void go(const QString &scene);
+
+private:
+    void switchLanguage(int idio);
+    void drawSectionButtons(Section highlight);
+    void onHomeRelease();
+
+    bool m_isHome = false;
+    bool m_rebuilding = false;
+    tl::TweenHandle m_fade;
+};

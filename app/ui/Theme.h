@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// Measures, colours, fonts and durations that the screens share.
+namespace theme {
+
+inline const QString kSans = QStringLiteral("LiberationSans-Regular");
+inline const QString kHand = QStringLiteral("goodfoot");
+inline const QString kScript = QStringLiteral("Pacifico");
+inline const QString kThin = QStringLiteral("Simplifica");
+
+inline const QColor kDarkGrey = QColor::fromRgbF(0.196f, 0.196f, 0.196f);
+inline const QColor kGold = QColor::fromRgbF(0.753f, 0.694f, 0.427f);
+inline const QColor kSubMenuLabel = QColor::fromRgbF(0.337f, 0.302f, 0.145f);
+
+// Screen frame, as fractions of W and H.
+constexpr double kBarHeightOfH = 0.1;
+constexpr double kContentPanelWidthOfW = 0.9;
+constexpr double kContentPanelHeightOfH = 0.83;
+constexpr double kContentPanelTopOfH = 0.16;
+
+// Body text laid out by justifyFull.
+constexpr double kBodyWidthOfW = 0.8;
+constexpr double kBodyLeftOfW = 0.1;
+constexpr double kBodySize = 16;
+
+// Buttons inside a scroll view hand their touch over past this distance on either axis.
+constexpr double kDragSlop = 5;
+// Scroll views leave this much empty space below their last item, in units.
+constexpr double kScrollBottomPadding = 50;
+
+// Language switch fades, ms.
+constexpr int kSwitchFadeOutMs = 1;
+constexpr int kSwitchFadeInMs = 100;
+constexpr double kSwitchDimAlpha = 0.5;
+
+} // namespace theme

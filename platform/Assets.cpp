@@ -1,0 +1,94 @@
+#include "platform/Assets.h"
+
+#include "platform/Console.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QImageReader>
+
+namespace tl {
+
+namespace {
+constexpr double kScaleFor2x = 1.5;
+constexpr double kScaleFor4x = 3.0;
+} // namespace
+
+Assets::Assets(QString root)
+    : m_root(std::move(root))
+{
+}
+
+void Assets::setRoot(const QString &root)
+{
+    m_root = root;
+    m_cache.clear();
+}
+
+QString Assets::suffixFor(double displayScale)
+{
+    if (displayScale >= kScaleFor4x)
+        return QStringLiteral("@4x");
+    if (displayScale >= kScaleFor2x)
+        return QStringLiteral("@2x");
+    return {};
+}
+
+QString Assets::resolve(const QString &name) const
+{
+    const QString plain = QDir(m_root).filePath(name);
+    const QString suffix = suffixFor(m_displayScale);
+    if (!suffix.isEmpty()) {
+        const QFileInfo info(plain);
+        const QString variant =
+            info.path() + QLatin1Char('/') + info.completeBaseName() + suffix + QLatin1Char('.') + info.suffix();
+        if (QFileInfo::exists(variant))
+            return variant;
+    }
+    return plain;
+}
+
+QPixmap Assets::image(const QString &name)
+{
+    const QString path = resolve(name);
+    if (auto it = m_cache.constFind(path); it != m_cache.constEnd())
+        return *it;
+    QImageReader reader(path);
+    QImage decoded = reader.read();
+    QPixmap pixmap;
+    if (decoded.isNull()) {
+        const QString line = QStringLiteral("Image not loaded: %1 (%2)").arg(name, reader.errorString());
+        console(line);
+    } else {
+        pixmap = QPixmap::fromImage(std::move(decoded));
+    }
+    // A failed name is cached too, so that it is reported once and not decoded again.
+    m_cache.insert(path, pixmap);
+    return pixmap;
+}
+
+void Assets::registerFonts()
+{
+    const QDir dir(QDir(m_root).filePath(QStringLiteral("fonts")));
+    const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
+    for (const QString &file : files) {
+        const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || families.isEmpty()) {
+            console(QStringLiteral("Font not loaded: fonts/%1").arg(file));
+            continue;
+        }
+        m_families.insert(QFileInfo(file).completeBaseName(), families.first());
+    }
+}
+
+QFont Assets::font(const QString &name, double pixelSize) const
+{
+    QFont f(m_families.value(name, name));
+    f.setPixelSize(qMax(1, qRound(pixelSize)));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias));
+    return f;
+}
+
+} // namespace tl

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+namespace tl {
+
+// Loads the app's images by their names ("imagens/bg1.jpg") from one asset folder,
+// choosing the high-resolution variant for the display scale, and keeps what it decoded.
+// Also registers the bundled fonts and finds them by the names the screens use.
+class Assets {
+public:
+    explicit Assets(QString root = {});
+
+    QString root() const { return m_root; }
+    void setRoot(const QString &root);
+
+    // Device pixels per content unit; decides "@2x" (from 1.5) and "@4x" (from 3).
+    void setDisplayScale(double scale) { m_displayScale = scale; }
+    double displayScale() const { return m_displayScale; }
+
+    // The variant suffix for a display scale: "", "@2x" or "@4x".
+    static QString suffixFor(double displayScale);
+    // The path of the file the loader reads for a name: the variant if it exists, else the plain file.
+    QString resolve(const QString &name) const;
+
+    // The decoded image for a name. A file that is missing or cannot be decoded gives a
+    // null pixmap and one console line naming the file (once per name).
+    QPixmap image(const QString &name);
+
+    // Registers every font file under fonts/ by the file's base name.
+    void registerFonts();
+    // A font by its app name ("Pacifico"), sized in content units, unhinted so that
+    // measurements do not depend on the machine's configuration.
+    QFont font(const QString &name, double pixelSize) const;
+    bool hasFont(const QString &name) const { return m_families.contains(name); }
+
+private:
+    QString m_root;
+    double m_displayScale = 1;
+    QHash<QString, QPixmap> m_cache;
+    QHash<QString, QString> m_families;
+};
+
+} // namespace tl

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/TouchEvent.h"
+
+#include <QGraphicsObject>
+#include <functional>
+
+namespace tl {
+
+// Base of every object on the display list. Its position is its reference point in the
+// parent's coordinates (the centre for images, texts, buttons and containers, the origin
+// for groups); rotation (degrees, clockwise) and the two scales act about that point.
+class DisplayObject : public QGraphicsObject {
+    Q_OBJECT
+    Q_PROPERTY(qreal xScale READ xScale WRITE setXScale)
+    Q_PROPERTY(qreal yScale READ yScale WRITE setYScale)
+
+public:
+    enum class Kind { Image, Text, Button, Group, Circle, Scroll, Switch, Container };
+    // A handler returns true when it took the event; false lets it pass to what lies below.
+    using TouchHandler = std::function<bool(const TouchEvent &)>;
+    using TapHandler = std::function<bool(const TapEvent &)>;
+
+    explicit DisplayObject(Kind kind, QGraphicsItem *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    static QString kindName(Kind kind);
+
+    QString name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+
+    qreal xScale() const { return m_xScale; }
+    qreal yScale() const { return m_yScale; }
+    void setXScale(qreal s);
+    void setYScale(qreal s);
+
+    void setTouchHandler(TouchHandler handler) { m_touchHandler = std::move(handler); }
+    void setTapHandler(TapHandler handler) { m_tapHandler = std::move(handler); }
+    virtual bool handlesTouch() const { return bool(m_touchHandler); }
+    bool handlesTap() const { return bool(m_tapHandler); }
+    // Called by the router; widgets override touch() with their own behaviour.
+    virtual bool touch(const TouchEvent &event);
+    bool tap(const TapEvent &event);
+
+    // Conversions between this object's own coordinates and content coordinates.
+    QPointF localToContent(QPointF p) const { return mapToScene(p); }
+    QPointF contentToLocal(QPointF p) const { return mapFromScene(p); }
+
+    // Moves this object into another parent (another screen's tree, say), keeping its local
+    // position, rotation and scale.
+    void moveTo(QGraphicsItem *newParent);
+
+    // What the tree listing reports of images, buttons and texts.
+    virtual QString file() const { return {}; }
+    virtual QString textContent() const { return {}; }
+    virtual QString fontName() const { return {}; }
+    virtual double fontSize() const { return 0; }
+
+    // Removes this object from the display at once and frees it once the event being
+    // handled has returned, so that a handler of its own may still be running.
+    void discard();
+
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+
+private:
+    void applyScale();
+
+    Kind m_kind;
+    QString m_name;
+    qreal m_xScale = 1;
+    qreal m_yScale = 1;
+    TouchHandler m_touchHandler;
+    TapHandler m_tapHandler;
+};
+
+} // namespace tl

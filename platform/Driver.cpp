@@ -1,0 +1,221 @@
+#include "platform/Driver.h"
+
+#include "platform/Alerts.h"
+#include "platform/Clock.h"
+#include "platform/DisplayObject.h"
+#include "platform/Group.h"
+#include "platform/Runtime.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "platform/System.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTest>
+#include <QTouchEvent>
+
+namespace tl {
+
+Driver::Driver(Runtime &runtime, bool deviceTouch)
+    : m_runtime(runtime)
+    , m_deviceTouch(deviceTouch)
+{
+    if (deviceTouch)
+        m_device = QTest::createTouchDevice();
+}
+
+bool Driver::press(QPointF pos, int id)
+{
+    if (m_down.contains(id))
+        return false;
+    return m_deviceTouch ? touch(Kind::Press, pos, id) : (id == 1 && mouse(Kind::Press, pos));
+}
+
+bool Driver::move(QPointF pos, int id)
+{
+    if (!m_down.contains(id))
+        return false;
+    return m_deviceTouch ? touch(Kind::Move, pos, id) : mouse(Kind::Move, pos);
+}
+
+bool Driver::release(QPointF pos, int id)
+{
+    if (!m_down.contains(id))
+        return false;
+    return m_deviceTouch ? touch(Kind::Release, pos, id) : mouse(Kind::Release, pos);
+}
+
+bool Driver::cancel(QPointF pos, int id)
+{
+    if (!m_down.contains(id))
+        return false;
+    m_down[id] = pos;
+    QWidget *port = m_runtime.stage().view().viewport();
+    if (m_deviceTouch) {
+        // The system cancels all fingers at once; QTest has no cancel of its own.
+        QTouchEvent event(QEvent::TouchCancel, m_device);
+        QApplication::sendEvent(port, &event);
+    } else {
+        m_runtime.stage().view().cancelAll();
+    }
+    m_down.clear();
+    m_runtime.clock().flush();
+    return true;
+}
+
+bool Driver::tap(QPointF pos, int id)
+{
+    return press(pos, id) && release(pos, id);
+}
+
+bool Driver::drag(QPointF from, QPointF to, int steps, int id)
+{
+    if (!press(from, id))
+        return false;
+    const int n = qMax(1, steps);
+    for (int i = 1; i <= n; ++i) {
+        wait(kDragStepMs);
+        move(from + (to - from) * (double(i) / n), id);
+    }
+    return release(to, id);
+}
+
+bool Driver::mouse(Kind kind, QPointF pos)
+{
+    StageView &view = m_runtime.stage().view();
+    QWidget *port = view.viewport();
+    const QPointF local = view.toViewport(pos);
+    const QPointF global = port->mapToGlobal(local);
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons buttons = Qt::LeftButton;
+    if (kind == Kind::Press) {
+        type = QEvent::MouseButtonPress;
+        button = Qt::LeftButton;
+    } else if (kind == Kind::Release) {
+        type = QEvent::MouseButtonRelease;
+        button = Qt::LeftButton;
+        buttons = Qt::NoButton;
+    }
+    QMouseEvent event(type, local, local, global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(port, &event);
+    if (kind == Kind::Release)
+        m_down.remove(1);
+    else
+        m_down[1] = pos;
+    m_runtime.clock().flush();
+    return true;
+}
+
+bool Driver::touch(Kind kind, QPointF pos, int id)
+{
+    StageView &view = m_runtime.stage().view();
+    QWidget *port = view.viewport();
+    const auto toGlobal = [&](QPointF content) { return port->mapToGlobal(view.toViewport(content)); };
+
+    QList<QEventPoint> points;
+    for (auto it = m_down.cbegin(); it != m_down.cend(); ++it) {
+        if (it.key() != id)
+            points.append(QEventPoint(it.key(), QEventPoint::Stationary, toGlobal(it.value()), toGlobal(it.value())));
+    }
+    const QEventPoint::State state = kind == Kind::Press    ? QEventPoint::Pressed
+                                     : kind == Kind::Move   ? QEventPoint::Updated
+                                                            : QEventPoint::Released;
+    points.append(QEventPoint(id, state, toGlobal(pos), toGlobal(pos)));
+
+    QEvent::Type type = QEvent::TouchUpdate;
+    if (kind == Kind::Press && m_down.isEmpty())
+        type = QEvent::TouchBegin;
+    else if (kind == Kind::Release && m_down.size() == 1)
+        type = QEvent::TouchEnd;
+    QTouchEvent event(type, m_device, Qt::NoModifier, points);
+    QApplication::sendEvent(port, &event);
+
+    if (kind == Kind::Release)
+        m_down.remove(id);
+    else
+        m_down[id] = pos;
+    m_runtime.clock().flush();
+    return true;
+}
+
+void Driver::wait(qint64 ms)
+{
+    m_runtime.clock().advanceBy(ms);
+}
+
+bool Driver::shot(const QString &path)
+{
+    m_runtime.clock().flush();
+    return m_runtime.stage().screenshot(path);
+}
+
+namespace {
+// `skip` is listed through but not as a row of its own (the layer that holds the screens).
+void listTree(const QGraphicsItem *item, const QGraphicsItem *skip, QList<QJsonObject> &rows)
+{
+    for (const QGraphicsItem *child : item->childItems()) {
+        const auto *object = dynamic_cast<const DisplayObject *>(child->toGraphicsObject());
+        if (!object || !object->isVisible())
+            continue;
+        if (child == skip) {
+            listTree(child, skip, rows);
+            continue;
+        }
+        const QRectF r = object->sceneBoundingRect();
+        QJsonObject row{{QStringLiteral("kind"), DisplayObject::kindName(object->kind())},
+                        {QStringLiteral("name"), object->name()},
+                        {QStringLiteral("x"), r.x()},
+                        {QStringLiteral("y"), r.y()},
+                        {QStringLiteral("w"), r.width()},
+                        {QStringLiteral("h"), r.height()},
+                        {QStringLiteral("alpha"), object->opacity()},
+                        {QStringLiteral("visible"), object->isVisible()}};
+        if (!object->file().isEmpty())
+            row.insert(QStringLiteral("file"), object->file());
+        if (object->kind() == DisplayObject::Kind::Text) {
+            row.insert(QStringLiteral("text"), object->textContent());
+            row.insert(QStringLiteral("font"), object->fontName());
+            row.insert(QStringLiteral("size"), object->fontSize());
+        }
+        rows.append(row);
+        listTree(child, skip, rows);
+    }
+}
+} // namespace
+
+QList<QJsonObject> Driver::tree() const
+{
+    // Depth first in each parent's stacking order: the order things are drawn in.
+    QList<QJsonObject> rows;
+    const Stage &stage = m_runtime.stage();
+    listTree(stage.root(), stage.screensLayer(), rows);
+    return rows;
+}
+
+QJsonObject Driver::alert() const
+{
+    const Alerts &alerts = m_runtime.alerts();
+    if (!alerts.showing())
+        return {};
+    const Alerts::Shown shown = alerts.top();
+    return {{QStringLiteral("title"), shown.title},
+            {QStringLiteral("message"), shown.message},
+            {QStringLiteral("buttons"), QJsonArray::fromStringList(shown.buttons)}};
+}
+
+bool Driver::alertPress(int index)
+{
+    const bool pressed = m_runtime.alerts().press(index);
+    m_runtime.clock().flush();
+    return pressed;
+}
+
+QStringList Driver::urls() const
+{
+    return m_runtime.system().openedUrls();
+}
+
+} // namespace tl

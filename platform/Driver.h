@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/TouchEvent.h"
+
+#include <QJsonObject>
+#include <QMap>
+#include <QPointF>
+#include <QStringList>
+
+class QPointingDevice;
+
+namespace tl {
+
+class Runtime;
+
+// Drives a running app the way a person would, for tests and the script mode: fingers and
+// the mouse through the real view and router, the clock by exact milliseconds, alerts by
+// their buttons; and reads back the display tree, the alert showing and the URLs handed out.
+// Touches use real touch events when `deviceTouch`, the mouse (one finger) otherwise.
+class Driver {
+public:
+    Driver(Runtime &runtime, bool deviceTouch);
+
+    bool deviceTouch() const { return m_deviceTouch; }
+
+    // One phase of finger `id`, at a content point. Returns false (and does nothing) for a
+    // phase that makes no sense now: a second press of a finger that is down, a move of one
+    // that is not, or a second finger on the mouse.
+    bool press(QPointF pos, int id = 1);
+    bool move(QPointF pos, int id = 1);
+    bool release(QPointF pos, int id = 1);
+    bool cancel(QPointF pos, int id = 1);
+    bool tap(QPointF pos, int id = 1);
+    // Press, `steps` evenly spaced moves 16 ms apart on the clock, release at the end.
+    bool drag(QPointF from, QPointF to, int steps = 10, int id = 1);
+    bool fingerDown(int id) const { return m_down.contains(id); }
+
+    void wait(qint64 ms);
+
+    bool shot(const QString &path);
+    // The display tree, one JSON object per object, bottom to top in drawing order.
+    QList<QJsonObject> tree() const;
+    QJsonObject alert() const; // empty when none
+    bool alertPress(int index); // from 0
+    QStringList urls() const;
+
+    static constexpr qint64 kDragStepMs = 16;
+
+private:
+    enum class Kind { Press, Move, Release };
+    bool touch(Kind kind, QPointF pos, int id);
+    bool mouse(Kind kind, QPointF pos);
+
+    Runtime &m_runtime;
+    bool m_deviceTouch;
+    QPointingDevice *m_device = nullptr;
+    QMap<int, QPointF> m_down; // fingers down, content units
+};
+
+} // namespace tl

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/DisplayObject.h"
+
+#include <QPixmap>
+
+namespace tl {
+
+class Assets;
+class TouchRouter;
+
+// A button drawn with a normal and a pressed image, stretched to its size and centred on its
+// position. It shows the pressed image while the finger that pressed it is on it. It acts
+// on release inside itself (the release handler); an event handler, where set, gets every
+// phase of its touches instead, a release outside arriving as a cancel.
+class ImageButton : public DisplayObject {
+    Q_OBJECT
+public:
+    using ReleaseHandler = std::function<void(const TouchEvent &)>;
+    using EventHandler = std::function<void(const TouchEvent &)>;
+
+    ImageButton(Assets &assets, TouchRouter &router, const QString &normal, const QString &pressed, double width,
+                double height, QGraphicsItem *parent = nullptr);
+
+    void setId(int id) { m_id = id; }
+    int id() const { return m_id; }
+    void onRelease(ReleaseHandler handler) { m_onRelease = std::move(handler); }
+    void onEvent(EventHandler handler) { m_onEvent = std::move(handler); }
+
+    QString normalImage() const { return m_normalName; }
+    QString pressedImage() const { return m_pressedName; }
+    bool showsPressed() const { return m_showPressed; }
+    double width() const { return m_size.width(); }
+    double height() const { return m_size.height(); }
+
+    QString file() const override { return m_showPressed ? m_pressedName : m_normalName; }
+    bool handlesTouch() const override { return true; }
+    bool touch(const TouchEvent &event) override;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    void showPressed(bool pressed);
+    void notify(const TouchEvent &event);
+    void letGo(int touchId);
+
+    TouchRouter &m_router;
+    QString m_normalName;
+    QString m_pressedName;
+    QPixmap m_normal;
+    QPixmap m_pressed;
+    QSizeF m_size;
+    int m_id = 0;
+    int m_touchId = -1; // the finger that pressed it, -1 when none
+    bool m_showPressed = false;
+    ReleaseHandler m_onRelease;
+    EventHandler m_onEvent;
+};
+
+} // namespace tl

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QGeoPositionInfoSource>
+#include <QObject>
+#include <QPointer>
+
+
+namespace tl {
+
+// Where position and error events come from. The app listens to one source for its whole
+// run; tests and the script mode inject events, the simulator replays or fixes a position,
+// a device asks the system.
+class LocationSource : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void start() {}
+
+    // Delivers events as if they came from the system (tests, script mode, simulator).
+    void inject(double latitude, double longitude) { emit position(latitude, longitude); }
+    void injectError(int code, const QString &message) { emit error(code, message); }
+
+signals:
+    void position(double latitude, double longitude);
+    void error(int code, const QString &message);
+};
+
+// A source that delivers one fixed position once the app has started.
+class FixedLocationSource : public LocationSource {
+    Q_OBJECT
+public:
+    FixedLocationSource(double latitude, double longitude, QObject *parent = nullptr);
+    void start() override;
+
+private:
+    double m_latitude;
+    double m_longitude;
+};
+
+// The system's positioning (QtPositioning): its default source on a device, or an NMEA file
+// replayed in the desktop simulator.
+class SystemLocationSource : public LocationSource {
+    Q_OBJECT
+public:
+    // nmeaFile empty: the system's default source.
+    explicit SystemLocationSource(const QString &nmeaFile = {}, QObject *parent = nullptr);
+    void start() override;
+    bool valid() const { return m_source != nullptr; }
+
+private:
+    QPointer<QGeoPositionInfoSource> m_source;
+};
+
+} // namespace tl

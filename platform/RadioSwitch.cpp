@@ -1,0 +1,69 @@
+#include "platform/RadioSwitch.h"
+
+#include <QPainter>
+
+namespace tl {
+
+namespace {
+const QColor kRing(50, 50, 50);
+const QColor kFace(255, 255, 255);
+const QColor kDot(142, 33, 48); // the brand's burgundy
+} // namespace
+
+RadioSwitch::RadioSwitch(const QString &id, QGraphicsItem *parent)
+    : DisplayObject(Kind::Switch, parent)
+    , m_id(id)
+{
+}
+
+void RadioSwitch::setOn(bool on)
+{
+    if (on == m_on)
+        return;
+    m_on = on;
+    if (on && parentItem()) {
+        for (QGraphicsItem *sibling : parentItem()->childItems()) {
+            auto *other = dynamic_cast<RadioSwitch *>(sibling->toGraphicsObject());
+            if (other && other != this)
+                other->setOn(false);
+        }
+    }
+    update();
+}
+
+bool RadioSwitch::touch(const TouchEvent &event)
+{
+    if (event.phase != Phase::Pressed)
+        return false;
+    setOn(true);
+    if (m_onPress)
+        m_onPress(*this);
+    return true;
+}
+
+QRectF RadioSwitch::boundingRect() const
+{
+    return QRectF(-kSize / 2, -kSize / 2, kSize, kSize);
+}
+
+QPainterPath RadioSwitch::shape() const
+{
+    QPainterPath path;
+    path.addEllipse(boundingRect());
+    return path;
+}
+
+void RadioSwitch::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(kRing, 2));
+    painter->setBrush(kFace);
+    painter->drawEllipse(boundingRect().adjusted(1, 1, -1, -1));
+    if (m_on) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(kDot);
+        painter->drawEllipse(QPointF(0, 0), kSize * 0.27, kSize * 0.27);
+    }
+}
+
+} // namespace tl

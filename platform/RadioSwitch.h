@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/DisplayObject.h"
+
+namespace tl {
+
+// A round radio switch centred on its position. Pressing it turns it on and every other
+// radio switch with the same parent off, then calls its press handler.
+class RadioSwitch : public DisplayObject {
+    Q_OBJECT
+public:
+    static constexpr double kSize = 30; // content units, diameter
+
+    explicit RadioSwitch(const QString &id, QGraphicsItem *parent = nullptr);
+
+    QString id() const { return m_id; }
+    bool isOn() const { return m_on; }
+    void setOn(bool on);
+    void onPress(std::function<void(RadioSwitch &)> handler) { m_onPress = std::move(handler); }
+    double size() const { return kSize; }
+
+    QString textContent() const override { return m_on ? QStringLiteral("on") : QStringLiteral("off"); }
+    bool handlesTouch() const override { return true; }
+    bool touch(const TouchEvent &event) override;
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    QString m_id;
+    bool m_on = false;
+    std::function<void(RadioSwitch &)> m_onPress;
+};
+
+} // namespace tl

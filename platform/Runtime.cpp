@@ -1,0 +1,120 @@
+#include "platform/Runtime.h"
+
+#include "platform/Alerts.h"
+#include "platform/Assets.h"
+#include "platform/Circle.h"
+#include "platform/Clock.h"
+#include "platform/Container.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/ImageButton.h"
+#include "platform/Location.h"
+#include "platform/RadioSwitch.h"
+#include "platform/SceneManager.h"
+#include "platform/ScrollView.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "platform/System.h"
+#include "platform/TouchRouter.h"
+
+#include <QPixmapCache>
+
+namespace tl {
+
+namespace {
+// Decoded art for a whole tour at 2 device pixels per unit fits in this, in KiB.
+constexpr int kPixmapCacheKiB = 96 * 1024;
+} // namespace
+
+Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
+    : QObject(parent)
+    , m_options(options)
+    , m_clock(std::make_unique<AnimationClock>(options.manualClock ? AnimationClock::Mode::Manual
+                                                                   : AnimationClock::Mode::Real))
+    , m_assets(std::make_unique<Assets>(options.assetRoot))
+{
+    m_clock->install();
+    QPixmapCache::setCacheLimit(kPixmapCacheKiB);
+    m_assets->registerFonts();
+    m_stage = std::make_unique<Stage>(options.content, options.window, *m_clock);
+    m_scenes = std::make_unique<SceneManager>(*m_stage);
+    m_alerts = std::make_unique<Alerts>(&m_stage->view());
+    m_system = std::make_unique<System>(*m_clock, options.simulator);
+    m_system->setLaunching(options.launchUrls);
+    m_system->setStatusBarWindow(&m_stage->view());
+    m_location = new LocationSource(this);
+    m_assets->setDisplayScale(m_stage->displayScale());
+}
+
+Runtime::~Runtime()
+{
+    // Screens go before the display they draw on.
+    m_scenes.reset();
+    m_alerts.reset();
+    m_stage.reset();
+    m_clock->uninstall();
+}
+
+TouchRouter &Runtime::router()
+{
+    return m_stage->router();
+}
+
+void Runtime::setLocationSource(LocationSource *source)
+{
+    source->setParent(this);
+    delete m_location;
+    m_location = source;
+}
+
+void Runtime::show()
+{
+    m_stage->view().show();
+    m_assets->setDisplayScale(m_stage->displayScale());
+}
+
+Group *Runtime::newGroup(QGraphicsItem *parent)
+{
+    return new Group(parent);
+}
+
+Image *Runtime::newImage(QGraphicsItem *parent, const QString &file, double width, double height)
+{
+    return new Image(*m_assets, file, width, height, parent);
+}
+
+Text *Runtime::newText(QGraphicsItem *parent, const QString &text, const QString &font, double size,
+                       double boxWidth, Text::Align align)
+{
+    return new Text(*m_assets, text, font, size, boxWidth, align, parent);
+}
+
+Circle *Runtime::newCircle(QGraphicsItem *parent, double radius)
+{
+    return new Circle(radius, parent);
+}
+
+Container *Runtime::newContainer(QGraphicsItem *parent, double width, double height)
+{
+    return new Container(width, height, parent);
+}
+
+ImageButton *Runtime::newButton(QGraphicsItem *parent, const QString &normal, const QString &pressed, double width,
+                                double height)
+{
+    return new ImageButton(*m_assets, router(), normal, pressed, width, height, parent);
+}
+
+RadioSwitch *Runtime::newRadio(QGraphicsItem *parent, const QString &id)
+{
+    return new RadioSwitch(id, parent);
+}
+
+ScrollView *Runtime::newScrollView(QGraphicsItem *parent, double left, double top, double width, double height)
+{
+    auto *view = new ScrollView(router(), width, height, parent);
+    view->setPos(left, top);
+    return view;
+}
+
+} // namespace tl

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/Text.h"
+
+#include <QObject>
+#include <QSize>
+#include <memory>
+
+namespace tl {
+
+class Alerts;
+class AnimationClock;
+class Assets;
+class Circle;
+class Container;
+class Group;
+class Image;
+class ImageButton;
+class LocationSource;
+class RadioSwitch;
+class SceneManager;
+class ScrollView;
+class Stage;
+class System;
+class TouchRouter;
+
+struct RuntimeOptions {
+    QSizeF content{320, 568};     // content units
+    QSize window{640, 1136};      // the window's size in pixels
+    bool manualClock = false;     // tests and the script mode move the clock themselves
+    bool simulator = true;        // the desktop simulator, or a device
+    bool launchUrls = true;       // hand URLs to the system, or only record them
+    QString assetRoot;            // the asset folder
+};
+
+// Everything the screens stand on, for one run of the app: the clock, the display, touch
+// routing, scenes, alerts, system services, images and fonts, and the location source. It
+// also makes display objects, so that screens read as the list of what they draw.
+class Runtime : public QObject {
+    Q_OBJECT
+public:
+    explicit Runtime(const RuntimeOptions &options, QObject *parent = nullptr);
+    ~Runtime() override;
+
+    const RuntimeOptions &options() const { return m_options; }
+    AnimationClock &clock() { return *m_clock; }
+    Stage &stage() { return *m_stage; }
+    TouchRouter &router();
+    SceneManager &scenes() { return *m_scenes; }
+    Alerts &alerts() { return *m_alerts; }
+    System &system() { return *m_system; }
+    Assets &assets() { return *m_assets; }
+    double W() const { return m_options.content.width(); }
+    double H() const { return m_options.content.height(); }
+
+    // The source whose events the app listens to; replaced before start-up if need be.
+    LocationSource &location() { return *m_location; }
+    void setLocationSource(LocationSource *source);
+
+    // Shows the window (offscreen when the platform is).
+    void show();
+
+    Group *newGroup(QGraphicsItem *parent);
+    Image *newImage(QGraphicsItem *parent, const QString &file, double width, double height);
+    Text *newText(QGraphicsItem *parent, const QString &text, const QString &font, double size, double boxWidth = 0,
+                  Text::Align align = Text::Align::Left);
+    Circle *newCircle(QGraphicsItem *parent, double radius);
+    Container *newContainer(QGraphicsItem *parent, double width, double height);
+    ImageButton *newButton(QGraphicsItem *parent, const QString &normal, const QString &pressed, double width,
+                           double height);
+    RadioSwitch *newRadio(QGraphicsItem *parent, const QString &id);
+    ScrollView *newScrollView(QGraphicsItem *parent, double left, double top, double width, double height);
+
+private:
+    RuntimeOptions m_options;
+    std::unique_ptr<AnimationClock> m_clock;
+    std::unique_ptr<Assets> m_assets;
+    std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<SceneManager> m_scenes;
+    std::unique_ptr<Alerts> m_alerts;
+    std::unique_ptr<System> m_system;
+    LocationSource *m_location = nullptr;
+};
+
+} // namespace tl

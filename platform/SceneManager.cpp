@@ -1,0 +1,82 @@
+#include "platform/SceneManager.h"
+
+#include "platform/Console.h"
+#include "platform/Group.h"
+#include "platform/Screen.h"
+#include "platform/Stage.h"
+
+namespace tl {
+
+SceneManager::SceneManager(Stage &stage, QObject *parent)
+    : QObject(parent)
+    , m_stage(stage)
+{
+}
+
+void SceneManager::add(const QString &name, Factory factory)
+{
+    if (!m_factories.contains(name))
+        m_order.append(name);
+    m_factories.insert(name, std::move(factory));
+}
+
+Screen *SceneManager::currentScreen() const
+{
+    return m_screens.value(m_current).data();
+}
+
+bool SceneManager::gotoScene(const QString &name)
+{
+    const auto factory = m_factories.constFind(name);
+    if (factory == m_factories.constEnd()) {
+        console(QStringLiteral("No scene named \"%1\"").arg(name));
+        return false;
+    }
+    if (name == m_current && currentScreen())
+        return true;
+    // A screen of this name left over from earlier goes first, so that names stay unique.
+    removeScene(name);
+    Screen *screen = (*factory)();
+    screen->setParent(this);
+    m_previous = m_current;
+    m_current = name;
+    m_screens.insert(name, screen);
+    screen->view()->setParentItem(m_stage.screensLayer());
+    screen->create();
+    ++m_builds;
+    // Whatever the build start left behind goes now: once a build has finished, only one
+    // screen exists.
+    const QStringList others = m_screens.keys();
+    for (const QString &other : others) {
+        if (other != name)
+            removeScene(other);
+    }
+    emit built(name);
+    return true;
+}
+
+void SceneManager::removeScene(const QString &name)
+{
+    const QPointer<Screen> screen = m_screens.take(name);
+    if (!screen)
+        return;
+    screen->tearDown();
+    screen->beforeDiscard();
+    screen->view()->discard();
+    screen->deleteLater();
+}
+
+void SceneManager::reload()
+{
+    Screen *screen = currentScreen();
+    if (!screen)
+        return;
+    screen->tearDown();
+    screen->beforeDiscard();
+    screen->discardContent();
+    screen->create();
+    ++m_builds;
+    emit built(m_current);
+}
+
+} // namespace tl

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Group.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace tl {
+
+// One screen, known by its scene name. Its view is the root of its display tree and stays
+// for the screen's life; a rebuild discards the view's content and builds it again.
+class Screen : public QObject {
+    Q_OBJECT
+public:
+    explicit Screen(QString name, QObject *parent = nullptr);
+    ~Screen() override;
+
+    QString name() const { return m_name; }
+    Group *view() const { return m_view; }
+
+    // Builds the screen's content into view().
+    virtual void create() = 0;
+    // The tear-down run every time the screen goes away or is rebuilt.
+    virtual void tearDown() {}
+    // Runs just before the content is destroyed: a chance to rescue shared objects.
+    virtual void beforeDiscard() {}
+
+    // Removes every object of the view from the display now and frees it later.
+    void discardContent();
+
+private:
+    QString m_name;
+    QPointer<Group> m_view;
+};
+
+} // namespace tl

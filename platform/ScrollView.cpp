@@ -1,0 +1,139 @@
+#include "platform/ScrollView.h"
+
+#include "platform/Group.h"
+#include "platform/TouchRouter.h"
+
+#include <cmath>
+
+namespace tl {
+
+namespace {
+constexpr qint64 kVelocityWindowMs = 100;
+constexpr double kMinFlingSpeed = 0.05; // content units per ms
+constexpr double kOverscrollResistance = 0.5;
+} // namespace
+
+ScrollView::ScrollView(TouchRouter &router, double width, double height, QGraphicsItem *parent)
+    : DisplayObject(Kind::Scroll, parent)
+    , m_router(router)
+    , m_size(width, height)
+    , m_content(new Group(this))
+{
+    setFlag(ItemClipsChildrenToShape);
+}
+
+QRectF ScrollView::boundingRect() const
+{
+    return QRectF(QPointF(0, 0), m_size);
+}
+
+double ScrollView::scrollY() const
+{
+    return m_content->y();
+}
+
+void ScrollView::setScrollY(double y)
+{
+    m_content->setY(y);
+}
+
+double ScrollView::minScrollY() const
+{
+    const QRectF items = m_content->childrenBoundingRect();
+    const double bottom = items.isNull() ? 0 : items.bottom();
+    return qMin(0.0, m_size.height() - (bottom + m_bottomPadding));
+}
+
+void ScrollView::scrollToY(double y, int ms)
+{
+    m_motion.cancel();
+    const double target = qBound(minScrollY(), y, 0.0);
+    m_motion = tween(m_content, "y", target, ms, Easing::OutCubic);
+}
+
+void ScrollView::beginDrag(const TouchEvent &event)
+{
+    m_motion.cancel();
+    m_dragging = true;
+    m_touchId = event.id;
+    m_grabY = event.y();
+    m_grabScrollY = scrollY();
+    m_samples = {{event.time, event.y()}};
+}
+
+void ScrollView::takeFocus(const TouchEvent &event)
+{
+    beginDrag(event);
+    m_router.handOver(this, event);
+}
+
+double ScrollView::velocity() const
+{
+    if (m_samples.size() < 2)
+        return 0;
+    const Sample &last = m_samples.last();
+    const Sample *first = &m_samples.last();
+    for (const Sample &s : m_samples) {
+        if (last.time - s.time <= kVelocityWindowMs) {
+            first = &s;
+            break;
+        }
+    }
+    const qint64 dt = last.time - first->time;
+    return dt > 0 ? (last.y - first->y) / double(dt) : 0;
+}
+
+void ScrollView::endDrag()
+{
+    m_dragging = false;
+    m_touchId = -1;
+    const double lowest = minScrollY();
+    const double y = scrollY();
+    if (y > 0 || y < lowest) {
+        m_motion = tween(m_content, "y", qBound(lowest, y, 0.0), kBounceMs, Easing::OutCubic);
+        return;
+    }
+    const double v = velocity();
+    if (std::abs(v) < kMinFlingSpeed)
+        return;
+    // Constant deceleration: the distance is v²/2a, covered in v/a; an ease-out-quad curve
+    // has exactly that profile. Stop at the end of the range.
+    const double duration = std::abs(v) / kDeceleration;
+    const double target = qBound(lowest, y + v * duration / 2, 0.0);
+    m_motion = tween(m_content, "y", target, int(duration), Easing::OutQuad);
+}
+
+bool ScrollView::touch(const TouchEvent &event)
+{
+    switch (event.phase) {
+    case Phase::Pressed:
+        m_router.setFocus(this, event.id);
+        beginDrag(event);
+        return true;
+    case Phase::Moved: {
+        if (!m_dragging || event.id != m_touchId)
+            return false;
+        double y = m_grabScrollY + (event.y() - m_grabY);
+        const double lowest = minScrollY();
+        if (y > 0)
+            y *= kOverscrollResistance;
+        else if (y < lowest)
+            y = lowest + (y - lowest) * kOverscrollResistance;
+        setScrollY(y);
+        m_samples.append({event.time, event.y()});
+        if (m_samples.size() > 32)
+            m_samples.removeFirst();
+        return true;
+    }
+    case Phase::Released:
+    case Phase::Cancelled:
+        if (!m_dragging || event.id != m_touchId)
+            return false;
+        m_samples.append({event.time, event.y()});
+        endDrag();
+        return true;
+    }
+    return false;
+}
+
+} // namespace tl

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/DisplayObject.h"
+#include "platform/Tween.h"
+
+#include <QVector>
+
+namespace tl {
+
+class Group;
+class TouchRouter;
+
+// A vertical scroll view. Its position is its top-left corner; it clips what is put into
+// content(), whose own y is the scroll offset (0 at the top, negative when moved up). A
+// drag moves the content with the finger, past an end only half as far; a release flings it
+// on with constant deceleration, or brings it back inside its range. Everything runs on the
+// app's one clock.
+class ScrollView : public DisplayObject {
+    Q_OBJECT
+public:
+    static constexpr double kDeceleration = 0.0025; // content units per ms²
+    static constexpr int kBounceMs = 300;
+
+    ScrollView(TouchRouter &router, double width, double height, QGraphicsItem *parent = nullptr);
+
+    Group *content() const { return m_content; }
+    double width() const { return m_size.width(); }
+    double height() const { return m_size.height(); }
+
+    void setBottomPadding(double units) { m_bottomPadding = units; }
+    double bottomPadding() const { return m_bottomPadding; }
+    void setId(const QString &id) { setName(id); }
+
+    double scrollY() const;
+    // The lowest offset: the content's lowest item plus the padding at the bottom edge.
+    double minScrollY() const;
+    // Scrolls to an offset over ms milliseconds, kept inside the scroll range.
+    void scrollToY(double y, int ms);
+    bool moving() const { return m_motion.running(); }
+
+    // Takes over a touch that a child (a button) has been receiving: the child is told it
+    // was cancelled, and from this event on the touch scrolls the content.
+    void takeFocus(const TouchEvent &event);
+
+    bool handlesTouch() const override { return true; }
+    bool touch(const TouchEvent &event) override;
+
+    QRectF boundingRect() const override;
+
+private:
+    struct Sample {
+        qint64 time;
+        double y;
+    };
+    void beginDrag(const TouchEvent &event);
+    void endDrag();
+    void setScrollY(double y);
+    double velocity() const; // content units per ms, from the last moves
+
+    TouchRouter &m_router;
+    QSizeF m_size;
+    Group *m_content;
+    double m_bottomPadding = 0;
+    bool m_dragging = false;
+    int m_touchId = -1;
+    double m_grabY = 0;
+    double m_grabScrollY = 0;
+    QVector<Sample> m_samples;
+    TweenHandle m_motion;
+};
+
+} // namespace tl

@@ -1,0 +1,68 @@
+#include "platform/Stage.h"
+
+#include "platform/Group.h"
+#include "platform/StageView.h"
+#include "platform/TouchRouter.h"
+
+#include <QPixmap>
+
+namespace tl {
+
+Stage::Stage(QSizeF content, QSize windowSize, const AnimationClock &clock, QObject *parent)
+    : QObject(parent)
+    , m_content(content)
+    , m_root(new Group)
+    , m_screens(new Group(m_root))
+    , m_parking(new Group)
+{
+    m_scene.setSceneRect(QRectF(QPointF(0, 0), content));
+    // The scene's index costs more than it saves for a display list that changes every frame.
+    m_scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_root->setName(QStringLiteral("stage"));
+    m_screens->setName(QStringLiteral("screens"));
+    m_parking->setVisible(false);
+    m_scene.addItem(m_root);
+    m_scene.addItem(m_parking);
+    m_router = std::make_unique<TouchRouter>(m_scene);
+    m_view = std::make_unique<StageView>(&m_scene, content, *m_router, clock);
+    m_view->resize(windowSize);
+}
+
+Stage::~Stage()
+{
+    m_view.reset();
+    m_scene.clear();
+}
+
+QList<DisplayObject *> Stage::topLevelObjects() const
+{
+    QList<DisplayObject *> objects;
+    for (QGraphicsItem *child : m_root->childItems()) {
+        if (auto *object = dynamic_cast<DisplayObject *>(child->toGraphicsObject()))
+            objects.append(object);
+    }
+    return objects;
+}
+
+void Stage::park(DisplayObject *object)
+{
+    object->setParentItem(m_parking);
+}
+
+QRectF Stage::screenArea() const
+{
+    const QRect port = m_view->viewport()->rect();
+    return QRectF(m_view->toContent(port.topLeft()), m_view->toContent(QPointF(port.width(), port.height())));
+}
+
+double Stage::displayScale() const
+{
+    return m_view->displayScale();
+}
+
+bool Stage::screenshot(const QString &path)
+{
+    return m_view->grab().save(path, "PNG");
+}
+
+} // namespace tl

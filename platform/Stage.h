@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QGraphicsScene>
+#include <QObject>
+#include <memory>
+
+namespace tl {
+
+class AnimationClock;
+class DisplayObject;
+class Group;
+class StageView;
+class TouchRouter;
+
+// The display: a content area of W x H units shown letterboxed in a window (or offscreen),
+// the top level of the display list, and the touch router that serves it.
+class Stage : public QObject {
+    Q_OBJECT
+public:
+    Stage(QSizeF content, QSize windowSize, const AnimationClock &clock, QObject *parent = nullptr);
+    ~Stage() override;
+
+    double width() const { return m_content.width(); }
+    double height() const { return m_content.height(); }
+    QSizeF contentSize() const { return m_content; }
+
+    QGraphicsScene &scene() { return m_scene; }
+    StageView &view() { return *m_view; }
+    TouchRouter &router() { return *m_router; }
+
+    // The top level of the display. Screens live in screensLayer(), its lowest child, so that
+    // objects put on the top level stand above every screen.
+    Group *root() const { return m_root; }
+    Group *screensLayer() const { return m_screens; }
+    QList<DisplayObject *> topLevelObjects() const;
+
+    // Keeps an object alive and off the display until it is put back into a tree.
+    void park(DisplayObject *object);
+
+    // The window's whole area in content units, bands included.
+    QRectF screenArea() const;
+    // Device pixels per content unit.
+    double displayScale() const;
+
+    // The whole window, bands included, as a PNG.
+    bool screenshot(const QString &path);
+
+private:
+    QSizeF m_content;
+    QGraphicsScene m_scene;
+    Group *m_root;
+    Group *m_screens;
+    Group *m_parking;
+    std::unique_ptr<TouchRouter> m_router;
+    std::unique_ptr<StageView> m_view;
+};
+
+} // namespace tl

@@ -1,0 +1,178 @@
+#include "platform/StageView.h"
+
+#include "platform/Clock.h"
+#include "platform/TouchRouter.h"
+
+#include <QMouseEvent>
+#include <QTouchEvent>
+
+namespace tl {
+
+namespace {
+const QColor kBand(0, 0, 0);
+// The mouse is the first finger of the desktop simulator.
+constexpr int kMouseTouchId = 1;
+} // namespace
+
+StageView::StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router, const AnimationClock &clock)
+    : QGraphicsView(scene)
+    , m_content(content)
+    , m_router(router)
+    , m_clock(clock)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSceneRect(QRectF(QPointF(0, 0), content));
+    setAlignment(Qt::AlignCenter);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    setBackgroundBrush(kBand);
+    setInteractive(false);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+}
+
+void StageView::fitContent()
+{
+    const QSizeF port = viewport()->size();
+    if (port.isEmpty())
+        return;
+    const double scale = qMin(port.width() / m_content.width(), port.height() / m_content.height());
+    setTransform(QTransform::fromScale(scale, scale));
+    centerOn(m_content.width() / 2, m_content.height() / 2);
+}
+
+void StageView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    fitContent();
+}
+
+QPointF StageView::toContent(QPointF viewportPoint) const
+{
+    return viewportTransform().inverted().map(viewportPoint);
+}
+
+QPointF StageView::toViewport(QPointF contentPoint) const
+{
+    return viewportTransform().map(contentPoint);
+}
+
+void StageView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    // Keep the bands empty: nothing outside the content area shows.
+    QPainterPath outside;
+    outside.addRect(rect.adjusted(-1, -1, 1, 1));
+    QPainterPath inside;
+    inside.addRect(sceneRect());
+    painter->fillPath(outside.subtracted(inside), kBand);
+}
+
+bool StageView::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        return handleTouch(event);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return handleMouse(event);
+    default:
+        return QGraphicsView::viewportEvent(event);
+    }
+}
+
+void StageView::cancelAll()
+{
+    const qint64 now = m_clock.now();
+    const auto fingers = m_touches;
+    m_touches.clear();
+    for (auto it = fingers.cbegin(); it != fingers.cend(); ++it)
+        m_router.dispatch(TouchEvent{Phase::Cancelled, it.value(), it.value(), it.key(), now});
+    if (m_mouseDown) {
+        m_mouseDown = false;
+        m_router.dispatch(TouchEvent{Phase::Cancelled, m_lastMouse, m_lastMouse, kMouseTouchId, now});
+    }
+}
+
+bool StageView::handleTouch(QEvent *event)
+{
+    event->accept();
+    if (event->type() == QEvent::TouchCancel) {
+        cancelAll();
+        return true;
+    }
+    auto *touch = static_cast<QTouchEvent *>(event);
+    for (const QEventPoint &point : touch->points()) {
+        TouchEvent e;
+        e.id = point.id();
+        e.pos = toContent(point.position());
+        e.time = m_clock.now();
+        switch (point.state()) {
+        case QEventPoint::Pressed:
+            e.phase = Phase::Pressed;
+            m_touches.insert(e.id, e.pos);
+            break;
+        case QEventPoint::Updated:
+            e.phase = Phase::Moved;
+            m_touches.insert(e.id, e.pos);
+            break;
+        case QEventPoint::Released:
+            e.phase = Phase::Released;
+            m_touches.remove(e.id);
+            break;
+        default:
+            continue; // stationary fingers have nothing to report
+        }
+        m_router.dispatch(e);
+    }
+    return true;
+}
+
+bool StageView::handleMouse(QEvent *event)
+{
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    // Mouse events that the system made from touches would arrive twice; real touches
+    // down also keep the mouse out.
+    if (mouse->source() != Qt::MouseEventNotSynthesized || !m_touches.isEmpty()) {
+        event->accept();
+        return true;
+    }
+    TouchEvent e;
+    e.id = kMouseTouchId;
+    e.pos = toContent(mouse->position());
+    e.time = m_clock.now();
+    m_lastMouse = e.pos;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (mouse->button() != Qt::LeftButton || m_mouseDown)
+            return true;
+        m_mouseDown = true;
+        e.phase = Phase::Pressed;
+        break;
+    case QEvent::MouseMove:
+        if (!m_mouseDown)
+            return true;
+        e.phase = Phase::Moved;
+        break;
+    default:
+        if (mouse->button() != Qt::LeftButton || !m_mouseDown)
+            return true;
+        m_mouseDown = false;
+        e.phase = Phase::Released;
+        break;
+    }
+    m_router.dispatch(e);
+    event->accept();
+    return true;
+}
+
+} // namespace tl

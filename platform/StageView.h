@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QHash>
+
+namespace tl {
+
+class AnimationClock;
+class TouchRouter;
+
+// The window onto the content area: scales it uniformly to fit, centred, with empty bands
+// where the window's shape differs, and turns touches and the mouse into our own touch
+// events in content units for the router. Qt does not pass touch cancels to items, so all
+// four touch phases are handled here.
+class StageView : public QGraphicsView {
+    Q_OBJECT
+public:
+    StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router, const AnimationClock &clock);
+
+    double contentScale() const { return transform().m11(); }
+    // Device pixels per content unit.
+    double displayScale() const { return contentScale() * devicePixelRatioF(); }
+    // Where a viewport point lies in content units, and back.
+    QPointF toContent(QPointF viewportPoint) const;
+    QPointF toViewport(QPointF contentPoint) const;
+    // Cancels every finger that is down, the mouse included (the system took the touches away).
+    void cancelAll();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    void fitContent();
+    bool handleTouch(QEvent *event);
+    bool handleMouse(QEvent *event);
+
+    QSizeF m_content;
+    TouchRouter &m_router;
+    const AnimationClock &m_clock;
+    bool m_mouseDown = false;
+    QPointF m_lastMouse;
+    QHash<int, QPointF> m_touches; // fingers down: id and last position, content units
+};
+
+} // namespace tl

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/DisplayObject.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QGraphicsScene;
+
+namespace tl {
+
+// Routes touches in content units to display objects: the topmost visible object under the
+// finger whose handler takes the touch gets it; an object holding a touch's focus gets the
+// rest of that touch wherever the finger goes; what no object takes goes to the app-wide
+// touch handler. A release near its press is also a tap: offered to tap handlers under the
+// finger, then, if no object took the touch, to the app-wide tap handler.
+class TouchRouter : public QObject {
+    Q_OBJECT
+public:
+    // How far a touch may move, in content units, and still end as a tap.
+    static constexpr double kTapSlop = 10;
+
+    explicit TouchRouter(QGraphicsScene &scene, QObject *parent = nullptr);
+
+    void dispatch(const TouchEvent &event);
+
+    void setFocus(DisplayObject *object, int touchId);
+    void clearFocus(int touchId);
+    DisplayObject *focus(int touchId) const;
+    // Gives the touch to `taker`: the object that had its focus is sent a cancel, `taker`
+    // gets the focus and then this event.
+    void handOver(DisplayObject *taker, const TouchEvent &event);
+
+    void setAppTouchHandler(DisplayObject::TouchHandler handler) { m_appTouch = std::move(handler); }
+    void setAppTapHandler(DisplayObject::TapHandler handler) { m_appTap = std::move(handler); }
+    void clearAppTouchHandler() { m_appTouch = nullptr; }
+    void clearAppTapHandler() { m_appTap = nullptr; }
+    bool hasAppTouchHandler() const { return bool(m_appTouch); }
+    bool hasAppTapHandler() const { return bool(m_appTap); }
+
+    // Off: only one finger at a time; the others are ignored until it lifts.
+    void setMultitouch(bool on) { m_multitouch = on; }
+    bool multitouch() const { return m_multitouch; }
+
+    // The objects under a content point, topmost first, that are shown and not clipped away.
+    QList<DisplayObject *> objectsAt(QPointF pos) const;
+
+private:
+    struct Active {
+        QPointF start;
+        bool takenByObject = false;
+    };
+    bool deliver(DisplayObject *object, const TouchEvent &event);
+    void offerTap(const TouchEvent &event, const Active &state);
+
+    QGraphicsScene &m_scene;
+    QHash<int, Active> m_active;
+    QHash<int, QPointer<DisplayObject>> m_focus;
+    DisplayObject::TouchHandler m_appTouch;
+    DisplayObject::TapHandler m_appTap;
+    bool m_multitouch = false;
+};
+
+} // namespace tl

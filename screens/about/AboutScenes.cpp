@@ -1,0 +1,7 @@
+#include "screens/about/AboutScenes.h"
+
+#include "app/App.h"
+
+void registerAboutScenes(App &)
+{
+}

@@ -1,0 +1,7 @@
+#include "screens/catalogue/CatalogueScenes.h"
+
+#include "app/App.h"
+
+void registerCatalogueScenes(App &)
+{
+}

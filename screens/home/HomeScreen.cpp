@@ -1,0 +1,148 @@
+#include "screens/home/HomeScreen.h"
+
+#include "app/App.h"
+#include "platform/Console.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/Runtime.h"
+#include "platform/Stage.h"
+#include "platform/TouchRouter.h"
+
+namespace {
+constexpr double kIndicatorWidthV = 331;
+constexpr double kIndicatorHeightV = 41;
+constexpr double kIndicatorYOfH = 0.8;
+
+QString slideFile(int n)
+{
+    return QStringLiteral("imagens/bg%1.jpg").arg(n);
+}
+
+QString indicatorFile(int n)
+{
+    return QStringLiteral("varios/p%1.png").arg(n);
+}
+} // namespace
+
+HomeScreen::HomeScreen(App &app)
+    : AppScreen(app, QStringLiteral("scene1"))
+{
+}
+
+void HomeScreen::build()
+{
+    buildStart();
+    app.state.zo = 0;
+    setV();
+    m_current = 1;
+    m_hasFocus = false;
+    m_tween = {};
+
+    tl::Group *g = root();
+    m_background = rt.newImage(g, QStringLiteral("varios/fundo.png"), W, H);
+    m_background->setPos(W / 2, H / 2);
+    m_background->setName(QStringLiteral("slideshow"));
+    m_background->setTouchHandler([this](const tl::TouchEvent &e) { return onTouch(e); });
+
+    for (int n = 1; n <= kSlides; ++n) {
+        auto *image = rt.newImage(g, slideFile(n), W, H);
+        image->setPos(n == 1 ? 0.5 * W : 1.5 * W, 0.5 * H);
+        image->setName(QStringLiteral("slide%1").arg(n));
+        m_slides[size_t(n - 1)] = image;
+    }
+
+    // From the screen's top edge, also where the letterbox leaves a band above the content.
+    g->setPos(0, qMin(0.0, rt.stage().screenArea().top()));
+
+    m_indicator = rt.newImage(g, indicatorFile(1), kIndicatorWidthV * v(), kIndicatorHeightV * v());
+    m_indicator->setPos(W / 2, kIndicatorYOfH * H);
+    m_indicator->setName(QStringLiteral("indicator"));
+
+    gotoSlide(1);
+
+    FrameSpec frame;
+    frame.background = false;
+    frame.newPanel = true;
+    drawFrame(frame);
+}
+
+bool HomeScreen::onTouch(const tl::TouchEvent &event)
+{
+    tl::console(QStringLiteral("slides\t") + tl::phaseName(event.phase));
+    switch (event.phase) {
+    case tl::Phase::Pressed:
+        rt.router().setFocus(m_background, event.id);
+        m_hasFocus = true;
+        m_startPos = event.x();
+        break;
+    case tl::Phase::Moved:
+        // The slides do not follow the finger; a new move only stops the last motion.
+        if (m_hasFocus)
+            m_tween.cancel();
+        break;
+    case tl::Phase::Released:
+    case tl::Phase::Cancelled:
+        if (!m_hasFocus)
+            break;
+        m_dragDistance = event.x() - m_startPos;
+        if (m_dragDistance < -kSwipeThreshold && m_current < kSlides)
+            nextSlide();
+        else if (m_dragDistance > kSwipeThreshold && m_current > 1)
+            previousSlide();
+        else
+            snapBack();
+        if (event.phase == tl::Phase::Cancelled)
+            snapBack();
+        rt.router().clearFocus(event.id);
+        m_hasFocus = false;
+        m_indicator->setFile(indicatorFile(m_current));
+        break;
+    }
+    return true;
+}
+
+tl::TweenHandle HomeScreen::slideTo(int n, double x)
+{
+    return tl::tween(slide(n), "x", x, kSlideMs, tl::Easing::OutExpo);
+}
+
+void HomeScreen::gotoSlide(int n)
+{
+    for (int k = 1; k <= kSlides; ++k)
+        slide(k)->setX(k < n ? -0.5 * W : k > n ? 1.5 * W : 0.5 * W);
+    m_current = n;
+    placeNeighbours();
+}
+
+void HomeScreen::placeNeighbours()
+{
+    if (m_current < kSlides)
+        slide(m_current + 1)->setX(1.5 * W);
+    if (m_current > 1)
+        slide(m_current - 1)->setX(-0.5 * W);
+}
+
+void HomeScreen::nextSlide()
+{
+    slideTo(m_current, -0.5 * W);
+    m_tween = slideTo(m_current + 1, 0.5 * W);
+    ++m_current;
+    placeNeighbours();
+}
+
+void HomeScreen::previousSlide()
+{
+    slideTo(m_current, 1.5 * W);
+    m_tween = slideTo(m_current - 1, 0.5 * W);
+    --m_current;
+    placeNeighbours();
+}
+
+void HomeScreen::snapBack()
+{
+    m_tween = slideTo(m_current, 0.5 * W);
+    if (m_current > 1)
+        m_tween = slideTo(m_current - 1, -0.5 * W);
+    if (m_current < kSlides)
+        m_tween = slideTo(m_current + 1, 1.5 * W);
+}

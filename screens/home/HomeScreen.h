@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/ui/AppScreen.h"
+
+#include <array>
+
+namespace tl {
+class Image;
+struct TouchEvent;
+} // namespace tl
+
+// scene1: eight photographs to swipe through, a page indicator, and the frame whose home
+// button opens and closes the section menu.
+class HomeScreen : public AppScreen {
+    Q_OBJECT
+public:
+    static constexpr int kSlides = 8;
+    static constexpr double kSwipeThreshold = 40; // units
+    static constexpr int kSlideMs = 400;
+
+    explicit HomeScreen(App &app);
+
+    int currentSlide() const override { return m_current; }
+
+protected:
+    void build() override;
+
+private:
+    bool onTouch(const tl::TouchEvent &event);
+    void gotoSlide(int n);
+    void nextSlide();
+    void previousSlide();
+    void snapBack();
+    void placeNeighbours();
+    tl::Image *slide(int n) const { return m_slides[size_t(n - 1)]; }
+    tl::TweenHandle slideTo(int n, double x);
+
+    std::array<tl::Image *, kSlides> m_slides{};
+    tl::Image *m_background = nullptr;
+    tl::Image *m_indicator = nullptr;
+    int m_current = 1;
+    bool m_hasFocus = false;
+    double m_startPos = 0;
+    double m_dragDistance = 0;
+    tl::TweenHandle m_tween; // the slide animation started last
+};

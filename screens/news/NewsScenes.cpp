@@ -1,0 +1,7 @@
+#include "screens/news/NewsScenes.h"
+
+#include "app/App.h"
+
+void registerNewsScenes(App &)
+{
+}

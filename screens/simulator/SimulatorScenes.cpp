@@ -1,0 +1,7 @@
+#include "screens/simulator/SimulatorScenes.h"
+
+#include "app/App.h"
+
+void registerSimulatorScenes(App &)
+{
+}

@@ -1,0 +1,93 @@
+#include "tests/support/TestApp.h"
+
+#include "platform/DisplayObject.h"
+#include "platform/Group.h"
+#include "platform/SceneManager.h"
+#include "platform/Stage.h"
+
+#include <functional>
+
+TestApp::TestApp(QSize screen, bool device)
+{
+    AppOptions options;
+    options.screen = screen;
+    options.device = device;
+    options.manualClock = true;
+    options.launchUrls = true;
+    options.assetRoot = assetDir();
+    options.settings = settings();
+    m_app = std::make_unique<App>(options);
+    m_app->start();
+    m_driver = std::make_unique<tl::Driver>(m_app->rt(), device);
+    m_driver->wait(0);
+}
+
+TestApp::~TestApp()
+{
+    m_driver.reset();
+    m_app.reset();
+}
+
+QString TestApp::assetDir()
+{
+    return QStringLiteral(TESSALINE_TEST_ASSET_DIR);
+}
+
+Settings TestApp::settings()
+{
+    return Settings::load(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
+}
+
+QString TestApp::scene() const
+{
+    return m_app->rt().scenes().current();
+}
+
+void TestApp::go(const QString &scene)
+{
+    m_app->rt().scenes().gotoScene(scene);
+    m_driver->wait(0);
+}
+
+QPointF TestApp::centreOf(const tl::DisplayObject *object)
+{
+    return object->sceneBoundingRect().center();
+}
+
+void TestApp::tap(const tl::DisplayObject *object)
+{
+    m_driver->tap(centreOf(object));
+}
+
+namespace {
+void walk(QGraphicsItem *item, const std::function<void(tl::DisplayObject *)> &visit)
+{
+    for (QGraphicsItem *child : item->childItems()) {
+        auto *object = dynamic_cast<tl::DisplayObject *>(child->toGraphicsObject());
+        if (!object || !object->isVisible())
+            continue;
+        visit(object);
+        walk(child, visit);
+    }
+}
+} // namespace
+
+tl::DisplayObject *TestApp::find(const QString &name) const
+{
+    tl::DisplayObject *found = nullptr;
+    walk(m_app->rt().stage().root(), [&](tl::DisplayObject *o) {
+        if (!found && o->name() == name)
+            found = o;
+    });
+    return found;
+}
+
+QList<tl::DisplayObject *> TestApp::objects(const QString &kind, const QString &file) const
+{
+    QList<tl::DisplayObject *> found;
+    walk(m_app->rt().stage().root(), [&](tl::DisplayObject *o) {
+        if ((kind.isEmpty() || tl::DisplayObject::kindName(o->kind()) == kind) && (file.isEmpty() || o->file() == file))
+            found.append(o);
+    });
+    return found;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/App.h"
+#include "platform/Driver.h"
+#include "tests/support/UrlRecorder.h"
+
+#include <QJsonObject>
+#include <memory>
+
+namespace tl {
+class DisplayObject;
+}
+
+// A started app for one test: offscreen, on the manual clock, with the shipped settings and
+// the built art, a driver that touches through the real view, and a URL recorder.
+class TestApp {
+public:
+    explicit TestApp(QSize screen = {640, 1136}, bool device = false);
+    ~TestApp();
+
+    App &app() { return *m_app; }
+    AppState &state() { return m_app->state; }
+    tl::Driver &driver() { return *m_driver; }
+    QStringList urls() const { return m_urls.urls; }
+    double W() const { return m_app->W(); }
+    double H() const { return m_app->H(); }
+
+    QString scene() const;
+    void go(const QString &scene); // by the scene manager, then lets it settle
+    void wait(qint64 ms) { m_driver->wait(ms); }
+    void tap(double x, double y) { m_driver->tap({x, y}); }
+    void tap(const tl::DisplayObject *object); // at its centre on screen
+
+    // The first object of the current display tree with this name (drawing order).
+    tl::DisplayObject *find(const QString &name) const;
+    // Every object of the tree whose kind and, where given, file match.
+    QList<tl::DisplayObject *> objects(const QString &kind = {}, const QString &file = {}) const;
+    QList<QJsonObject> tree() const { return m_driver->tree(); }
+    // The centre of an object on screen, in content units.
+    static QPointF centreOf(const tl::DisplayObject *object);
+
+    static QString assetDir();
+    static Settings settings();
+
+private:
+    UrlRecorder m_urls;
+    std::unique_ptr<App> m_app;
+    std::unique_ptr<tl::Driver> m_driver;
+};
