@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <stdexcept>
+
+class QGraphicsItem;
+namespace tl {
+class Group;
+class Runtime;
+} // namespace tl
+
+// The options of one justified paragraph. Missing options get their defaults, which
+// justifyFull writes back into the caller's record.
+struct JustifyOptions {
+    std::optional<QString> text;
+    std::optional<double> maxWidth;          // default: W
+    std::optional<QString> font;             // default: the platform's default font
+    std::optional<double> fontSize;          // default: 12
+    std::optional<QList<double>> fillColor;  // default: {1} (white); one grey, or r g b [a]
+    QVariant rtl;                            // right to left only when exactly boolean true
+};
+
+class JustifyError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace justify {
+
+// Lays one paragraph out fully justified: the words fill lines greedily up to maxWidth,
+// every line but the last is stretched to end exactly at maxWidth, the last keeps single
+// spaces. Returns a group with one text per word, its origin at the paragraph's top-left
+// corner, as tall as its lines together. Throws JustifyError("No text specified.") when
+// there is no text.
+tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options, QGraphicsItem *parent = nullptr);
+
+// The paragraph's height: lines × line height (the group's own bounds are the words' ink).
+double paragraphHeight(const tl::Group *paragraph);
+
+} // namespace justify
