@@ -16,11 +16,11 @@ class Runtime;
 // justifyFull writes back into the caller's record.
 struct JustifyOptions {
     std::optional<QString> text;
-    std::optional<double> maxWidth;          // default: W
-    std::optional<QString> font;             // default: the platform's default font
-    std::optional<double> fontSize;          // default: 12
-    std::optional<QList<double>> fillColor;  // default: {1} (white); one grey, or r g b [a]
-    QVariant rtl;                            // right to left only when exactly boolean true
+    std::optional<double> maxWidth;         // default: W
+    std::optional<QString> font;            // default: the platform's default font
+    std::optional<double> fontSize;         // default: 12
+    std::optional<QList<double>> fillColor; // default: {1} (white); one grey, or r g b [a]
+    QVariant rtl;                           // right to left only when exactly boolean true
 };
 
 class JustifyError : public std::runtime_error {
@@ -34,8 +34,10 @@ namespace justify {
 // every line but the last is stretched to end exactly at maxWidth, the last keeps single
 // spaces. Returns a group with one text per word, its origin at the paragraph's top-left
 // corner, as tall as its lines together. Throws JustifyError("No text specified.") when
-// there is no text.
-tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options, QGraphicsItem *parent = nullptr);
+// there is no text; a text without a word (empty, or white space only) gives an empty
+// group of height 0.
+tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options,
+                       QGraphicsItem *parent = nullptr);
 
 // The paragraph's height: lines × line height (the group's own bounds are the words' ink).
 double paragraphHeight(const tl::Group *paragraph);
