@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "platform/Driver.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/UrlRecorder.h"
 
 #include <QJsonObject>

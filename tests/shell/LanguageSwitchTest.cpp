@@ -1,0 +1,131 @@
+#include "platform/Group.h"
+#include "platform/ImageButton.h"
+#include "platform/Panel.h"
+#include "platform/SceneManager.h"
+#include "platform/Screen.h"
+#include "tests/shell/ProbeScreen.h"
+#include "tests/support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fileOf(TestApp &t, const char *name)
+{
+    const tl::DisplayObject *object = t.find(QString::fromLatin1(name));
+    return object ? object->file() : QString();
+}
+
+double screenAlpha(TestApp &t)
+{
+    return t.app().rt().scenes().currentScreen()->view()->opacity();
+}
+
+struct Toggle {
+    const char *label;
+    const char *toggle; // released toggle
+    int idio;
+    const char *englishImage;
+    const char *portugueseImage;
+    const char *catalogueImage;
+};
+
+void PrintTo(const Toggle &s, std::ostream *os)
+{
+    *os << s.label;
+}
+
+std::string toggleName(const ::testing::TestParamInfo<Toggle> &row)
+{
+    return row.param.label;
+}
+
+class LanguageToggle : public ::testing::TestWithParam<Toggle> {};
+
+TEST_P(LanguageToggle, RebuildsOnceWithTheFadesAndKeepsTheMenuElsewhere)
+{
+    const Toggle s = GetParam();
+    TestApp t;
+    ProbeScreen::registerWith(t.app());
+    t.tap(t.find(QStringLiteral("home")));
+    t.wait(300);
+    t.go(QStringLiteral("probe"));
+    const int builds = t.app().rt().scenes().buildCount();
+
+    t.tap(t.find(QString::fromLatin1(s.toggle)));
+    EXPECT_EQ(t.state().idio, s.idio);
+    t.wait(16); // the 1 ms dim ends with the first frame, and the rebuild with it
+    EXPECT_EQ(t.app().rt().scenes().buildCount(), builds + 1);
+    EXPECT_NEAR(screenAlpha(t), 0.5, 0.05) << "the new build fades in from half opacity";
+    t.wait(100);
+    EXPECT_DOUBLE_EQ(screenAlpha(t), 1.0);
+    EXPECT_EQ(t.app().rt().scenes().buildCount(), builds + 1);
+
+    EXPECT_EQ(fileOf(t, "linguaen"), QString::fromLatin1(s.englishImage));
+    EXPECT_EQ(fileOf(t, "linguapt"), QString::fromLatin1(s.portugueseImage));
+    EXPECT_EQ(fileOf(t, "catalogo"), QString::fromLatin1(s.catalogueImage));
+    EXPECT_NEAR(static_cast<tl::Panel *>(t.find(QStringLiteral("panel")))->bottomEdge(), 0.15 * t.H(), 1e-6)
+        << "the menu stays open through the switch";
+    EXPECT_EQ(t.objects(QStringLiteral("container")).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Toggles, LanguageToggle,
+    ::testing::Values(Toggle{"toEnglish", "linguaen", 2, "botoes/enon.png", "botoes/pt.png", "botoes/catalogoenon.png"},
+                      Toggle{"samePortuguese", "linguapt", 1, "botoes/en.png", "botoes/pton.png",
+                             "botoes/catalogoon.png"}),
+    toggleName);
+
+TEST(LanguageSwitch, OnHomeComesBackOnSlideOneWithTheMenuClosed)
+{
+    TestApp t;
+    for (int i = 0; i < 3; ++i) {
+        t.driver().drag({250, 300}, {100, 300});
+        t.wait(500);
+    }
+    t.tap(t.find(QStringLiteral("home")));
+    t.wait(300);
+    ASSERT_EQ(t.state().o1, 1);
+    t.tap(t.find(QStringLiteral("linguaen")));
+    t.wait(200);
+    EXPECT_EQ(t.state().o1, 0);
+    EXPECT_EQ(fileOf(t, "indicator"), QStringLiteral("varios/p1.png"));
+    EXPECT_DOUBLE_EQ(t.find(QStringLiteral("slide1"))->x(), 0.5 * t.W());
+    EXPECT_NEAR(static_cast<tl::Panel *>(t.find(QStringLiteral("panel")))->bottomEdge(), 0, 1e-9);
+    EXPECT_EQ(t.objects(QStringLiteral("container")).size(), 1);
+}
+
+TEST(LanguageSwitch, ASecondReleaseDuringTheDimRebuildsOnceInTheLatestLanguage)
+{
+    TestApp t;
+    ProbeScreen::registerWith(t.app());
+    t.go(QStringLiteral("probe"));
+    const int builds = t.app().rt().scenes().buildCount();
+    // Both releases land before the first frame.
+    t.tap(t.find(QStringLiteral("linguaen")));
+    t.tap(t.find(QStringLiteral("linguapt")));
+    t.wait(500);
+    EXPECT_EQ(t.app().rt().scenes().buildCount(), builds + 1);
+    EXPECT_EQ(t.state().idio, 1);
+    EXPECT_EQ(fileOf(t, "linguapt"), QStringLiteral("botoes/pton.png"));
+    EXPECT_DOUBLE_EQ(screenAlpha(t), 1.0);
+    EXPECT_EQ(t.objects(QStringLiteral("container")).size(), 1);
+}
+
+TEST(LanguageSwitch, LeavingDuringTheDimBuildsNothingMore)
+{
+    TestApp t;
+    ProbeScreen::registerWith(t.app());
+    t.go(QStringLiteral("probe"));
+    t.tap(t.find(QStringLiteral("linguaen")));
+    // Home goes before the dim's first frame.
+    t.tap(t.find(QStringLiteral("home")));
+    const int builds = t.app().rt().scenes().buildCount();
+    t.wait(500);
+    EXPECT_EQ(t.scene(), QStringLiteral("scene1"));
+    EXPECT_EQ(t.app().rt().scenes().buildCount(), builds);
+    EXPECT_EQ(t.app().rt().scenes().screenCount(), 1);
+    EXPECT_DOUBLE_EQ(screenAlpha(t), 1.0);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#include "tests/shell/ProbeScreen.h"
+
+#include "app/App.h"
+#include "platform/SceneManager.h"
+
+ProbeScreen::ProbeScreen(App &app_, const QString &name, const FrameSpec &spec)
+    : AppScreen(app_, name)
+    , m_spec(spec)
+{
+}
+
+void ProbeScreen::registerWith(App &app)
+{
+    app.rt().scenes().add(QStringLiteral("probe"), [&app] {
+        return new ProbeScreen(app, QStringLiteral("probe"), FrameSpec{Section::Catalogue, false, false, true, false});
+    });
+    app.rt().scenes().add(QStringLiteral("probe-compact"), [&app] {
+        return new ProbeScreen(app, QStringLiteral("probe-compact"), FrameSpec{Section::News, true, false, true, false});
+    });
+}
+
+void ProbeScreen::build()
+{
+    ++builds;
+    buildStart();
+    setV();
+    drawFrame(m_spec);
+    if (!m_spec.compact)
+        drawContentPanel();
+}

@@ -1,0 +1,94 @@
+#include "app/Settings.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject shipped()
+{
+    QFile file(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+TEST(Settings, TheShippedFileIsValidAndGivesTheDialledForms)
+{
+    const Settings s = Settings::load(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
+    EXPECT_EQ(s.phoneUrl(), QStringLiteral("tel:+") + s.phoneCountryCode + s.phoneNumber);
+    EXPECT_EQ(s.phoneShown(), s.phoneNumber.left(3) + " " + s.phoneNumber.mid(3, 3) + " " + s.phoneNumber.mid(6));
+    EXPECT_EQ(s.newsLinks.size(), 9);
+}
+
+struct Fault {
+    const char *label;
+    const char *key;     // the key to change ("newsLinks.6" reaches into the links)
+    QJsonValue value;    // Undefined removes the key
+    const char *blamed;  // the key the message must name
+};
+
+void PrintTo(const Fault &f, std::ostream *os)
+{
+    *os << f.label;
+}
+
+std::string faultName(const ::testing::TestParamInfo<Fault> &row)
+{
+    return row.param.label;
+}
+
+class SettingsFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(SettingsFault, StopsStartUpNamingTheKey)
+{
+    const Fault f = GetParam();
+    QJsonObject o = shipped();
+    const QString key = QString::fromLatin1(f.key);
+    if (key.startsWith(QStringLiteral("newsLinks."))) {
+        QJsonObject links = o.value(QStringLiteral("newsLinks")).toObject();
+        const QString position = key.section(QLatin1Char('.'), 1);
+        f.value.isUndefined() ? links.remove(position) : void(links.insert(position, f.value));
+        o.insert(QStringLiteral("newsLinks"), links);
+    } else if (f.value.isUndefined()) {
+        o.remove(key);
+    } else {
+        o.insert(key, f.value);
+    }
+    try {
+        Settings::parse(QJsonDocument(o).toJson(), QStringLiteral("settings.json"));
+        FAIL() << "accepted";
+    } catch (const SettingsError &e) {
+        EXPECT_EQ(e.key(), QString::fromLatin1(f.blamed));
+        EXPECT_TRUE(e.message().contains(QString::fromLatin1(f.blamed))) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SettingsFault,
+    ::testing::Values(Fault{"missingPhone", "phoneNumber", QJsonValue::Undefined, "phoneNumber"},
+                      Fault{"eightDigits", "phoneNumber", "27341865", "phoneNumber"},
+                      Fault{"spacedDigits", "phoneNumber", "273 418 652", "phoneNumber"},
+                      Fault{"plusInCountry", "phoneCountryCode", "+351", "phoneCountryCode"},
+                      Fault{"webWithScheme", "web", "http://www.tessaline.pt", "web"},
+                      Fault{"facebookNoPath", "facebook", "www.facebook.com", "facebook"},
+                      Fault{"instagramWithScheme", "instagram", "https://www.instagram.com/x", "instagram"},
+                      Fault{"emailNoAt", "email", "atelier.tessaline.pt", "email"},
+                      Fault{"postcode", "addressPostcode", "5300214", "addressPostcode"},
+                      Fault{"latitudeRange", "atelierLatitude", 90.5, "atelierLatitude"},
+                      Fault{"longitudeText", "atelierLongitude", "-6.75", "atelierLongitude"},
+                      Fault{"mapHostWithScheme", "mapHost", "https://maps.google.com", "mapHost"},
+                      Fault{"missingLink", "newsLinks.6", QJsonValue::Undefined, "newsLinks.6"},
+                      Fault{"linkNotWeb", "newsLinks.13", "javascript:alert(1)", "newsLinks.13"},
+                      Fault{"linkNoScheme", "newsLinks.5", "www.example.pt/x", "newsLinks.5"}),
+    faultName);
+
+TEST(Settings, AFileThatIsMissingOrNotJsonIsNamed)
+{
+    EXPECT_THROW(Settings::load(QStringLiteral("/nonexistent/settings.json")), SettingsError);
+    EXPECT_THROW(Settings::parse("{ not json", QStringLiteral("settings.json")), SettingsError);
+    EXPECT_THROW(Settings::parse("[]", QStringLiteral("settings.json")), SettingsError);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "platform/Console.h"
+#include "platform/DisplayObject.h"
+#include "tests/support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList slideLines()
+{
+    QStringList lines = tl::consoleHistory();
+    lines.removeIf([](const QString &line) { return !line.startsWith(QStringLiteral("slides\t")); });
+    return lines;
+}
+
+QString indicator(TestApp &t)
+{
+    return t.find(QStringLiteral("indicator"))->file();
+}
+
+TEST(Slideshow, EveryPhaseThatReachesThePhotographIsTraced)
+{
+    TestApp t;
+    tl::clearConsoleHistory();
+    t.driver().drag({200, 300}, {150, 300}, 3);
+    EXPECT_EQ(slideLines(), (QStringList{"slides\tpressed", "slides\tmoved", "slides\tmoved", "slides\tmoved",
+                                  "slides\treleased"}));
+}
+
+TEST(Slideshow, ATapSnapsBackToTheSameSlide)
+{
+    TestApp t;
+    t.tap(160, 300);
+    t.wait(500);
+    EXPECT_EQ(indicator(t), QStringLiteral("varios/p1.png"));
+    EXPECT_DOUBLE_EQ(t.find(QStringLiteral("slide1"))->x(), 0.5 * t.W());
+}
+
+TEST(Slideshow, ACancelAfterALongLeftDragMovesOnThenSnapsToTheNewSlide)
+{
+    TestApp t;
+    t.driver().press({250, 300});
+    t.wait(16);
+    t.driver().move({150, 300});
+    t.driver().cancel({150, 300});
+    t.wait(500);
+    EXPECT_EQ(indicator(t), QStringLiteral("varios/p2.png"));
+    EXPECT_DOUBLE_EQ(t.find(QStringLiteral("slide2"))->x(), 0.5 * t.W());
+    EXPECT_DOUBLE_EQ(t.find(QStringLiteral("slide1"))->x(), -0.5 * t.W());
+}
+
+struct Start {
+    const char *label;
+    const char *object; // where the touch begins
+    bool reachesSlides;
+};
+
+void PrintTo(const Start &s, std::ostream *os)
+{
+    *os << s.label;
+}
+
+std::string startName(const ::testing::TestParamInfo<Start> &row)
+{
+    return row.param.label;
+}
+
+class SlideshowStart : public ::testing::TestWithParam<Start> {};
+
+TEST_P(SlideshowStart, OnlyTouchesThatNoControlTakesReachTheSlides)
+{
+    const Start s = GetParam();
+    TestApp t;
+    // Open the menu so that the section buttons can be touched.
+    t.tap(t.find(QStringLiteral("home")));
+    t.wait(300);
+    const tl::DisplayObject *object = t.find(QString::fromLatin1(s.object));
+    ASSERT_NE(object, nullptr);
+    const QPointF at = TestApp::centreOf(object);
+    tl::clearConsoleHistory();
+    t.driver().press(at);
+    t.driver().move(at + QPointF(-60, 0));
+    t.driver().cancel(at + QPointF(-60, 0));
+    EXPECT_EQ(!slideLines().isEmpty(), s.reachesSlides);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SlideshowStart,
+                         ::testing::Values(Start{"englishToggle", "linguaen", false},
+                                           Start{"homeButton", "home", false},
+                                           Start{"sectionButton", "drovels", false},
+                                           Start{"indicator", "indicator", true},
+                                           Start{"photograph", "slide1", true}),
+                         startName);
+
+TEST(Slideshow, ATouchThatEndsOverAButtonStaysWithTheSlides)
+{
+    TestApp t;
+    t.driver().drag({310, 300}, TestApp::centreOf(t.find(QStringLiteral("home"))));
+    t.wait(500);
+    EXPECT_EQ(indicator(t), QStringLiteral("varios/p2.png"));
+    EXPECT_EQ(t.state().idio, std::nullopt);
+}
+
+TEST(Slideshow, ANewMoveStopsTheIncomingSlideWhereItIs)
+{
+    TestApp t;
+    t.driver().drag({250, 300}, {100, 300});
+    t.wait(48);
+    const double midway = t.find(QStringLiteral("slide2"))->x();
+    t.driver().press({160, 300});
+    t.driver().move({150, 300});
+    t.wait(300);
+    EXPECT_DOUBLE_EQ(t.find(QStringLiteral("slide2"))->x(), midway);
+    EXPECT_GT(midway, 0.5 * t.W());
+}
+
+} // namespace
