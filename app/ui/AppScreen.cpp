@@ -128,13 +128,13 @@ void AppScreen::go(const QString &scene)
     rt.scenes().gotoScene(scene);
 }
 
-void AppScreen::drawFrame(const FrameSpec &spec)
+void AppScreen::drawFrame(const FrameSpec &look)
 {
     AppState &s = app.state;
-    m_isHome = spec.newPanel;
+    m_isHome = look.newPanel;
     tl::Group *g = root();
 
-    if (spec.background) {
+    if (look.background) {
         if (s.fotodrovel && *s.fotodrovel >= 1 && *s.fotodrovel <= 8)
             s.imagembg = QStringLiteral("imagens/bg%1.jpg").arg(*s.fotodrovel);
         // Before any slide was chosen there is no photograph to show; the bar and panel still draw.
@@ -147,7 +147,7 @@ void AppScreen::drawFrame(const FrameSpec &spec)
     bar->setPos(W / 2, barH / 2);
     s.barratopo = bar;
 
-    if (spec.compact) {
+    if (look.compact) {
         auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), kCompactLogoWidthV * v(),
                                  kCompactLogoHeightV * v());
         logo->setPos(W - logo->width() / 2, kLogoCentreYOfH * H);
@@ -169,7 +169,7 @@ void AppScreen::drawFrame(const FrameSpec &spec)
         sub->setPos(kTitleCentreOfW * W, barH / 2 + kAppBelowBar * barH);
     }
 
-    if (spec.newPanel) {
+    if (look.newPanel) {
         s.o1 = 0;
         if (s.panel)
             s.panel->discard();
@@ -200,12 +200,12 @@ void AppScreen::drawFrame(const FrameSpec &spec)
     toPortuguese->setName(QStringLiteral("linguapt"));
     toPortuguese->onRelease([this](const tl::TouchEvent &) { linguapt(); });
 
-    drawSectionButtons(spec.highlight);
+    drawSectionButtons(look.highlight);
 
     const double homeSize = kHomeButtonV * v();
     auto *home = rt.newButton(g, QStringLiteral("botoes/painel.png"), QStringLiteral("botoes/painelon.png"), homeSize,
                               homeSize);
-    const double inset = spec.homeInset ? kHomeInsetOfSize : 0.5;
+    const double inset = look.homeInset ? kHomeInsetOfSize : 0.5;
     home->setPos(inset * homeSize, inset * homeSize);
     home->setName(QStringLiteral("home"));
     home->onRelease([this](const tl::TouchEvent &) { onHomeRelease(); });

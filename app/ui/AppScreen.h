@@ -70,7 +70,7 @@ protected:
     // Sets v from the pixel aspect ratio.
     void setV();
     double v() const;
-    void drawFrame(const FrameSpec &spec);
+    void drawFrame(const FrameSpec &look);
     // The body panel under the frame; returns it.
     tl::Image *drawContentPanel();
     // Where the content panel stands, in content units.

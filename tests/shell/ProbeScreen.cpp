@@ -3,9 +3,9 @@
 #include "app/App.h"
 #include "platform/SceneManager.h"
 
-ProbeScreen::ProbeScreen(App &app_, const QString &name, const FrameSpec &spec)
+ProbeScreen::ProbeScreen(App &app_, const QString &name, const FrameSpec &look)
     : AppScreen(app_, name)
-    , m_spec(spec)
+    , m_look(look)
 {
 }
 
@@ -24,7 +24,7 @@ void ProbeScreen::build()
     ++builds;
     buildStart();
     setV();
-    drawFrame(m_spec);
-    if (!m_spec.compact)
+    drawFrame(m_look);
+    if (!m_look.compact)
         drawContentPanel();
 }
