@@ -79,6 +79,7 @@ int main(int argc, char **argv)
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessaline"));
 
     AppOptions options;
     options.screen = launch.screen;
