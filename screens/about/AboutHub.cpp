@@ -1,0 +1,15 @@
+#include "screens/about/AboutHub.h"
+
+#include "app/App.h"
+
+AboutHub::AboutHub(App &app)
+    : AboutScreen(app, hubScene()) {}
+
+void AboutHub::build() {
+    buildStart();
+    app.state.zo = 0;
+    setV();
+    drawAboutFrame();
+    for (int entry = 1; entry <= kEntries; ++entry)
+        drawEntry(root(), entry, fixedEntryY(entry), EntryKind::Open);
+}

@@ -1,0 +1,108 @@
+#include "screens/about/AboutScreen.h"
+
+#include "app/ui/Theme.h"
+#include "platform/Image.h"
+#include "platform/ImageButton.h"
+#include "platform/Runtime.h"
+#include "platform/Text.h"
+
+#include <array>
+
+namespace {
+
+struct Entry {
+    const char *portuguese;
+    const char *english;
+    const char *scene;
+};
+
+constexpr std::array<Entry, AboutScreen::kEntries> kMenu{{
+    {"Origem", "Origin", "origem"},
+    {"Quem Somos", "Who are we", "quemsomos"},
+    {"Sobre", "About", "notas"},
+    {"Contactos", "Contacts", "contactos"},
+}};
+
+constexpr double kBarHeightOfWidth = 0.18;
+constexpr double kLabelBoxOfW = 0.75;
+constexpr double kLabelSize = 28;
+constexpr double kEntryGapOfH = 0.02;             // between one bar and the next
+constexpr double kFirstEntryBelowPanelOfH = 0.07; // the first fixed centre under the panel's top
+
+const Entry &entryAt(int entry) {
+    return kMenu[size_t(qBound(1, entry, AboutScreen::kEntries) - 1)];
+}
+
+} // namespace
+
+AboutScreen::AboutScreen(App &app, const QString &name)
+    : AppScreen(app, name) {}
+
+QString AboutScreen::entryScene(int entry) {
+    return QString::fromLatin1(entryAt(entry).scene);
+}
+
+void AboutScreen::drawAboutFrame() {
+    FrameSpec frame;
+    frame.highlight = Section::About;
+    drawFrame(frame);
+    drawContentPanel();
+}
+
+QStringList AboutScreen::titulos() const {
+    QStringList labels;
+    for (const Entry &e : kMenu)
+        labels.append(QString::fromUtf8(english() ? e.english : e.portuguese));
+    return labels;
+}
+
+QList<std::function<void()>> AboutScreen::funexp() {
+    QList<std::function<void()>> handlers;
+    for (const Entry &e : kMenu) {
+        const QString scene = QString::fromLatin1(e.scene);
+        handlers.append([this, scene] { go(scene); });
+    }
+    return handlers;
+}
+
+AboutScreen::EntryObjects AboutScreen::drawEntry(QGraphicsItem *parent, int entry, double centreY,
+                                                 EntryKind kind) {
+    const double x = W / 2;
+    auto *bar = rt.newImage(parent, QStringLiteral("varios/bbranca.png"), barWidth(), barHeight());
+    bar->setPos(x, centreY);
+
+    auto *label = rt.newText(parent, titulos().at(entry - 1), theme::kHand, kLabelSize,
+                             kLabelBoxOfW * W, tl::Text::Align::Left);
+    label->setColor(theme::kSubMenuLabel);
+    label->setPos(x, centreY);
+    label->setName(QStringLiteral("entryLabel%1").arg(entry));
+
+    const bool close = kind == EntryKind::Close;
+    auto *button = rt.newButton(
+        parent, close ? QStringLiteral("botoes/close.png") : QStringLiteral("botoes/open.png"),
+        close ? QStringLiteral("botoes/closeon.png") : QStringLiteral("botoes/openon.png"),
+        barWidth(), barHeight());
+    button->setPos(x, centreY);
+    button->setId(entry);
+    button->setName(QStringLiteral("entry%1").arg(entry));
+    const std::function<void()> action =
+        close ? std::function<void()>([this] { go(hubScene()); }) : funexp().at(entry - 1);
+    button->onRelease([action](const tl::TouchEvent &) { action(); });
+    return {bar, label, button};
+}
+
+double AboutScreen::barWidth() const {
+    return contentPanelWidth();
+}
+
+double AboutScreen::barHeight() const {
+    return kBarHeightOfWidth * barWidth();
+}
+
+double AboutScreen::entryPitch() const {
+    return barHeight() + kEntryGapOfH * H;
+}
+
+double AboutScreen::fixedEntryY(int entry) const {
+    return contentPanelTop() + kFirstEntryBelowPanelOfH * H + (entry - 1) * entryPitch();
+}

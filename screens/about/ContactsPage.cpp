@@ -1,0 +1,155 @@
+#include "screens/about/ContactsPage.h"
+
+#include "app/App.h"
+#include "app/ui/Theme.h"
+#include "platform/Alerts.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/ImageButton.h"
+#include "platform/Runtime.h"
+#include "platform/ScrollView.h"
+#include "platform/System.h"
+#include "platform/Text.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kFirstEntryOfH = 0.073; // the first entry's centre under the content's top
+constexpr double kRowsBelowLabel = 40;   // units under the fourth entry's label
+constexpr double kHeadingSize = 18;
+constexpr double kHeadingBoxOfW = 0.75;
+constexpr double kHeadingToIcon = 25; // units between the heading and the icon's top
+constexpr double kIconWidthV = 80;
+constexpr double kIconHeightV = 84;
+constexpr double kValueSize = 15;
+constexpr double kValueBoxOfW = 0.6;
+constexpr double kValueGap = 8;           // units between the icon and its value
+constexpr double kTouchAreaHeightV = 160; // twice the icon's width
+constexpr double kRowGap = 50;            // units under the icon's bottom
+
+} // namespace
+
+ContactsPage::ContactsPage(App &app)
+    : AboutScreen(app, entryScene(kEntries)) {}
+
+void ContactsPage::build() {
+    buildStart();
+    setV();
+    drawAboutFrame();
+
+    auto *scroll = rt.newScrollView(root(), 0, contentPanelTop(), W, contentPanelHeight());
+    scroll->setBottomPadding(theme::kScrollBottomPadding);
+    scroll->setId(QStringLiteral("onBottom"));
+    tl::Group *content = scroll->content();
+
+    EntryObjects last{};
+    for (int entry = 1; entry <= kEntries; ++entry)
+        last = drawEntry(content, entry, kFirstEntryOfH * H + (entry - 1) * entryPitch(),
+                         entry == kEntries ? EntryKind::Close : EntryKind::Open);
+
+    const Settings &s = app.settings;
+    const QStringList cena1 =
+        english() ? QStringList{QStringLiteral("CLICK"),  QStringLiteral("FOLLOW"),
+                                QStringLiteral("FOLLOW"), QStringLiteral("CONTACT"),
+                                QStringLiteral("CALL"),   QStringLiteral("VISIT US (GPS)")}
+                  : QStringList{QStringLiteral("CLIQUE"), QStringLiteral("SIGA"),
+                                QStringLiteral("SIGA"),   QStringLiteral("CONTACTE"),
+                                QStringLiteral("LIGUE"),  QStringLiteral("VISITE-NOS (GPS)")};
+    const QStringList cenaicon{
+        QStringLiteral("varios/site.png"),  QStringLiteral("varios/face.png"),
+        QStringLiteral("varios/insta.png"), QStringLiteral("varios/mail.png"),
+        QStringLiteral("varios/call.png"),  QStringLiteral("varios/home.png")};
+    const QStringList cena2{s.web,
+                            s.facebook,
+                            s.instagram,
+                            s.email,
+                            s.phoneShownInternational(),
+                            QStringLiteral("Tessaline Atelier\n%1\n%2 %3")
+                                .arg(s.addressStreet, s.addressPostcode, s.addressTown)};
+    const QList<std::function<void()>> actions{
+        [this, url = QStringLiteral("http://") + s.web] { openUrl(url); },
+        [this, url = QStringLiteral("http://") + s.facebook] { openUrl(url); },
+        [this, url = QStringLiteral("http://") + s.instagram] { openUrl(url); },
+        [this, url = QStringLiteral("mailto:") + s.email] { openUrl(url); },
+        [this, url = s.phoneUrl()] { openUrl(url); },
+        [this] { visit(); },
+    };
+    QList<tl::ImageButton::EventHandler> funicon;
+    for (const std::function<void()> &action : actions)
+        funicon.append(
+            [scroll, action](const tl::TouchEvent &e) { onRowTouch(scroll, action, e); });
+
+    const double v = this->v();
+    const double boxLeft = (W - kHeadingBoxOfW * W) / 2;
+    double y = last.label->y() + last.label->height() / 2 + kRowsBelowLabel;
+    for (int row = 0; row < kRows; ++row) {
+        auto *heading = rt.newText(content, cena1[row], theme::kSans, kHeadingSize,
+                                   kHeadingBoxOfW * W, tl::Text::Align::Left);
+        heading->setColor(theme::kDarkGrey);
+        heading->setPos(W / 2, y);
+        heading->setName(QStringLiteral("heading%1").arg(row + 1));
+        y += heading->height() / 2 + kIconHeightV / 2 * v + kHeadingToIcon;
+
+        auto *icon = rt.newImage(content, cenaicon[row], kIconWidthV * v, kIconHeightV * v);
+        icon->setPos(boxLeft + icon->width() / 2, y);
+
+        auto *value = rt.newText(content, cena2[row], theme::kSans, kValueSize, kValueBoxOfW * W,
+                                 tl::Text::Align::Left);
+        value->setColor(theme::kDarkGrey);
+        value->setAnchorX(0);
+        value->setPos(boxLeft + icon->width() + kValueGap, y);
+        value->setName(QStringLiteral("value%1").arg(row + 1));
+
+        auto *area = rt.newButton(content, QStringLiteral("botoes/icon.png"),
+                                  QStringLiteral("botoes/icon.png"), contentPanelWidth(),
+                                  kTouchAreaHeightV * v);
+        area->setPos(W / 2, y);
+        area->setName(QStringLiteral("row%1").arg(row + 1));
+        area->onEvent(funicon[row]);
+
+        y += kIconHeightV / 2 * v + kRowGap;
+    }
+}
+
+void ContactsPage::onRowTouch(tl::ScrollView *scroll, const std::function<void()> &action,
+                              const tl::TouchEvent &event) {
+    switch (event.phase) {
+    case tl::Phase::Moved:
+        if (std::abs(event.x() - event.start.x()) > theme::kDragSlop ||
+            std::abs(event.y() - event.start.y()) > theme::kDragSlop)
+            scroll->takeFocus(event);
+        break;
+    case tl::Phase::Released:
+        action();
+        break;
+    case tl::Phase::Pressed:
+    case tl::Phase::Cancelled:
+        break;
+    }
+}
+
+void ContactsPage::openUrl(const QString &url) {
+    // Whether anything on the device could open it is not the page's concern.
+    rt.system().openUrl(url);
+}
+
+QString ContactsPage::directionsUrl(const QString &lat, const QString &lon) const {
+    const Settings &s = app.settings;
+    return QStringLiteral("http://%1/maps?saddr=%2,%3&daddr=%4,%5")
+        .arg(s.mapHost, lat, lon, QString::asprintf("%.6f", s.atelierLatitude),
+             QString::asprintf("%.6f", s.atelierLongitude));
+}
+
+void ContactsPage::visit() {
+    const AppState &state = app.state;
+    if (state.lat && state.long_) {
+        openUrl(directionsUrl(*state.lat, *state.long_));
+        return;
+    }
+    const bool en = english();
+    rt.alerts().show(en ? QStringLiteral("ALERT") : QStringLiteral("ALERTA"),
+                     en ? QStringLiteral("Please enable GPS on your device!")
+                        : QStringLiteral("Por favor, active o GPS do seu dispositivo!"),
+                     {QStringLiteral("OK")});
+}

@@ -1,0 +1,92 @@
+#include "screens/about/TextPage.h"
+
+#include "app/App.h"
+#include "app/ui/Justify.h"
+#include "app/ui/Theme.h"
+#include "platform/Group.h"
+#include "platform/Runtime.h"
+#include "platform/ScrollView.h"
+#include "screens/about/PageTexts.h"
+
+#include <array>
+
+namespace {
+
+// The aspect-ratio bands of the button scale: below 1.5, below 1.6, below 1.7, from 1.7.
+constexpr std::array<double, 3> kRatioBounds{1.5, 1.6, 1.7};
+
+struct PageRow {
+    QStringList (*texts)(bool english);
+    std::array<double, 4> vscroll; // fractions of H, by ratio band
+};
+
+const std::array<PageRow, TextPage::kPages> kPageTable{{
+    {origemTexts, {0.015, 0.02, 0.02, 0.03}},
+    {quemsomosTexts, {0.03, 0.04, 0.04, 0.05}},
+    {notasTexts, {0.05, 0.06, 0.06, 0.07}},
+}};
+
+constexpr double kFirstTextTop = 10; // units from the top of the scroll content
+constexpr double kTextGap = 15;      // units below each paragraph
+constexpr double kTrailingEntryBelowTextOfH = 0.07;
+
+size_t ratioBand(double r) {
+    size_t band = 0;
+    while (band < kRatioBounds.size() && r >= kRatioBounds[band])
+        ++band;
+    return band;
+}
+
+const PageRow &pageRow(int k) {
+    return kPageTable[size_t(qBound(1, k, TextPage::kPages) - 1)];
+}
+
+} // namespace
+
+TextPage::TextPage(App &app, int k)
+    : AboutScreen(app, entryScene(k))
+    , m_k(k) {}
+
+double TextPage::vscrollOfH(int k, double r) {
+    return pageRow(k).vscroll[ratioBand(r)];
+}
+
+void TextPage::build() {
+    buildStart();
+    app.state.zo = 0;
+    setV();
+    m_vscroll = vscrollOfH(m_k, app.r) * H;
+    drawAboutFrame();
+
+    for (int entry = 1; entry <= m_k; ++entry)
+        drawEntry(root(), entry, fixedEntryY(entry),
+                  entry == m_k ? EntryKind::Close : EntryKind::Open);
+
+    const double top = fixedEntryY(m_k) + barHeight() / 2;
+    const double height = contentPanelHeight() - m_k * barHeight() - m_vscroll;
+    auto *scroll = rt.newScrollView(root(), 0, top, W, height);
+    scroll->setBottomPadding(theme::kScrollBottomPadding);
+    scroll->setId(QStringLiteral("onBottom"));
+    tl::Group *content = scroll->content();
+
+    const QStringList myText1 = pageRow(m_k).texts(english());
+    const QList<double> colour{theme::kDarkGrey.redF(), theme::kDarkGrey.greenF(),
+                               theme::kDarkGrey.blueF()};
+    double y = kFirstTextTop;
+    for (const QString &text : myText1) {
+        JustifyOptions options;
+        options.text = text;
+        options.maxWidth = theme::kBodyWidthOfW * W;
+        options.font = theme::kSans;
+        options.fontSize = theme::kBodySize;
+        options.fillColor = colour;
+        tl::Group *paragraph = justify::justifyFull(rt, options, content);
+        paragraph->setPos(theme::kBodyLeftOfW * W, y);
+        y += justify::paragraphHeight(paragraph) + kTextGap;
+    }
+
+    const double firstTrailing = y + kTrailingEntryBelowTextOfH * H;
+    for (int entry = m_k + 1; entry <= kEntries; ++entry)
+        drawEntry(content, entry, firstTrailing + (entry - m_k - 1) * entryPitch(),
+                  EntryKind::Open);
+}
