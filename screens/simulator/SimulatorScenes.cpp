@@ -1,7 +1,9 @@
 #include "screens/simulator/SimulatorScenes.h"
 
 #include "app/App.h"
+#include "platform/SceneManager.h"
+#include "screens/simulator/SimulatorScreen.h"
 
-void registerSimulatorScenes(App &)
-{
+void registerSimulatorScenes(App &app) {
+    app.rt().scenes().add(QStringLiteral("drovels"), [&app] { return new SimulatorScreen(app); });
 }

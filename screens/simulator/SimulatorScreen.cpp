@@ -1,0 +1,296 @@
+#include "screens/simulator/SimulatorScreen.h"
+
+#include "app/App.h"
+#include "app/ui/Justify.h"
+#include "app/ui/Theme.h"
+#include "platform/Alerts.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/ImageButton.h"
+#include "platform/RadioSwitch.h"
+#include "platform/Runtime.h"
+#include "platform/ScrollView.h"
+#include "platform/System.h"
+#include "platform/Text.h"
+
+#include <array>
+
+namespace {
+
+// Vertical measures inside the scroll view, in units from the top of its content.
+constexpr double kFirstParagraphY = 20;
+constexpr double kParagraphGap = 10;
+constexpr double kTitleBelow = 40;      // title centre below the end of the paragraphs
+constexpr double kNoteBelow = 100;      // lining note centre below the end of the paragraphs
+constexpr double kHeadingGapOfH = 0.15; // heading centre below the element before it
+constexpr double kRowGapOfH = 0.07;     // heading to labels, and labels to switches
+constexpr double kButtonGap = 20;       // calculate button's top below the last band
+
+constexpr double kTitleSize = 20;
+constexpr double kHeadingSize = 20;
+constexpr double kBandOfSwitch = 1.2; // band height, in switch diameters
+constexpr double kTextGrey = 0.196;   // every channel of the screen's texts
+
+// The two-line blend label stands higher than the other cloth labels, in units.
+constexpr double kBlendLiftSquare = 8; // r below 1.5
+constexpr double kBlendLiftTall = 7;
+constexpr double kBlendLiftRatio = 1.5;
+
+// Calculate button: Portuguese as fractions of the content panel's width, English in v.
+constexpr double kButtonWidthOfPanel = 0.5;
+constexpr double kButtonHeightOfPanel = 0.12;
+constexpr double kButtonWidthV = 500;
+constexpr double kButtonHeightV = 123;
+
+constexpr int kPhoneButton = 1; // the price alert's second button
+
+struct Option {
+    const char *id;
+    int question; // 0 gender, 1 cloth, 2 collar, 3 size
+    const char *pt;
+    const char *en;
+    double labelSize;
+    bool centred; // two lines centred on each other
+    double columnOfW;
+    int amount; // euros
+};
+
+constexpr std::array<Option, 11> kOptions{{
+    {"Radio Switch 1", 0, "Masculino", "Male", 18, false, 0.25, 50},
+    {"Radio Switch 2", 0, "Feminino", "Feminino", 18, false, 0.75, 50},
+    {"Radio Switch 3", 1, "80% Lã", "80% Wool", 15, false, 0.25, 50},
+    {"Radio Switch 4", 1, "100% Lã", "100% Wool", 15, false, 0.50, 50},
+    {"Radio Switch 5", 1, "80% Lã +\n20% Caxemira", "80% Wool +\n20% Cashemere", 13, true, 0.75,
+     70},
+    {"Radio Switch 6", 2, "Natural de\nBorrego", "Natural\nLamb", 16, false, 0.25, 95},
+    {"Radio Switch 7", 2, "Natural de\nRaposa", "Natural\nFox", 16, false, 0.75, 145},
+    {"Radio Switch 8", 3, "S", "S", 18, false, 0.15, 50},
+    {"Radio Switch 9", 3, "M", "M", 18, false, 0.38, 50},
+    {"Radio Switch 10", 3, "L", "L", 18, false, 0.62, 50},
+    {"Radio Switch 11", 3, "XL", "XL", 18, false, 0.85, 50},
+}};
+constexpr int kBlendSwitch = 4; // index of "Radio Switch 5"
+
+struct Question {
+    const char *name;
+    const char *pt;
+    const char *en;
+};
+
+constexpr std::array<Question, 4> kQuestions{{
+    {"genero", "Género", "Gender"},
+    {"tecido", "Tipo do Tecido", "Type of Material"},
+    {"gola", "Material da Gola", "Material Collar"},
+    {"tamanho", "Tamanhos", "Sizes"},
+}};
+
+const std::array<const char *, 5> kIntroPt{{
+    "O “My Tessaline” é um simulador prático e intuitivo que, a partir de algumas escolhas "
+    "simples, lhe permite conhecer o valor aproximado da sua futura peça.",
+    "O resultado obtido tem um carácter meramente informativo e não dispensa uma análise "
+    "presencial nem uma conversa com o cliente, para que cada pormenor do seu Drovel fique ao "
+    "seu gosto.",
+    "No final da simulação, poderá entrar em contacto connosco através dos contactos "
+    "disponibilizados.",
+    "Obrigado pela sua preferência!",
+    "A equipa Tessaline",
+}};
+
+const std::array<const char *, 5> kIntroEn{{
+    "“My Tessaline” is a practical and intuitive simulator that, from a few simple choices, "
+    "lets you find the approximate value of your future garment.",
+    "The result is for information only and does not replace an analysis in person and a "
+    "conversation with the customer, so that every detail of your Drovel is just as you "
+    "wish.",
+    "At the end of the simulation, you can get in touch with us through the contacts "
+    "provided.",
+    "Thank you for your preference!",
+    "The Tessaline team",
+}};
+
+struct Texts {
+    const char *title;
+    const char *note; // titulo2
+    const char *incompleteTitle;
+    const char *incompleteMessage;
+    const char *priceTitle;
+    const char *priceBefore;
+    const char *priceAfter;
+};
+
+const Texts kPt{
+    "O MEU DROVEL",
+    "(Todas as peças são feitas com um forro exclusivo de viscose e acetato.)",
+    "ALERTA",
+    "Por favor, para ter um preço o mais exacto possivel, preencha todos os campos!",
+    "PREÇO APROXIMADO",
+    "Obrigado pela sua consulta!\nO preço aproximado do seu Drovel é de: ",
+    "€\nO valor poderá sofrer variáveis finais, para mais informações, contacte-nos pelo "
+    "telefone oficial!",
+};
+
+const Texts kEn{
+    "MY DROVEL",
+    "NOTE: All garments are made with an exclusive lining of viscose and acetate.)",
+    "ALERT",
+    "Please, to have a price the most accurate possible, fill in all the fields!",
+    "APPROXIMATE PRICE",
+    "Thank you for your query!\nThe approximate price of your Drovel is: ",
+    "€\nThe value may suffer final variables, for more information, please contact us by "
+    "official phone!",
+};
+
+QString u(const char *text) {
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+SimulatorScreen::SimulatorScreen(App &app)
+    : AppScreen(app, QStringLiteral("drovels")) {}
+
+void SimulatorScreen::build() {
+    buildStart();
+    setV();
+    app.state.zo = 0;
+    FrameSpec frame;
+    frame.highlight = Section::Simulator;
+    drawFrame(frame);
+    drawContentPanel();
+
+    m_scroll = rt.newScrollView(root(), 0, contentPanelTop(), W, contentPanelHeight());
+    m_scroll->setBottomPadding(theme::kScrollBottomPadding);
+    m_scroll->setId(QStringLiteral("onBottom"));
+    tl::Group *content = m_scroll->content();
+
+    const double introEnd = drawIntroduction(content);
+    const Texts &t = english() ? kEn : kPt;
+    const double boxWidth = theme::kBodyWidthOfW * W;
+    auto *title = rt.newText(content, u(t.title), theme::kSans, kTitleSize, boxWidth);
+    title->setColor(theme::kDarkGrey);
+    title->setPos(W / 2, introEnd + kTitleBelow);
+    title->setName(QStringLiteral("titulo"));
+    auto *titulo2 = rt.newText(content, u(t.note), theme::kSans, theme::kBodySize, boxWidth);
+    titulo2->setColor(theme::kDarkGrey);
+    titulo2->setPos(W / 2, introEnd + kNoteBelow);
+    titulo2->setName(QStringLiteral("titulo2"));
+
+    valor1 = valor2 = valor3 = valor4 = 0;
+
+    double previousY = titulo2->y();
+    double bandBottom = previousY;
+    for (int q = 0; q < int(kQuestions.size()); ++q) {
+        previousY = drawQuestion(content, q, previousY);
+        bandBottom = previousY + kBandOfSwitch * tl::RadioSwitch::kSize / 2;
+    }
+    drawCalculateButton(content, bandBottom);
+}
+
+// Lays the introductory paragraphs one below the other; returns the running position after them.
+double SimulatorScreen::drawIntroduction(tl::Group *content) {
+    const auto &paragraphs = english() ? kIntroEn : kIntroPt;
+    double y = kFirstParagraphY;
+    for (const char *paragraph : paragraphs) {
+        JustifyOptions options;
+        options.text = u(paragraph);
+        options.maxWidth = theme::kBodyWidthOfW * W;
+        options.font = theme::kSans;
+        options.fontSize = theme::kBodySize;
+        options.fillColor = QList<double>{kTextGrey, kTextGrey, kTextGrey};
+        tl::Group *block = justify::justifyFull(rt, options, content);
+        block->setPos(theme::kBodyLeftOfW * W, y);
+        y += justify::paragraphHeight(block) + kParagraphGap;
+    }
+    return y;
+}
+
+// Draws a question's heading, labels, band and switches below the element centred at
+// previousY; returns the centre of its row of switches.
+double SimulatorScreen::drawQuestion(tl::Group *content, int question, double previousY) {
+    const Question &q = kQuestions[size_t(question)];
+    const bool en = english();
+    auto *heading = rt.newText(content, u(en ? q.en : q.pt), theme::kSans, kHeadingSize,
+                               theme::kBodyWidthOfW * W);
+    heading->setColor(theme::kDarkGrey);
+    heading->setPos(W / 2, previousY + kHeadingGapOfH * H);
+    heading->setName(QString::fromLatin1(q.name));
+
+    const double labelY = heading->y() + kRowGapOfH * H;
+    const double switchY = labelY + kRowGapOfH * H;
+
+    // The band goes in before the group, so that it lies behind the switches.
+    auto *band = rt.newImage(content, QStringLiteral("varios/cena.png"), contentPanelWidth(),
+                             kBandOfSwitch * tl::RadioSwitch::kSize);
+    band->setPos(W / 2, switchY);
+    band->setName(QStringLiteral("cena%1").arg(question + 1));
+
+    tl::Group *group = rt.newGroup(content);
+    group->setName(QStringLiteral("Group%1").arg(question + 1));
+
+    for (size_t i = 0; i < kOptions.size(); ++i) {
+        const Option &o = kOptions[i];
+        if (o.question != question)
+            continue;
+        const QString id = QString::fromLatin1(o.id);
+        auto *label = rt.newText(content, u(en ? o.en : o.pt), theme::kSans, o.labelSize, 0,
+                                 o.centred ? tl::Text::Align::Center : tl::Text::Align::Left);
+        label->setColor(theme::kDarkGrey);
+        const double lift = int(i) == kBlendSwitch
+                                ? (app.r < kBlendLiftRatio ? kBlendLiftSquare : kBlendLiftTall)
+                                : 0;
+        label->setPos(o.columnOfW * W, labelY - lift);
+        label->setName(id + QStringLiteral(" label"));
+
+        auto *radio = rt.newRadio(group, id);
+        radio->setName(id);
+        radio->setPos(o.columnOfW * W, switchY);
+        const int amount = o.amount;
+        radio->onPress([this, question, amount](tl::RadioSwitch &) { answer(question) = amount; });
+    }
+    return switchY;
+}
+
+void SimulatorScreen::drawCalculateButton(tl::Group *content, double bandBottom) {
+    const bool en = english();
+    const double width = en ? kButtonWidthV * v() : kButtonWidthOfPanel * contentPanelWidth();
+    const double height = en ? kButtonHeightV * v() : kButtonHeightOfPanel * contentPanelWidth();
+    auto *button = rt.newButton(
+        content,
+        en ? QStringLiteral("botoes/calcularen.png") : QStringLiteral("botoes/calcularpt.png"),
+        en ? QStringLiteral("botoes/calcularenon.png") : QStringLiteral("botoes/calcularpton.png"),
+        width, height);
+    button->setPos(W / 2, bandBottom + kButtonGap + height / 2);
+    button->setName(QStringLiteral("calcular"));
+    button->onRelease([this](const tl::TouchEvent &) { calculate(); });
+}
+
+int &SimulatorScreen::answer(int question) {
+    switch (question) {
+    case 0:
+        return valor1;
+    case 1:
+        return valor2;
+    case 2:
+        return valor3;
+    default:
+        return valor4;
+    }
+}
+
+void SimulatorScreen::calculate() {
+    const Texts &t = english() ? kEn : kPt;
+    if (valor1 == 0 || valor2 == 0 || valor3 == 0 || valor4 == 0) {
+        rt.alerts().show(u(t.incompleteTitle), u(t.incompleteMessage), {QStringLiteral("OK")});
+        return;
+    }
+    const int price = valor1 + valor2 + valor3 + valor4 + kBaseAmount;
+    const QString message = u(t.priceBefore) + QString::number(price) + u(t.priceAfter);
+    // The alert may answer after the screen is gone: it keeps only what it needs.
+    tl::System &system = rt.system();
+    const QString url = app.settings.phoneUrl();
+    rt.alerts().show(u(t.priceTitle), message, {QStringLiteral("OK"), app.settings.phoneShown()},
+                     [&system, url](int index) {
+                         if (index == kPhoneButton)
+                             system.openUrl(url);
+                     });
+}
