@@ -32,6 +32,9 @@ StageView::StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router,
     setBackgroundBrush(kBand);
     setInteractive(false);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    // The scroll area under the view grabs a two-finger pan of its own; our router has the
+    // fingers, and the view never scrolls.
+    viewport()->ungrabGesture(Qt::PanGesture);
     setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
@@ -113,7 +116,9 @@ bool StageView::handleTouch(QEvent *event)
     for (const QEventPoint &point : touch->points()) {
         TouchEvent e;
         e.id = point.id();
-        e.pos = toContent(point.position());
+        // From the global position: a touch event made by hand (the driver's, a test's)
+        // carries no widget-local position, while every touch event carries a global one.
+        e.pos = toContent(viewport()->mapFromGlobal(point.globalPosition()));
         e.time = m_clock.now();
         switch (point.state()) {
         case QEventPoint::Pressed:

@@ -58,6 +58,8 @@ void TouchRouter::dispatch(const TouchEvent &in)
         return; // a finger we ignored, or never saw pressed
     }
     event.start = m_active.value(event.id).start;
+    if (QLineF(event.start, event.pos).length() > kTapSlop)
+        m_active[event.id].strayed = true;
 
     bool handled = false;
     if (DisplayObject *focused = focus(event.id)) {
@@ -82,7 +84,7 @@ void TouchRouter::dispatch(const TouchEvent &in)
     if (event.phase == Phase::Released || event.phase == Phase::Cancelled) {
         const Active ended = m_active.take(event.id);
         m_focus.remove(event.id);
-        if (event.phase == Phase::Released && QLineF(ended.start, event.pos).length() <= kTapSlop)
+        if (event.phase == Phase::Released && !ended.strayed)
             offerTap(event, ended);
     }
 }

@@ -13,12 +13,13 @@ namespace tl {
 // Routes touches in content units to display objects: the topmost visible object under the
 // finger whose handler takes the touch gets it; an object holding a touch's focus gets the
 // rest of that touch wherever the finger goes; what no object takes goes to the app-wide
-// touch handler. A release near its press is also a tap: offered to tap handlers under the
-// finger, then, if no object took the touch, to the app-wide tap handler.
+// touch handler. A touch that never went farther than kTapSlop from its press is also a tap
+// when released: offered to tap handlers under the finger, then, if no object took the
+// touch, to the app-wide tap handler.
 class TouchRouter : public QObject {
     Q_OBJECT
 public:
-    // How far a touch may move, in content units, and still end as a tap.
+    // How far a touch may go from its press, in content units, and still end as a tap.
     static constexpr double kTapSlop = 10;
 
     explicit TouchRouter(QGraphicsScene &scene, QObject *parent = nullptr);
@@ -50,6 +51,7 @@ private:
     struct Active {
         QPointF start;
         bool takenByObject = false;
+        bool strayed = false; // went farther than kTapSlop from the start at some point
     };
     bool deliver(DisplayObject *object, const TouchEvent &event);
     void offerTap(const TouchEvent &event, const Active &state);
