@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// One model of the season's catalogue: its row on the catalogue, its page and its photographs.
+struct CatalogueModel {
+    int number;        // the page is "go" + number; photographs live in folders named by it
+    const char *image; // the catalogue row, also the header of the model's page
+    int thumbnails;    // photographs on the page, 2 to 8
+};
+
+// The catalogue list, in list order. Models 7 and 9 come in two variants each: their number
+// joins the model's digit and the variant's digit, their row image parts them with "_".
+inline constexpr std::array<CatalogueModel, 12> kCatalogueModels{{
+    {1, "varios/1.jpg", 7},
+    {2, "varios/2.jpg", 7},
+    {3, "varios/3.jpg", 6},
+    {4, "varios/4.jpg", 6},
+    {5, "varios/5.jpg", 6},
+    {6, "varios/6.jpg", 6},
+    {71, "varios/7_1.jpg", 6},
+    {72, "varios/7_2.jpg", 2},
+    {8, "varios/8.jpg", 6},
+    {91, "varios/9_1.jpg", 4},
+    {92, "varios/9_2.jpg", 2},
+    {10, "varios/10.jpg", 8},
+}};
+
+// A row image, on the catalogue and as a page's header: the content panel's width, 0.3 of
+// it tall.
+inline constexpr double kModelRowWidthOfW = 0.9;
+inline constexpr double kModelRowHeightOfWidth = 0.3;
+
+inline QString modelScene(int number) {
+    return QStringLiteral("go%1").arg(number);
+}

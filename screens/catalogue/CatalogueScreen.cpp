@@ -1,0 +1,189 @@
+#include "screens/catalogue/CatalogueScreen.h"
+
+#include "app/App.h"
+#include "app/ui/Justify.h"
+#include "app/ui/Theme.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/ImageButton.h"
+#include "platform/Runtime.h"
+#include "platform/ScrollView.h"
+#include "platform/Text.h"
+#include "screens/catalogue/CatalogueModels.h"
+#include "screens/catalogue/TouchSlop.h"
+
+#include <QStringList>
+
+namespace {
+
+// Column layout, as fractions of W and H.
+constexpr double kHeadingSize = 26;
+constexpr double kHeadingTopOfH = 0.02;
+constexpr double kTitleBoxOfW = 0.9;
+constexpr double kSeasonGapOfH = 0.01;
+constexpr double kPictureWidthOfW = 0.6;
+constexpr double kPictureHeightOfW = 0.84;
+constexpr double kPictureGapOfH = 0.02;
+constexpr double kTextGapOfH = 0.05;
+constexpr double kParagraphGap = 15; // units
+constexpr double kSignatureSize = 16;
+constexpr double kListGapOfH = 0.1;
+constexpr double kRowButtonXOfW = 0.45;
+constexpr double kRowSpacingOfH = 0.06; // between one row's bottom and the next one's top
+// Back from a model page, the touched row's centre stands this many row heights below the
+// top of the scroll area.
+constexpr double kRestoreRows = 4.5;
+constexpr int kRestoreMs = 100;
+
+const QString kSeason = QStringLiteral("2016/17");
+const QString kDesigner = QStringLiteral("Inês Valadares");
+const QString kPicture = QStringLiteral("imagens/sanquor.jpg");
+
+const QStringList kHeading{QStringLiteral("Velumbra"), QStringLiteral("Velumber")};
+
+const QStringList kTextPt{
+    QStringLiteral(
+        "A nova coleção da Tessaline liga as suas nove cores a doze ofícios e emblemas da nossa "
+        "tradição: a olaria, a filigrana, a cestaria, a renda de bilros, o bordado, a tecelagem, "
+        "o azulejo, a cortiça, o chocalho, o galo, o lenço de namorados e o coração de Viana. Cada "
+        "cor guarda um deles, e cada drovel conta a sua história, do fio de lã ao último ponto, "
+        "para "
+        "que a tradição se vista também nos dias de hoje."),
+    QStringLiteral(
+        "Nasceu da parceria com artesãos e artistas da região e do respeito que a Tessaline sempre "
+        "teve pelo saber-fazer, passado de geração em geração."),
+    QStringLiteral("A Velumbra é o resultado do empenho de todos aqueles que procuram o melhor de "
+                   "dois mundos: "
+                   "o de ontem e o de amanhã."),
+    QStringLiteral(
+        "Desejo a todos vós um inverno bem tradicional e cheio de cor, aconchegados num drovel."),
+};
+
+const QStringList kTextEn{
+    QStringLiteral(
+        "Tessaline's new collection ties its nine colours to twelve crafts and emblems of our "
+        "tradition: pottery, filigree, basketry, bobbin lace, embroidery, weaving, tiles, cork, "
+        "cowbells, the rooster, the lovers' scarf and the heart of Viana. Each colour keeps one; "
+        "each drovel tells its story, thread to stitch, so tradition is worn today."),
+    QStringLiteral(
+        "It was born of the partnership with artisans and artists of the region and of the respect "
+        "Tessaline has always had for know-how."),
+    QStringLiteral(
+        "Velumber is the result of the commitment of all those who seek the best of both worlds: "
+        "yesterday's and tomorrow's."),
+    QStringLiteral(
+        "I wish you all a truly traditional, colourful winter, warmly wrapped in a drovel."),
+};
+
+double bottomOf(const tl::Text *text) {
+    return text->y() + text->height() / 2;
+}
+
+} // namespace
+
+CatalogueScreen::CatalogueScreen(App &app)
+    : AppScreen(app, QStringLiteral("catalogo")) {}
+
+void CatalogueScreen::onLanguageToggle() {
+    app.state.zo = 0;
+}
+
+void CatalogueScreen::build() {
+    buildStart();
+    setV();
+    drawFrame(FrameSpec{Section::Catalogue});
+    drawContentPanel();
+
+    m_column = rt.newScrollView(root(), 0, contentPanelTop(), W, contentPanelHeight());
+    m_column->setId(QStringLiteral("column"));
+    m_column->setBottomPadding(theme::kScrollBottomPadding);
+    tl::Group *column = m_column->content();
+    const int lang = english() ? 1 : 0;
+
+    auto *heading = rt.newText(column, kHeading[lang], theme::kScript, kHeadingSize,
+                               kTitleBoxOfW * W, tl::Text::Align::Center);
+    heading->setName(QStringLiteral("heading"));
+    heading->setColor(theme::kGold);
+    heading->setPos(W / 2, kHeadingTopOfH * H + heading->height() / 2);
+
+    auto *season = rt.newText(column, kSeason, theme::kSans, theme::kBodySize, kTitleBoxOfW * W,
+                              tl::Text::Align::Center);
+    season->setName(QStringLiteral("season"));
+    season->setColor(theme::kGold);
+    season->setPos(W / 2, bottomOf(heading) + kSeasonGapOfH * H + season->height() / 2);
+
+    auto *picture = rt.newImage(column, kPicture, kPictureWidthOfW * W, kPictureHeightOfW * W);
+    picture->setName(QStringLiteral("picture"));
+    picture->setPos(W / 2, bottomOf(season) + kPictureGapOfH * H + picture->height() / 2);
+
+    const QStringList &myText1 = english() ? kTextEn : kTextPt;
+    double running = picture->y() + picture->height() / 2 + kTextGapOfH * H;
+    for (const QString &paragraph : myText1) {
+        JustifyOptions options;
+        options.text = paragraph;
+        options.maxWidth = theme::kBodyWidthOfW * W;
+        options.font = theme::kSans;
+        options.fontSize = theme::kBodySize;
+        options.fillColor = QList<double>{theme::kDarkGrey.redF(), theme::kDarkGrey.greenF(),
+                                          theme::kDarkGrey.blueF()};
+        tl::Group *block = justify::justifyFull(rt, options, column);
+        block->setName(QStringLiteral("paragraph"));
+        block->setPos(theme::kBodyLeftOfW * W, running);
+        running += justify::paragraphHeight(block) + kParagraphGap;
+    }
+
+    auto *textotopo3 = rt.newText(column, kDesigner, theme::kScript, kSignatureSize,
+                                  theme::kBodyWidthOfW * W, tl::Text::Align::Right);
+    textotopo3->setName(QStringLiteral("textotopo3"));
+    textotopo3->setColor(theme::kDarkGrey);
+    textotopo3->setPos(W / 2, running);
+
+    // The catalogue list: row images and, per row, the scene that it opens.
+    QStringList cormodelo;
+    QStringList fungo;
+    for (const CatalogueModel &model : kCatalogueModels) {
+        cormodelo.append(QString::fromLatin1(model.image));
+        fungo.append(modelScene(model.number));
+    }
+
+    const double rowW = kModelRowWidthOfW * W;
+    const double rowH = kModelRowHeightOfWidth * rowW;
+    double refy = bottomOf(textotopo3) + kListGapOfH * H;
+    for (qsizetype i = 0; i < cormodelo.size(); ++i) {
+        auto *row = rt.newImage(column, cormodelo[i], rowW, rowH);
+        row->setName(QStringLiteral("cormodelo"));
+        row->setPos(W / 2, refy);
+
+        auto *button = rt.newButton(column, QStringLiteral("botoes/go.png"),
+                                    QStringLiteral("botoes/goon.png"), rowW, rowH);
+        button->setName(fungo[i]);
+        button->setPos(kRowButtonXOfW * W, refy);
+        const double restore = refy - kRestoreRows * rowH;
+        const QString scene = fungo[i];
+        button->onEvent(
+            [this, restore, scene](const tl::TouchEvent &e) { onRowEvent(e, restore, scene); });
+
+        refy += rowH + kRowSpacingOfH * H;
+    }
+
+    // Past the end of the column (screens much taller than wide) the scroll view stops at
+    // the column's end: the last rows then stand lower than the saved offset would put them.
+    m_column->scrollToY(app.state.zo.value_or(0), kRestoreMs);
+}
+
+void CatalogueScreen::onRowEvent(const tl::TouchEvent &event, double restore,
+                                 const QString &scene) {
+    app.state.zo = -restore;
+    switch (event.phase) {
+    case tl::Phase::Moved:
+        if (movedPastSlop(event))
+            m_column->takeFocus(event);
+        break;
+    case tl::Phase::Released:
+        go(scene);
+        break;
+    case tl::Phase::Pressed:
+    case tl::Phase::Cancelled:
+        break;
+    }
+}

@@ -1,0 +1,87 @@
+#include "screens/catalogue/ModelPage.h"
+
+#include "app/App.h"
+#include "app/ui/Theme.h"
+#include "platform/Image.h"
+#include "platform/ImageButton.h"
+#include "platform/Runtime.h"
+#include "platform/ScrollView.h"
+#include "screens/catalogue/TouchSlop.h"
+
+namespace {
+
+constexpr double kThumbnailOfW = 0.2;
+// Outer column centres stand this many thumbnail widths inside the content panel's edges.
+constexpr double kColumnInsetOfThumbnail = 0.7;
+constexpr int kColumns = 3;
+// The first grid row's centre, and the step between rows, in thumbnail heights.
+constexpr double kFirstRowOfThumbnail = 1;
+constexpr double kRowStepOfThumbnail = 1.5;
+
+} // namespace
+
+ModelPage::ModelPage(App &app, const CatalogueModel &model)
+    : AppScreen(app, modelScene(model.number))
+    , m_model(model) {}
+
+void ModelPage::build() {
+    buildStart();
+    setV();
+    drawFrame(FrameSpec{Section::Catalogue});
+    drawContentPanel();
+
+    const double headerW = kModelRowWidthOfW * W;
+    const double headerH = kModelRowHeightOfWidth * headerW;
+    const double headerY = contentPanelTop() + headerH / 2;
+    auto *header = rt.newImage(root(), QString::fromLatin1(m_model.image), headerW, headerH);
+    header->setName(QStringLiteral("header"));
+    header->setPos(W / 2, headerY);
+
+    auto *back = rt.newButton(root(), QStringLiteral("botoes/back.png"),
+                              QStringLiteral("botoes/backon.png"), headerW, headerH);
+    back->setName(QStringLiteral("back"));
+    back->setPos(W / 2, headerY);
+    back->onRelease([this](const tl::TouchEvent &) { go(QStringLiteral("catalogo")); });
+
+    const double gridTop = contentPanelTop() + headerH;
+    m_grid =
+        rt.newScrollView(root(), 0, gridTop, W, contentPanelTop() + contentPanelHeight() - gridTop);
+    m_grid->setId(QStringLiteral("grid"));
+    m_grid->setBottomPadding(theme::kScrollBottomPadding);
+
+    const double side = kThumbnailOfW * W;
+    const double inset = kColumnInsetOfThumbnail * side;
+    const double columnX[kColumns] = {contentPanelLeft() + inset, W / 2,
+                                      contentPanelLeft() + contentPanelWidth() - inset};
+    const QString folder = QStringLiteral("imagens/fotos/%1/").arg(m_model.number);
+    for (int k = 1; k <= m_model.thumbnails; ++k) {
+        // The thumbnail is its own pressed image: a press shows no change.
+        const QString file = folder + QStringLiteral("%1.jpg").arg(k);
+        auto *fotografias1 = rt.newButton(m_grid->content(), file, file, side, side);
+        fotografias1->setName(QStringLiteral("fotografias1"));
+        fotografias1->setId(k);
+        const int column = (k - 1) % kColumns;
+        const int row = (k - 1) / kColumns;
+        fotografias1->setPos(columnX[column],
+                             (kFirstRowOfThumbnail + kRowStepOfThumbnail * row) * side);
+        fotografias1->onEvent([this, k](const tl::TouchEvent &e) { onThumbnailEvent(e, k); });
+    }
+}
+
+void ModelPage::onThumbnailEvent(const tl::TouchEvent &event, int k) {
+    // Both before the release opens the gallery, which reads them while it builds.
+    app.state.pic = k;
+    app.state.go = m_model.number;
+    switch (event.phase) {
+    case tl::Phase::Moved:
+        if (movedPastSlop(event))
+            m_grid->takeFocus(event);
+        break;
+    case tl::Phase::Released:
+        go(QStringLiteral("fotografias"));
+        break;
+    case tl::Phase::Pressed:
+    case tl::Phase::Cancelled:
+        break;
+    }
+}

@@ -1,0 +1,40 @@
+#include "screens/catalogue/PhotoGallery.h"
+
+#include "app/App.h"
+#include "platform/Image.h"
+#include "platform/ImageButton.h"
+#include "platform/Runtime.h"
+#include "screens/catalogue/CatalogueModels.h"
+
+namespace {
+constexpr double kBackOfW = 0.1;
+constexpr double kBackInsetOfW = 0.06; // the back button's centre from the top and right edges
+} // namespace
+
+PhotoGallery::PhotoGallery(App &app)
+    : AppScreen(app, QStringLiteral("fotografias")) {}
+
+void PhotoGallery::build() {
+    // No setV: the gallery keeps the scale factor that the screens before it set.
+    buildStart();
+    FrameSpec frame;
+    frame.highlight = Section::Catalogue;
+    frame.compact = true;
+    frame.homeInset = true;
+    drawFrame(frame);
+
+    // Only a model page opens the gallery, and it sets both first.
+    const int model = app.state.go.value_or(0);
+    const int k = app.state.pic.value_or(0);
+    auto *photo =
+        rt.newImage(root(), QStringLiteral("imagens/catalogo/%1/%2.jpg").arg(model).arg(k), W, H);
+    photo->setName(QStringLiteral("photo"));
+    photo->setPos(W / 2, H / 2);
+
+    const double side = kBackOfW * W;
+    auto *back = rt.newButton(root(), QStringLiteral("botoes/back2.png"),
+                              QStringLiteral("botoes/back2on.png"), side, side);
+    back->setName(QStringLiteral("back"));
+    back->setPos(W - kBackInsetOfW * W, kBackInsetOfW * W);
+    back->onRelease([this](const tl::TouchEvent &) { go(modelScene(app.state.go.value_or(0))); });
+}
