@@ -1,0 +1,103 @@
+#include "tests/catalogue/CatalogueHarness.h"
+
+#include "platform/DisplayObject.h"
+#include "platform/ImageButton.h"
+#include "platform/ScrollView.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kBesideItemsOfW = 0.97; // right of every row, text and thumbnail
+constexpr double kDragStep = 8;          // units per move
+constexpr int kHoldMs = 200;             // still before the release, so the column does not fling
+constexpr double kToggleOfH = 0.05;      // the language toggles' centre line
+constexpr double kEnglishOfW = 0.92;
+constexpr double kToggleSideOfH = 0.05;
+constexpr double kToggleSpacing = 1.2;
+} // namespace
+
+CatalogueHarness::CatalogueHarness(QSize screen)
+    : TestApp(screen) {}
+
+void CatalogueHarness::enterCatalogueFromHome() {
+    tap(find(QStringLiteral("home")));
+    wait(kSettleMs);
+    tapSection(QStringLiteral("catalogo"));
+}
+
+tl::DisplayObject *CatalogueHarness::sectionButton(const QString &scene) const {
+    return button(scene);
+}
+
+void CatalogueHarness::tapSection(const QString &scene) {
+    tap(sectionButton(scene));
+    wait(kSettleMs);
+}
+
+tl::DisplayObject *CatalogueHarness::button(const QString &name) const {
+    for (tl::DisplayObject *o : objects(QStringLiteral("button"))) {
+        if (o->name() == name)
+            return o;
+    }
+    return nullptr;
+}
+
+tl::DisplayObject *CatalogueHarness::thumbnail(int k) const {
+    for (tl::DisplayObject *o : objects(QStringLiteral("button"))) {
+        auto *b = static_cast<tl::ImageButton *>(o);
+        if (o->name() == QStringLiteral("fotografias1") && b->id() == k)
+            return o;
+    }
+    return nullptr;
+}
+
+tl::ScrollView *CatalogueHarness::scrollView(const QString &id) const {
+    return static_cast<tl::ScrollView *>(find(id));
+}
+
+void CatalogueHarness::bringIntoView(const QString &scrollId, const tl::DisplayObject *object) {
+    tl::ScrollView *view = scrollView(scrollId);
+    const double top = view->y();
+    const double middle = top + view->height() / 2;
+    const double wanted = middle - centreOf(object).y();
+    const double target = qBound(view->minScrollY(), view->scrollY() + wanted, 0.0);
+    // At most 0.4 of the area per drag, so that the finger stays on the scroll view.
+    const double reach = 0.4 * view->height();
+    while (std::abs(target - view->scrollY()) > 0.01) {
+        const double dy = qBound(-reach, target - view->scrollY(), reach);
+        const QPointF from(kBesideItemsOfW * W(), middle - dy / 2);
+        driver().press(from);
+        const int steps = int(std::ceil(std::abs(dy) / kDragStep));
+        for (int i = 1; i <= steps; ++i) {
+            wait(tl::Driver::kDragStepMs);
+            driver().move(from + QPointF(0, dy * i / steps));
+        }
+        wait(kHoldMs);
+        driver().release(from + QPointF(0, dy));
+        wait(kSettleMs);
+    }
+}
+
+double CatalogueHarness::belowTop(const QString &scrollId, const tl::DisplayObject *object) const {
+    return centreOf(object).y() - scrollView(scrollId)->y();
+}
+
+void CatalogueHarness::pressMoveRelease(const tl::DisplayObject *object, double dx, double dy) {
+    const QPointF at = centreOf(object);
+    driver().press(at);
+    wait(tl::Driver::kDragStepMs);
+    driver().move(at + QPointF(dx, dy));
+    wait(tl::Driver::kDragStepMs);
+    driver().release(at + QPointF(dx, dy));
+    wait(kSettleMs);
+}
+
+void CatalogueHarness::tapEnglish() {
+    TestApp::tap(kEnglishOfW * W(), kToggleOfH * H());
+    wait(kSettleMs);
+}
+
+void CatalogueHarness::tapPortuguese() {
+    TestApp::tap(kEnglishOfW * W() - kToggleSpacing * kToggleSideOfH * H(), kToggleOfH * H());
+    wait(kSettleMs);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tests/support/TestApp.h"
+
+#include <QSize>
+
+namespace tl {
+class DisplayObject;
+class ScrollView;
+} // namespace tl
+
+// A started app with the ways about the catalogue that a person would take: the section
+// menu, the column dragged by a finger, rows and thumbnails pressed where they stand.
+class CatalogueHarness : public TestApp {
+public:
+    explicit CatalogueHarness(QSize screen = {640, 1136});
+
+    // Long enough for any motion the screens start (menu 250 ms, scrolls 100 ms), in ms.
+    static constexpr int kSettleMs = 400;
+
+    // Opens the section menu on the home screen and releases its catalogue button.
+    void enterCatalogueFromHome();
+    // Releases a section button of the menu ("historia", "catalogo", "drovels", "noticias").
+    void tapSection(const QString &scene);
+    tl::DisplayObject *sectionButton(const QString &scene) const;
+    // The first button of the screen with this name (rows are named after their scene).
+    tl::DisplayObject *button(const QString &name) const;
+    tl::DisplayObject *thumbnail(int k) const;
+    tl::ScrollView *scrollView(const QString &id) const;
+
+    // Drags the scroll view by a finger beside its items until the object's centre stands
+    // in the middle of the scroll area (or as near as the column's range lets it), slowly
+    // enough that nothing flings on.
+    void bringIntoView(const QString &scrollId, const tl::DisplayObject *object);
+    // The object's centre below the scroll area's top edge, in units.
+    double belowTop(const QString &scrollId, const tl::DisplayObject *object) const;
+
+    // Presses at the object's centre, moves by (dx, dy), releases there.
+    void pressMoveRelease(const tl::DisplayObject *object, double dx, double dy);
+
+    void tapEnglish();
+    void tapPortuguese();
+};

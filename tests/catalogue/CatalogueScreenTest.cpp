@@ -1,0 +1,273 @@
+#include "platform/DisplayObject.h"
+#include "platform/SceneManager.h"
+#include "platform/ScrollView.h"
+#include "tests/catalogue/CatalogueHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kColumn = QStringLiteral("column");
+
+// The row's height at W units wide, and where a restored row's centre stands: 4.5 row heights
+// below the top of the scroll area.
+double rowHeight(const TestApp &t) {
+    return 0.27 * t.W();
+}
+
+double restoredBelowTop(const TestApp &t) {
+    return 4.5 * rowHeight(t);
+}
+
+template <typename Row> std::string rowName(const ::testing::TestParamInfo<Row> &info) {
+    return info.param.label;
+}
+
+// Brings the row into view and touches it: a still touch opens its page.
+void openRow(CatalogueHarness &t, const QString &scene) {
+    t.bringIntoView(kColumn, t.button(scene));
+    t.pressMoveRelease(t.button(scene), 0, 0);
+}
+
+// --- Entering from another section opens the catalogue at the top ------------------------
+
+struct Entry {
+    const char *label;
+    const char *section; // the hub the catalogue is entered from
+};
+
+void PrintTo(const Entry &e, std::ostream *os) {
+    *os << e.label;
+}
+
+class CatalogueEntry : public ::testing::TestWithParam<Entry> {};
+
+TEST_P(CatalogueEntry, OpensAtTheTop) {
+    const Entry e = GetParam();
+    CatalogueHarness t;
+    if (!t.app().rt().scenes().knows(QString::fromLatin1(e.section)))
+        GTEST_SKIP() << e.section << " is not part of this build yet";
+    t.enterCatalogueFromHome();
+    openRow(t, QStringLiteral("go8"));
+    ASSERT_EQ(t.scene(), QStringLiteral("go8"));
+    ASSERT_NE(t.state().zo.value_or(0), 0);
+
+    if (QString::fromLatin1(e.section) == QStringLiteral("scene1")) {
+        t.tap(t.find(QStringLiteral("home")));
+        t.wait(CatalogueHarness::kSettleMs);
+        t.enterCatalogueFromHome();
+    } else {
+        t.tapSection(QString::fromLatin1(e.section));
+        ASSERT_EQ(t.scene(), QString::fromLatin1(e.section));
+        t.tapSection(QStringLiteral("catalogo"));
+    }
+
+    ASSERT_EQ(t.scene(), QStringLiteral("catalogo"));
+    EXPECT_EQ(t.state().zo, 0);
+    EXPECT_DOUBLE_EQ(t.scrollView(kColumn)->scrollY(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(catalogue, CatalogueEntry,
+                         ::testing::Values(Entry{"home", "scene1"}, Entry{"simulator", "drovels"},
+                                           Entry{"news", "noticias"}, Entry{"about", "historia"}),
+                         rowName<Entry>);
+
+// --- Back from a model page the touched row comes back into place ---------------------------
+
+struct Restore {
+    const char *label;
+    QSize screen;
+    const char *row;
+    bool pastTheEnd; // the saved offset lies beyond the column's end on this screen
+};
+
+void PrintTo(const Restore &r, std::ostream *os) {
+    *os << r.label;
+}
+
+class CatalogueRestore : public ::testing::TestWithParam<Restore> {};
+
+TEST_P(CatalogueRestore, TouchedRowStandsWhereTheOffsetPutsIt) {
+    const Restore r = GetParam();
+    CatalogueHarness t(r.screen);
+    t.enterCatalogueFromHome();
+    const QString scene = QString::fromLatin1(r.row);
+    openRow(t, scene);
+    ASSERT_EQ(t.scene(), scene);
+    const double saved = t.state().zo.value_or(0);
+
+    t.tap(t.find(QStringLiteral("back")));
+    t.wait(100);
+
+    ASSERT_EQ(t.scene(), QStringLiteral("catalogo"));
+    EXPECT_EQ(t.state().zo, saved);
+    tl::ScrollView *column = t.scrollView(kColumn);
+    if (r.pastTheEnd) {
+        EXPECT_LT(saved, column->minScrollY());
+        EXPECT_NEAR(column->scrollY(), column->minScrollY(), 1e-6);
+        EXPECT_GT(t.belowTop(kColumn, t.button(scene)), restoredBelowTop(t));
+    } else {
+        EXPECT_NEAR(column->scrollY(), saved, 1e-6);
+        EXPECT_NEAR(t.belowTop(kColumn, t.button(scene)), restoredBelowTop(t), 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    catalogue, CatalogueRestore,
+    ::testing::Values(Restore{"firstRow", {640, 1136}, "go1", false},
+                      Restore{"model71", {640, 1136}, "go71", false},
+                      Restore{"lastRow", {640, 1136}, "go10", false},
+                      Restore{"lastRowOnATallScreen", {640, 1280}, "go10", true},
+                      Restore{"model92OnATallScreen", {640, 1280}, "go92", false},
+                      Restore{"model5OnATallScreen", {640, 1280}, "go5", false},
+                      Restore{"model71OnAShortScreen", {640, 960}, "go71", false}),
+    rowName<Restore>);
+
+// --- Press versus drag on a row --------------------------------------------------------------
+
+struct Gesture {
+    const char *label;
+    double dx;
+    double dy;
+    bool opens;
+};
+
+void PrintTo(const Gesture &g, std::ostream *os) {
+    *os << g.label;
+}
+
+class CatalogueRowGesture : public ::testing::TestWithParam<Gesture> {};
+
+TEST_P(CatalogueRowGesture, OpensOnlyWithinFiveUnits) {
+    const Gesture g = GetParam();
+    CatalogueHarness t;
+    t.enterCatalogueFromHome();
+    const QString scene = QStringLiteral("go71");
+    t.bringIntoView(kColumn, t.button(scene));
+    const double rowBelowTop = t.belowTop(kColumn, t.button(scene));
+    const double rowInColumn = rowBelowTop - t.scrollView(kColumn)->scrollY();
+
+    t.pressMoveRelease(t.button(scene), g.dx, g.dy);
+
+    EXPECT_EQ(t.scene(), g.opens ? scene : QStringLiteral("catalogo"));
+    // Every touch on the row saves its offset, a drag as well as a press.
+    EXPECT_NEAR(t.state().zo.value_or(0), restoredBelowTop(t) - rowInColumn, 1e-6);
+}
+
+class CatalogueRowDrag : public ::testing::TestWithParam<Gesture> {};
+
+TEST_P(CatalogueRowDrag, ScrollsTheColumnAndTheOffsetOutlivesIt) {
+    const Gesture g = GetParam();
+    CatalogueHarness t;
+    t.enterCatalogueFromHome();
+    const QString scene = QStringLiteral("go71");
+    t.bringIntoView(kColumn, t.button(scene));
+    tl::ScrollView *column = t.scrollView(kColumn);
+    const double before = column->scrollY();
+
+    // Past the slop the column has the touch: a further 30 units down scroll it by 30.
+    const QPointF at = CatalogueHarness::centreOf(t.button(scene));
+    const QPointF handed = at + QPointF(g.dx, g.dy);
+    t.driver().press(at);
+    t.wait(16);
+    t.driver().move(handed);
+    t.wait(16);
+    t.driver().move(handed + QPointF(0, 30));
+    t.wait(200);
+    t.driver().release(handed + QPointF(0, 30));
+    t.wait(CatalogueHarness::kSettleMs);
+    EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
+    EXPECT_NEAR(column->scrollY(), before + 30, 1e-6);
+
+    // A model page reached some other way leaves the offset alone: back on the catalogue, the
+    // dragged row stands where a press would have put it.
+    t.go(QStringLiteral("go3"));
+    t.tap(t.find(QStringLiteral("back")));
+    t.wait(100);
+    ASSERT_EQ(t.scene(), QStringLiteral("catalogo"));
+    EXPECT_NEAR(t.belowTop(kColumn, t.button(scene)), restoredBelowTop(t), 1e-6);
+}
+
+const Gesture kRowPresses[] = {{"still", 0, 0, true},  {"right5", 5, 0, true},
+                               {"left5", -5, 0, true}, {"down5", 0, 5, true},
+                               {"up5", 0, -5, true},   {"diagonal5", 5, -5, true}};
+const Gesture kRowDrags[] = {{"right6", 6, 0, false},
+                             {"left6", -6, 0, false},
+                             {"down6", 0, 6, false},
+                             {"up6", 0, -6, false},
+                             {"diagonal6", 6, 6, false}};
+
+INSTANTIATE_TEST_SUITE_P(catalogue, CatalogueRowGesture,
+                         ::testing::Values(kRowPresses[0], kRowPresses[1], kRowPresses[2],
+                                           kRowPresses[3], kRowPresses[4], kRowPresses[5],
+                                           kRowDrags[0], kRowDrags[1], kRowDrags[2], kRowDrags[3],
+                                           kRowDrags[4]),
+                         rowName<Gesture>);
+INSTANTIATE_TEST_SUITE_P(catalogue, CatalogueRowDrag, ::testing::ValuesIn(kRowDrags),
+                         rowName<Gesture>);
+
+// --- Language switch --------------------------------------------------------------------------
+
+struct Language {
+    const char *label;
+    bool english;
+    const char *heading;
+};
+
+void PrintTo(const Language &l, std::ostream *os) {
+    *os << l.label;
+}
+
+class CatalogueLanguage : public ::testing::TestWithParam<Language> {
+protected:
+    static void toggle(CatalogueHarness &t, bool english) {
+        if (english)
+            t.tapEnglish();
+        else
+            t.tapPortuguese();
+    }
+};
+
+TEST_P(CatalogueLanguage, OnTheCatalogueRebuildsAtTheTop) {
+    const Language l = GetParam();
+    CatalogueHarness t;
+    t.enterCatalogueFromHome();
+    t.bringIntoView(kColumn, t.button(QStringLiteral("go6")));
+    t.pressMoveRelease(t.button(QStringLiteral("go6")), 0, 20); // a drag: saves, stays
+    ASSERT_NE(t.state().zo.value_or(0), 0);
+
+    toggle(t, l.english);
+
+    EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
+    EXPECT_EQ(t.state().zo, 0);
+    EXPECT_DOUBLE_EQ(t.scrollView(kColumn)->scrollY(), 0);
+    EXPECT_EQ(t.find(QStringLiteral("heading"))->textContent(), QString::fromUtf8(l.heading));
+    EXPECT_EQ(t.find(QStringLiteral("season"))->textContent(), QStringLiteral("2016/17"));
+}
+
+TEST_P(CatalogueLanguage, OnAModelPageKeepsTheOffset) {
+    const Language l = GetParam();
+    CatalogueHarness t;
+    t.enterCatalogueFromHome();
+    openRow(t, QStringLiteral("go91"));
+    ASSERT_EQ(t.scene(), QStringLiteral("go91"));
+    const double saved = t.state().zo.value_or(0);
+
+    toggle(t, l.english);
+    ASSERT_EQ(t.scene(), QStringLiteral("go91"));
+    EXPECT_EQ(t.state().zo, saved);
+
+    // Back on the catalogue, in the new language, at the saved offset (the column's
+    // text runs to another length in the other language, so the row may stand elsewhere).
+    t.tap(t.find(QStringLiteral("back")));
+    t.wait(100);
+    EXPECT_EQ(t.find(QStringLiteral("heading"))->textContent(), QString::fromUtf8(l.heading));
+    EXPECT_NEAR(t.scrollView(kColumn)->scrollY(), saved, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(catalogue, CatalogueLanguage,
+                         ::testing::Values(Language{"english", true, "Velumber"},
+                                           Language{"portuguese", false, "Velumbra"}),
+                         rowName<Language>);
+
+} // namespace
