@@ -103,16 +103,26 @@ LaunchOptions parseLaunchOptions(const QStringList &args)
             o.settingsFile = valueOf(args, i);
         } else if (a == QLatin1String("--assets")) {
             o.assetDir = valueOf(args, i);
+        } else if (a == QLatin1String("--soak")) {
+            bool ok = false;
+            o.soakEvents = valueOf(args, i).toLongLong(&ok);
+            if (!ok || o.soakEvents < 1)
+                fail(QStringLiteral("--soak takes a number of events, 1 or more"));
+        } else if (a == QLatin1String("--seed")) {
+            bool ok = false;
+            o.seed = valueOf(args, i).toULongLong(&ok);
+            if (!ok)
+                fail(QStringLiteral("--seed takes a whole number"));
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.help = true;
         } else {
             fail(QStringLiteral("unknown option \"%1\"").arg(a));
         }
     }
-    if ((!o.script.isEmpty() || o.tour) && !o.headless)
-        fail(QStringLiteral("--script and --tour run headless: add --headless"));
-    if (!o.script.isEmpty() && o.tour)
-        fail(QStringLiteral("--script and --tour do not go together"));
+    if ((!o.script.isEmpty() || o.tour || o.soakEvents > 0) && !o.headless)
+        fail(QStringLiteral("--script, --tour and --soak run headless: add --headless"));
+    if (int(!o.script.isEmpty()) + int(o.tour) + int(o.soakEvents > 0) > 1)
+        fail(QStringLiteral("--script, --tour and --soak do not go together"));
     return o;
 }
 
@@ -129,6 +139,8 @@ QString launchUsage()
                "      runs a QA script (FILE - reads standard input)\n"
                "  tessaline --headless --tour [--out DIR] [--screen WxH]\n"
                "      writes one screenshot per screen\n"
+               "  tessaline --headless --soak N [--seed S] [--screen WxH] [--device]\n"
+               "      sends N seeded random events and checks the app after each\n"
                "Other options: --settings FILE, --assets DIR\n"
                "Phones: %1\n")
         .arg(phones.join(QStringLiteral(", ")));

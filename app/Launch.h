@@ -17,6 +17,8 @@ struct LaunchOptions {
     QString nmeaFile;
     QString settingsFile;
     QString assetDir;
+    qint64 soakEvents = 0; // --soak N: random events with invariants checked
+    quint64 seed = 1;
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/Launch.h"
 #include "app/ScriptRunner.h"
+#include "app/Soak.h"
 #include "app/Tour.h"
 #include "platform/Driver.h"
 #include "platform/Location.h"
@@ -50,6 +51,19 @@ QSize windowFor(QSize screen)
     return screen.scaled(room.boundedTo(screen), Qt::KeepAspectRatio);
 }
 
+QtMessageHandler g_qtMessages = nullptr;
+
+// The offscreen platform warns about every alert window it cannot size; nothing is wrong.
+void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (g_qtMessages)
+        g_qtMessages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,6 +90,8 @@ int main(int argc, char **argv)
     }
     if (launch.headless && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (launch.headless)
+        g_qtMessages = qInstallMessageHandler(quietOffscreen);
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
@@ -134,6 +150,20 @@ int main(int argc, char **argv)
     tl::Driver driver(app.rt(), launch.device);
     driver.wait(0);
     QTextStream out(stdout);
+    if (launch.soakEvents > 0) {
+        out << "Soak: seed " << launch.seed << ", " << launch.soakEvents << " events" << Qt::endl;
+        Soak soak(app, driver, launch.seed);
+        const auto failure = soak.run(launch.soakEvents);
+        if (!failure) {
+            out << "Soak passed: seed " << launch.seed << ", " << launch.soakEvents << " events" << Qt::endl;
+            return 0;
+        }
+        std::fprintf(stderr, "Soak failed: seed %llu, event %lld: %s\nLast events:\n  %s\n",
+                     static_cast<unsigned long long>(launch.seed), static_cast<long long>(failure->event),
+                     failure->what.toLocal8Bit().constData(),
+                     soak.recent().join(QStringLiteral("\n  ")).toLocal8Bit().constData());
+        return 1;
+    }
     if (launch.tour) {
         const QStringList written = runTour(app, driver, launch.outDir);
         out << "Tour: " << written.size() << " screens written to " << QDir(launch.outDir).absolutePath() << '\n';
