@@ -234,7 +234,7 @@ void AppScreen::drawSectionButtons(Section highlight)
         auto *button = rt.newButton(panel, normal, pressed, b.widthOfPanel * panel->width(), panel->height());
         button->setPos(b.centreOffset, 0);
         button->setId(int(b.section));
-        button->setName(QString::fromLatin1(b.scene));
+        button->setName(QStringLiteral("menu-") + QString::fromLatin1(b.scene));
         const QString scene = QString::fromLatin1(b.scene);
         button->onRelease([this, scene](const tl::TouchEvent &) {
             if (m_isHome)
