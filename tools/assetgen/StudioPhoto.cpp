@@ -33,7 +33,7 @@ const std::array<Shot, 8> kShots = {{
     {View::Back, false, 0.0, 0, {0, -50}, 118, -66, false},
     {View::Front, false, 0.0, 0, {0, -68}, 48, -72, false},
     {View::ThreeQuarter, true, 0.8, 0, {0, -50}, 124, -62, true},
-    {View::Front, false, 0.0, -1, {2, -70}, 24, -72, false},
+    {View::Front, false, 0.0, -1, {3, -77}, 24, -77, false},
     {View::Front, false, 0.0, 1, {0, -50}, 118, -66, true},
     {View::Back, true, 0.4, -1, {0, -62}, 84, -66, false},
 }};
