@@ -73,6 +73,8 @@ AppScreen::AppScreen(App &app_, const QString &name)
     , W(app_.W())
     , H(app_.H())
 {
+    // The section buttons carry the scene names; the screen's root is told apart from them.
+    view()->setName(QStringLiteral("screen-") + name);
 }
 
 bool AppScreen::english() const
@@ -234,7 +236,7 @@ void AppScreen::drawSectionButtons(Section highlight)
         auto *button = rt.newButton(panel, normal, pressed, b.widthOfPanel * panel->width(), panel->height());
         button->setPos(b.centreOffset, 0);
         button->setId(int(b.section));
-        button->setName(QStringLiteral("menu-") + QString::fromLatin1(b.scene));
+        button->setName(QString::fromLatin1(b.scene));
         const QString scene = QString::fromLatin1(b.scene);
         button->onRelease([this, scene](const tl::TouchEvent &) {
             if (m_isHome)

@@ -71,10 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Box{"portugueseToggle", "linguapt", "", 0.92 * kW - 1.2 * 0.05 * kH, 0.05 * kH, 0.05 * kH,
                           0.05 * kH},
                       Box{"homeButton", "home", "", 163 * kV / 2, 163 * kV / 2, 163 * kV, 163 * kV},
-                      Box{"about", "menu-historia", "", kPanelCentre - 110, kOpenMenuY, 54.4, 0.04 * kH},
-                      Box{"catalogue", "menu-catalogo", "", kPanelCentre - 55, kOpenMenuY, 54.4, 0.04 * kH},
-                      Box{"simulator", "menu-drovels", "", kPanelCentre + 27.2, kOpenMenuY, 108.8, 0.04 * kH},
-                      Box{"news", "menu-noticias", "", kPanelCentre + 109.5, kOpenMenuY, 54.4, 0.04 * kH},
+                      Box{"about", "historia", "", kPanelCentre - 110, kOpenMenuY, 54.4, 0.04 * kH},
+                      Box{"catalogue", "catalogo", "", kPanelCentre - 55, kOpenMenuY, 54.4, 0.04 * kH},
+                      Box{"simulator", "drovels", "", kPanelCentre + 27.2, kOpenMenuY, 108.8, 0.04 * kH},
+                      Box{"news", "noticias", "", kPanelCentre + 109.5, kOpenMenuY, 54.4, 0.04 * kH},
                       Box{"contentPanel", "", "varios/fundo2.png", kW / 2, 0.16 * kH + 0.415 * kH, 0.9 * kW,
                           0.83 * kH}),
     boxName);
@@ -92,10 +92,10 @@ TEST(Frame, OtherScreensTakeTheMenuOverOpenAndHighlightTheirSection)
     ProbeScreen::registerWith(t.app());
     openMenu(t);
     t.go(QStringLiteral("probe"));
-    auto *catalogue = static_cast<tl::ImageButton *>(t.find(QStringLiteral("menu-catalogo")));
+    auto *catalogue = static_cast<tl::ImageButton *>(t.find(QStringLiteral("catalogo")));
     EXPECT_EQ(catalogue->normalImage(), QStringLiteral("botoes/catalogoon.png"));
     EXPECT_EQ(catalogue->pressedImage(), QStringLiteral("botoes/catalogoon.png"));
-    auto *about = static_cast<tl::ImageButton *>(t.find(QStringLiteral("menu-historia")));
+    auto *about = static_cast<tl::ImageButton *>(t.find(QStringLiteral("historia")));
     EXPECT_EQ(about->normalImage(), QStringLiteral("botoes/historia.png"));
     EXPECT_EQ(about->pressedImage(), QStringLiteral("botoes/historiaon.png"));
     EXPECT_EQ(t.objects(QStringLiteral("container")).size(), 1) << "one section menu";
@@ -111,13 +111,13 @@ TEST(Frame, DrawsInItsOrderWithTheMenuAboveTheFrameAndTheContentAboveTheMenu)
     for (const QJsonObject &row : t.tree()) {
         const QString label = row.value(QStringLiteral("name")).toString();
         const QString file = row.value(QStringLiteral("file")).toString();
-        if (!label.isEmpty() && label != QStringLiteral("probe") && label != QStringLiteral("background"))
+        if (!label.isEmpty() && label != QStringLiteral("screen-probe") && label != QStringLiteral("background"))
             order.append(label);
         else if (file == QStringLiteral("varios/fundo2.png") || file == QStringLiteral("varios/branca.png"))
             order.append(file);
     }
-    EXPECT_EQ(order, (QStringList{"varios/branca.png", "linguaen", "linguapt", "home", "panel", "menu-historia", "menu-catalogo",
-                                  "menu-drovels", "menu-noticias", "varios/fundo2.png"}));
+    EXPECT_EQ(order, (QStringList{"varios/branca.png", "linguaen", "linguapt", "home", "panel", "historia", "catalogo",
+                                  "drovels", "noticias", "varios/fundo2.png"}));
 }
 
 TEST(Frame, CompactFrameHasTheSmallLogoOnTheRightAndOneTitle)
@@ -193,7 +193,7 @@ TEST(Frame, SectionButtonOnHomeRecordsTheSlideBehindEveryOtherScreen)
     }
     openMenu(t);
     // The probe stands in for a section: the real button's release records the slide.
-    t.tap(t.find(QStringLiteral("menu-catalogo")));
+    t.tap(t.find(QStringLiteral("catalogo")));
     EXPECT_EQ(t.state().fotodrovel, 6);
     t.go(QStringLiteral("probe"));
     EXPECT_EQ(t.state().imagembg, QStringLiteral("imagens/bg6.jpg"));

@@ -63,7 +63,7 @@ TEST_P(LanguageToggle, RebuildsOnceWithTheFadesAndKeepsTheMenuElsewhere)
 
     EXPECT_EQ(fileOf(t, "linguaen"), QString::fromLatin1(s.englishImage));
     EXPECT_EQ(fileOf(t, "linguapt"), QString::fromLatin1(s.portugueseImage));
-    EXPECT_EQ(fileOf(t, "menu-catalogo"), QString::fromLatin1(s.catalogueImage));
+    EXPECT_EQ(fileOf(t, "catalogo"), QString::fromLatin1(s.catalogueImage));
     EXPECT_NEAR(static_cast<tl::Panel *>(t.find(QStringLiteral("panel")))->bottomEdge(), 0.15 * t.H(), 1e-6)
         << "the menu stays open through the switch";
     EXPECT_EQ(t.objects(QStringLiteral("container")).size(), 1);

@@ -87,7 +87,7 @@ TEST_P(SlideshowStart, OnlyTouchesThatNoControlTakesReachTheSlides)
 INSTANTIATE_TEST_SUITE_P(Starts, SlideshowStart,
                          ::testing::Values(Start{"englishToggle", "linguaen", false},
                                            Start{"homeButton", "home", false},
-                                           Start{"sectionButton", "menu-drovels", false},
+                                           Start{"sectionButton", "drovels", false},
                                            Start{"indicator", "indicator", true},
                                            Start{"photograph", "slide1", true}),
                          startName);
