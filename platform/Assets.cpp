@@ -3,6 +3,7 @@
 #include "platform/Console.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageReader>
@@ -12,6 +13,20 @@ namespace tl {
 namespace {
 constexpr double kScaleFor2x = 1.5;
 constexpr double kScaleFor4x = 3.0;
+
+// Qt decodes a JPEG that was cut off, padding it with grey, and reports no error. A whole
+// one has the end-of-image marker after its last scan: inside a scan, a 0xFF byte is
+// always followed by 0x00 or a restart marker, so the first 0xFF 0xD9 after the last
+// start-of-scan marker is the end. Data that some cameras append after the end is allowed.
+bool jpegComplete(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+    return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) >= 0;
+}
 } // namespace
 
 Assets::Assets(QString root)
@@ -54,10 +69,14 @@ QPixmap Assets::image(const QString &name)
     if (auto it = m_cache.constFind(path); it != m_cache.constEnd())
         return *it;
     QImageReader reader(path);
+    const QByteArray format = reader.format(); // the reader forgets it once it has read
     QImage decoded = reader.read();
+    QString fault = decoded.isNull() ? reader.errorString() : QString();
+    if (fault.isEmpty() && (format == "jpeg" || format == "jpg") && !jpegComplete(path))
+        fault = QStringLiteral("the file ends before the picture does");
     QPixmap pixmap;
-    if (decoded.isNull()) {
-        const QString line = QStringLiteral("Image not loaded: %1 (%2)").arg(name, reader.errorString());
+    if (!fault.isEmpty()) {
+        const QString line = QStringLiteral("Image not loaded: %1 (%2)").arg(name, fault);
         console(line);
     } else {
         pixmap = QPixmap::fromImage(std::move(decoded));

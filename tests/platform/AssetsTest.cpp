@@ -1,0 +1,202 @@
+#include "platform/Assets.h"
+
+#include "platform/Console.h"
+#include "platform/Image.h"
+#include "platform/ImageButton.h"
+#include "tests/platform/Rig.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each variant of "imagens/bg1.png" has its own pixel size, so the loaded size tells which
+// file was read.
+const QString kName = QStringLiteral("imagens/bg1.png");
+const QSize kPlain(4, 6);
+const QSize k2x(8, 12);
+const QSize k4x(16, 24);
+
+int linesNaming(const QString &name) {
+    int n = 0;
+    for (const QString &line : tl::consoleHistory())
+        n += line.contains(name) ? 1 : 0;
+    return n;
+}
+
+class AssetsTest : public ::testing::Test {
+protected:
+    void write(const QString &name, QSize size) const {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        image.save(path, "PNG");
+    }
+    void writeBytes(const QString &name, const QByteArray &bytes) const {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    tl::Assets assets{dir.path()};
+};
+
+struct Choice {
+    const char *label;
+    double displayScale;
+    bool have2x, have4x;
+    QSize loaded;
+};
+
+void PrintTo(const Choice &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class AssetChoice : public AssetsTest, public ::testing::WithParamInterface<Choice> {};
+
+TEST_P(AssetChoice, PicksTheVariantForTheDisplayScale) {
+    const Choice c = GetParam();
+    write(kName, kPlain);
+    if (c.have2x)
+        write(QStringLiteral("imagens/bg1@2x.png"), k2x);
+    if (c.have4x)
+        write(QStringLiteral("imagens/bg1@4x.png"), k4x);
+    assets.setDisplayScale(c.displayScale);
+    EXPECT_EQ(assets.image(kName).size(), c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AssetChoice,
+                         ::testing::Values(Choice{"below2x", 1.49, true, true, kPlain},
+                                           Choice{"at2x", 1.5, true, true, k2x},
+                                           Choice{"below4x", 2.99, true, true, k2x},
+                                           Choice{"at4x", 3, true, true, k4x},
+                                           Choice{"plainWhen2xMissing", 1.5, false, true, kPlain},
+                                           Choice{"plainWhen4xMissing", 3, true, false, kPlain},
+                                           Choice{"plainAtOne", 1, true, true, kPlain}),
+                         [](const ::testing::TestParamInfo<Choice> &row) {
+                             return std::string(row.param.label);
+                         });
+
+// The display scale comes from the window: 960 pixels for 320 units is 3.
+TEST(AssetScale, FollowsTheWindow) {
+    struct Row {
+        QSize window;
+        QSize loaded;
+    };
+    for (const Row &row : {Row{{320, 568}, kPlain}, Row{{640, 1136}, k2x}, Row{{960, 1704}, k4x}}) {
+        Rig rig(row.window);
+        rig.writeImage(kName, kPlain);
+        rig.writeImage(QStringLiteral("imagens/bg1@2x.png"), k2x);
+        rig.writeImage(QStringLiteral("imagens/bg1@4x.png"), k4x);
+        EXPECT_EQ(rig.rt().assets().image(kName).size(), row.loaded) << row.window.width();
+    }
+}
+
+TEST_F(AssetsTest, DecodesOnce) {
+    write(kName, kPlain);
+    const QPixmap first = assets.image(kName);
+    ASSERT_TRUE(QFile::remove(dir.filePath(kName)));
+    const QPixmap again = assets.image(kName);
+    EXPECT_EQ(again.size(), kPlain);
+    EXPECT_EQ(again.cacheKey(), first.cacheKey());
+}
+
+struct Bad {
+    const char *label;
+    QByteArray (*bytes)(); // nullptr: no file at all
+};
+
+void PrintTo(const Bad &b, std::ostream *os) {
+    *os << b.label;
+}
+
+// A real picture with some detail, so that its encoding runs to several blocks.
+QByteArray encoded(const char *format) {
+    QImage picture(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x)
+            picture.setPixelColor(x, y, QColor(x * 4, y * 4, (x * y) % 256));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+const Bad kBad[] = {
+    {"missing", nullptr},
+    {"empty", [] { return QByteArray(); }},
+    {"garbage", [] { return QByteArray("this is not a picture at all"); }},
+    // A PNG signature and the start of its header, then nothing.
+    {"headerOnly", [] { return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20); }},
+    {"pngCutOff", [] { return encoded("PNG").chopped(200); }},
+    // Qt decodes this one, padded with grey, and reports no error of its own.
+    {"jpegCutOff", [] { return encoded("JPEG").chopped(600); }},
+};
+
+class BadFile : public ::testing::TestWithParam<Bad> {};
+
+TEST_P(BadFile, DrawsAPlaceholderAndSaysSoOnce) {
+    const Bad b = GetParam();
+    const QString extension = QString::fromLatin1(
+        QLatin1String(b.label).startsWith(QLatin1String("jpeg")) ? ".jpg" : ".png");
+    const QString name =
+        QStringLiteral("varios/broken-%1%2").arg(QLatin1String(b.label), extension);
+    Rig rig;
+    if (b.bytes)
+        rig.writeFile(name, b.bytes());
+    tl::clearConsoleHistory();
+
+    tl::Image *image = rig.rt().newImage(rig.layer(), name, 80, 50);
+    image->setPos(100, 100);
+    rig.rt().newImage(rig.layer(), name, 20, 20)->setPos(250, 400);
+
+    EXPECT_FALSE(image->loaded());
+    EXPECT_EQ(linesNaming(name), 1);
+
+    // Visible, and of the asked size: what is drawn fills the image's own 80 x 50 box.
+    const QImage drawn = rig.renderContent();
+    QRect painted;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (qAlpha(drawn.pixel(x, y)) > 0)
+                painted |= QRect(x, y, 1, 1);
+        }
+    }
+    EXPECT_NEAR(painted.left(), 60, 1);
+    EXPECT_NEAR(painted.top(), 75, 1);
+    EXPECT_NEAR(painted.width(), 80, 2);
+    EXPECT_NEAR(painted.height(), 50, 2);
+    EXPECT_GT(qAlpha(drawn.pixel(100, 100)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFile, ::testing::ValuesIn(kBad),
+                         [](const ::testing::TestParamInfo<Bad> &row) {
+                             return std::string(row.param.label);
+                         });
+
+TEST_F(AssetsTest, WholeJpegLoads) {
+    writeBytes(QStringLiteral("imagens/whole.jpg"), encoded("JPEG"));
+    EXPECT_EQ(assets.image(QStringLiteral("imagens/whole.jpg")).size(), QSize(64, 64));
+}
+
+TEST(BadButton, BothImagesOfAButtonAreReported) {
+    Rig rig;
+    tl::clearConsoleHistory();
+    rig.rt().newButton(rig.layer(), QStringLiteral("botoes/nada.png"),
+                       QStringLiteral("botoes/nadaon.png"), 40, 40);
+    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nada.png")), 1);
+    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nadaon.png")), 1);
+}
+
+} // namespace

@@ -1,0 +1,367 @@
+#include "platform/Circle.h"
+#include "platform/Clock.h"
+#include "platform/Group.h"
+#include "platform/ImageButton.h"
+#include "platform/RadioSwitch.h"
+#include "platform/ScrollView.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "tests/platform/Rig.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTouchEvent>
+#include <cmath>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+const QString kNormal = QStringLiteral("botoes/ok.png");
+const QString kPressed = QStringLiteral("botoes/okon.png");
+
+// A button of 100 x 60 units centred at kCentre.
+const QPointF kCentre(160, 300);
+const QPointF kInside(190, 310);
+const QPointF kOutside(160, 420);
+
+class ButtonTest : public ::testing::Test {
+protected:
+    ButtonTest() {
+        rig.writeImage(kNormal, {100, 60}, Qt::blue);
+        rig.writeImage(kPressed, {100, 60}, Qt::yellow);
+        button = rig.rt().newButton(rig.layer(), kNormal, kPressed, 100, 60);
+        button->setPos(kCentre);
+    }
+
+    Rig rig;
+    tl::ImageButton *button;
+};
+
+TEST_F(ButtonTest, ShowsThePressedImageOnlyWhileTheFingerIsOnIt) {
+    tl::Driver &d = rig.driver();
+    EXPECT_EQ(button->file(), kNormal);
+    d.press(kCentre);
+    EXPECT_EQ(button->file(), kPressed);
+    d.move(kInside);
+    EXPECT_EQ(button->file(), kPressed);
+    d.move(kOutside);
+    EXPECT_EQ(button->file(), kNormal);
+    d.move(kCentre);
+    EXPECT_EQ(button->file(), kPressed);
+    d.release(kCentre);
+    EXPECT_EQ(button->file(), kNormal);
+}
+
+TEST_F(ButtonTest, DrawsThePressedImage) {
+    rig.driver().press(kCentre);
+    EXPECT_EQ(rig.renderContent().pixelColor(kCentre.toPoint()), QColor(Qt::yellow));
+    rig.driver().release(kCentre);
+    EXPECT_EQ(rig.renderContent().pixelColor(kCentre.toPoint()), QColor(Qt::blue));
+}
+
+struct Press {
+    const char *label;
+    std::vector<std::pair<tl::Phase, QPointF>> steps;
+    std::vector<const char *> phases; // what an event handler is told
+    int releases;                     // how often a release handler runs
+};
+
+void PrintTo(const Press &p, std::ostream *os) {
+    *os << p.label;
+}
+
+using P = tl::Phase;
+
+const Press kPresses[] = {
+    {"releaseInside", {{P::Pressed, kCentre}, {P::Released, kInside}}, {"pressed", "released"}, 1},
+    {"moveAndReleaseInside",
+     {{P::Pressed, kCentre}, {P::Moved, kInside}, {P::Released, kInside}},
+     {"pressed", "moved", "released"},
+     1},
+    {"releaseOutsideIsACancel",
+     {{P::Pressed, kCentre}, {P::Moved, kOutside}, {P::Released, kOutside}},
+     {"pressed", "moved", "cancelled"},
+     0},
+    {"slideOffAndBack",
+     {{P::Pressed, kCentre}, {P::Moved, kOutside}, {P::Moved, kInside}, {P::Released, kInside}},
+     {"pressed", "moved", "moved", "released"},
+     1},
+    {"systemCancel", {{P::Pressed, kCentre}, {P::Cancelled, kCentre}}, {"pressed", "cancelled"}, 0},
+    {"pressElsewhereAndSlideOn",
+     {{P::Pressed, kOutside}, {P::Moved, kCentre}, {P::Released, kCentre}},
+     {},
+     0},
+};
+
+std::string pressName(const ::testing::TestParamInfo<Press> &row) {
+    return row.param.label;
+}
+
+void play(tl::Driver &d, const std::vector<std::pair<tl::Phase, QPointF>> &steps) {
+    for (const auto &[phase, at] : steps) {
+        if (phase == P::Pressed)
+            d.press(at);
+        else if (phase == P::Moved)
+            d.move(at);
+        else if (phase == P::Released)
+            d.release(at);
+        else
+            d.cancel(at);
+    }
+}
+
+class ButtonPhases : public ButtonTest, public ::testing::WithParamInterface<Press> {};
+
+TEST_P(ButtonPhases, EventHandlerSeesEveryPhase) {
+    QStringList phases;
+    button->onEvent([&phases](const tl::TouchEvent &e) { phases.append(tl::phaseName(e.phase)); });
+    play(rig.driver(), GetParam().steps);
+    std::vector<QString> expected;
+    for (const char *p : GetParam().phases)
+        expected.push_back(QString::fromLatin1(p));
+    EXPECT_THAT(phases, ElementsAreArray(expected));
+    EXPECT_FALSE(button->showsPressed());
+}
+
+TEST_P(ButtonPhases, ReleaseHandlerRunsOnReleaseInside) {
+    int releases = 0;
+    button->onRelease([&releases](const tl::TouchEvent &) { ++releases; });
+    play(rig.driver(), GetParam().steps);
+    EXPECT_EQ(releases, GetParam().releases);
+}
+
+INSTANTIATE_TEST_SUITE_P(Touch, ButtonPhases, ::testing::ValuesIn(kPresses), pressName);
+
+TEST(Radio, ExclusiveWithinItsGroupOnly) {
+    Rig rig;
+    QStringList pressed;
+    std::vector<tl::RadioSwitch *> radios;
+    for (int g = 0; g < 2; ++g) {
+        tl::Group *group = rig.rt().newGroup(rig.layer());
+        group->setPos(0, 100 + 200 * g);
+        for (int i = 0; i < 3; ++i) {
+            tl::RadioSwitch *radio =
+                rig.rt().newRadio(group, QStringLiteral("%1%2").arg(QChar('a' + g)).arg(i));
+            radio->setPos(60 + 100 * i, 0);
+            radio->onPress([&pressed](tl::RadioSwitch &r) { pressed.append(r.id()); });
+            radios.push_back(radio);
+        }
+    }
+    const auto states = [&radios] {
+        QString s;
+        for (const tl::RadioSwitch *r : radios)
+            s += r->isOn() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    };
+    const auto tapOn = [&rig](const tl::RadioSwitch *r) { rig.driver().tap(r->scenePos()); };
+
+    tapOn(radios[1]);
+    EXPECT_EQ(states(), QStringLiteral("010000"));
+    tapOn(radios[4]);
+    EXPECT_EQ(states(), QStringLiteral("010010"));
+    tapOn(radios[0]);
+    EXPECT_EQ(states(), QStringLiteral("100010"));
+    tapOn(radios[0]);
+    EXPECT_EQ(states(), QStringLiteral("100010"));
+    radios[5]->setOn(true);
+    EXPECT_EQ(states(), QStringLiteral("100001"));
+    EXPECT_THAT(pressed, ElementsAreArray({"a1", "b1", "a0", "a0"}));
+}
+
+// A scroll view of 320 x 300 units at (0, 100) holding rows 50 units apart; a button in the
+// first row hands its touch over to the view once the finger has moved more than 5 units.
+class ScrollTest : public ::testing::Test {
+protected:
+    static constexpr double kTop = 100;
+    static constexpr double kHeight = 300;
+    static constexpr double kRow = 50;
+
+    void build(int rows) {
+        scroll = rig.rt().newScrollView(rig.layer(), 0, kTop, 320, kHeight);
+        for (int i = 0; i < rows; ++i) {
+            tl::Circle *dot = rig.rt().newCircle(scroll->content(), kRow / 2);
+            dot->setPos(40, kRow / 2 + kRow * i);
+        }
+        rig.writeImage(kNormal, {10, 10});
+        rig.writeImage(kPressed, {10, 10});
+        button = rig.rt().newButton(scroll->content(), kNormal, kPressed, 200, 40);
+        button->setPos(200, kRow / 2);
+        button->onEvent([this](const tl::TouchEvent &e) {
+            buttonPhases.append(tl::phaseName(e.phase));
+            if (e.phase == P::Moved && std::abs(e.y() - e.start.y()) > 5)
+                scroll->takeFocus(e);
+        });
+    }
+
+    // Where a point of the content is on screen at the current offset.
+    QPointF onScreen(double contentY) const { return {160, kTop + scroll->scrollY() + contentY}; }
+
+    Rig rig;
+    tl::ScrollView *scroll = nullptr;
+    tl::ImageButton *button = nullptr;
+    QStringList buttonPhases;
+};
+
+TEST_F(ScrollTest, DragMovesTheContentWithTheFinger) {
+    build(20);
+    tl::Driver &d = rig.driver();
+    d.press({60, 300});
+    d.wait(16);
+    d.move({60, 260});
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), -40);
+    d.wait(16);
+    d.move({60, 180});
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), -120);
+    d.wait(16);
+    d.move({60, 200});
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), -100);
+    // Held still before the release: nothing to fling.
+    d.wait(200);
+    d.release({60, 200});
+    d.wait(1000);
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), -100);
+}
+
+TEST_F(ScrollTest, TakesTheTouchOverFromAButton) {
+    build(20);
+    tl::Driver &d = rig.driver();
+    const QPointF start(200, kTop + kRow / 2);
+    d.press(start);
+    d.move(start + QPointF(0, -3));
+    EXPECT_TRUE(button->showsPressed());
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), 0);
+
+    d.move(start + QPointF(0, -8)); // the hand-over
+    EXPECT_FALSE(button->showsPressed());
+    d.move(start + QPointF(0, -48));
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), -40);
+    d.wait(200);
+    d.release(start + QPointF(0, -48));
+    d.wait(1000);
+
+    EXPECT_THAT(buttonPhases, ElementsAreArray({"pressed", "moved", "moved", "cancelled"}));
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), -40);
+}
+
+TEST_F(ScrollTest, ButtonStillWorksWhenTheFingerStaysPut) {
+    build(20);
+    rig.driver().tap({200, kTop + kRow / 2});
+    EXPECT_THAT(buttonPhases, ElementsAreArray({"pressed", "released"}));
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), 0);
+}
+
+TEST_F(ScrollTest, FlingGoesOnAfterAFastDragAndStopsInsideTheRange) {
+    build(60); // 3000 units of rows: room to fling
+    tl::Driver &d = rig.driver();
+    d.drag({60, 380}, {60, 180}, 5); // 200 units in 80 ms
+    const double released = scroll->scrollY();
+    EXPECT_DOUBLE_EQ(released, -200);
+    d.wait(100);
+    const double coasting = scroll->scrollY();
+    EXPECT_LT(coasting, released);
+    d.wait(5000);
+    EXPECT_LT(scroll->scrollY(), coasting);
+    EXPECT_GT(scroll->scrollY(), scroll->minScrollY());
+    EXPECT_FALSE(scroll->moving());
+}
+
+TEST_F(ScrollTest, FlingTowardTheEndStopsAtTheEnd) {
+    build(10); // 500 units of rows in a view of 300
+    tl::Driver &d = rig.driver();
+    d.drag({60, 380}, {60, 280}, 4); // 100 units in 64 ms
+    double lowest = scroll->scrollY();
+    for (int t = 0; t < 3000; t += 16) {
+        d.wait(16);
+        lowest = qMin(lowest, scroll->scrollY());
+    }
+    EXPECT_DOUBLE_EQ(scroll->minScrollY(), -200);
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), -200);
+    EXPECT_GE(lowest, -200);
+}
+
+struct Bounce {
+    const char *label;
+    double from, to; // screen y of the drag
+    double end;      // where the content settles
+};
+
+void PrintTo(const Bounce &b, std::ostream *os) {
+    *os << b.label;
+}
+
+class ScrollBounce : public ScrollTest, public ::testing::WithParamInterface<Bounce> {};
+
+TEST_P(ScrollBounce, ComesBackFromPastAnEnd) {
+    const Bounce b = GetParam();
+    build(10);
+    scroll->scrollToY(b.end, 0);
+    rig.driver().wait(16);
+    tl::Driver &d = rig.driver();
+    d.press({60, b.from});
+    d.wait(16);
+    d.move({60, b.to});
+    const double pulled = scroll->scrollY();
+    // Past an end the content follows the finger only half as far.
+    EXPECT_DOUBLE_EQ(pulled, b.end + (b.to - b.from) / 2);
+    d.wait(200);
+    d.release({60, b.to});
+    d.wait(tl::ScrollView::kBounceMs / 2);
+    EXPECT_GT(std::abs(scroll->scrollY() - b.end), 0);
+    EXPECT_LT(std::abs(scroll->scrollY() - b.end), std::abs(pulled - b.end));
+    d.wait(tl::ScrollView::kBounceMs / 2);
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), b.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ScrollBounce,
+                         ::testing::Values(Bounce{"top", 150, 250, 0},
+                                           Bounce{"bottom", 350, 250, -200}),
+                         [](const ::testing::TestParamInfo<Bounce> &row) {
+                             return std::string(row.param.label);
+                         });
+
+struct ScrollTo {
+    const char *label;
+    double from;
+    double asked;
+    double reached;
+};
+
+void PrintTo(const ScrollTo &s, std::ostream *os) {
+    *os << s.label;
+}
+
+class ScrollToOffset : public ScrollTest, public ::testing::WithParamInterface<ScrollTo> {};
+
+TEST_P(ScrollToOffset, ReachesTheClampedOffsetWhenTheTimeIsUp) {
+    const ScrollTo s = GetParam();
+    constexpr int kMs = 300;
+    build(10);
+    scroll->scrollToY(s.from, 0);
+    rig.driver().wait(16);
+    ASSERT_DOUBLE_EQ(scroll->scrollY(), s.from);
+
+    scroll->scrollToY(s.asked, kMs);
+    rig.driver().wait(kMs / 2);
+    const double halfway = scroll->scrollY();
+    EXPECT_GT(std::abs(halfway - s.from), 0);
+    EXPECT_GT(std::abs(s.reached - halfway), 0);
+    EXPECT_EQ(halfway < s.from, s.reached < s.from);
+    rig.driver().wait(kMs / 2 - 1);
+    EXPECT_NE(scroll->scrollY(), s.reached);
+    rig.driver().wait(1);
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), s.reached);
+    EXPECT_FALSE(scroll->moving());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, ScrollToOffset,
+    ::testing::Values(ScrollTo{"down", 0, -120, -120}, ScrollTo{"up", -150, -30, -30},
+                      ScrollTo{"pastTheEnd", 0, -5000, -200}, ScrollTo{"aboveTheTop", -100, 80, 0}),
+    [](const ::testing::TestParamInfo<ScrollTo> &row) { return std::string(row.param.label); });
+
+} // namespace
