@@ -1,0 +1,143 @@
+#include "tests/about/AboutHarness.h"
+
+#include "platform/DisplayObject.h"
+#include "platform/ImageButton.h"
+#include "platform/ScrollView.h"
+#include "platform/Text.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kBesideItemsOfW = 0.02; // left of every bar, text and row
+constexpr double kDragStep = 8;          // units per move
+constexpr int kHoldMs = 200;             // still before the release, so the page does not fling
+constexpr double kReachOfView = 0.4;     // the most of the area one drag covers
+constexpr int kMaxDrags = 60;
+constexpr double kToggleOfH = 0.05; // the language toggles' centre line
+constexpr double kEnglishOfW = 0.92;
+constexpr double kToggleSideOfH = 0.05;
+constexpr double kToggleSpacing = 1.2;
+
+const char *const kPages[] = {"origem", "quemsomos", "notas", "contactos"};
+} // namespace
+
+AboutHarness::AboutHarness(QSize screen, bool device)
+    : TestApp(screen, device) {}
+
+QString AboutHarness::pageScene(int entry) {
+    return QString::fromLatin1(kPages[entry - 1]);
+}
+
+void AboutHarness::enter(const QString &scene) {
+    go(scene);
+    wait(kSettleMs);
+}
+
+tl::ImageButton *AboutHarness::entry(int n) const {
+    return dynamic_cast<tl::ImageButton *>(find(QStringLiteral("entry%1").arg(n)));
+}
+
+QString AboutHarness::label(int n) const {
+    const tl::DisplayObject *text = find(QStringLiteral("entryLabel%1").arg(n));
+    return text ? text->textContent() : QString();
+}
+
+QStringList AboutHarness::labels() const {
+    QStringList all;
+    for (int n = 1; n <= 4; ++n)
+        all.append(label(n));
+    return all;
+}
+
+QList<tl::ImageButton *> AboutHarness::closeEntries() const {
+    QList<tl::ImageButton *> found;
+    for (tl::DisplayObject *o : objects(QStringLiteral("button"))) {
+        auto *button = static_cast<tl::ImageButton *>(o);
+        if (button->normalImage() == QStringLiteral("botoes/close.png"))
+            found.append(button);
+    }
+    return found;
+}
+
+tl::ScrollView *AboutHarness::scrollView() const {
+    return dynamic_cast<tl::ScrollView *>(find(QStringLiteral("onBottom")));
+}
+
+QRectF AboutHarness::scrollArea() const {
+    const tl::ScrollView *view = scrollView();
+    return view ? view->sceneBoundingRect() : QRectF();
+}
+
+void AboutHarness::dragContent(double dy) {
+    const QRectF area = scrollArea();
+    const QPointF from(kBesideItemsOfW * W(), area.center().y() - dy / 2);
+    driver().press(from);
+    const int steps = qMax(1, int(std::ceil(std::abs(dy) / kDragStep)));
+    for (int i = 1; i <= steps; ++i) {
+        wait(tl::Driver::kDragStepMs);
+        driver().move(from + QPointF(0, dy * i / steps));
+    }
+    wait(kHoldMs);
+    driver().release(from + QPointF(0, dy));
+    wait(kSettleMs);
+}
+
+void AboutHarness::bringIntoView(const tl::DisplayObject *object) {
+    const tl::ScrollView *view = scrollView();
+    if (!view)
+        return;
+    const double reach = kReachOfView * view->height();
+    for (int i = 0; i < kMaxDrags; ++i) {
+        const double wanted = scrollArea().center().y() - centreOf(object).y();
+        if (std::abs(wanted) < 1)
+            return;
+        const double before = view->scrollY();
+        dragContent(qBound(-reach, wanted, reach));
+        if (std::abs(view->scrollY() - before) < 0.01)
+            return; // the end of the range
+    }
+}
+
+void AboutHarness::dragUntilStopped(double direction) {
+    const tl::ScrollView *view = scrollView();
+    for (int i = 0; view && i < kMaxDrags; ++i) {
+        const double before = view->scrollY();
+        dragContent(direction * kReachOfView * view->height());
+        if (std::abs(view->scrollY() - before) < 0.01)
+            return;
+    }
+}
+
+void AboutHarness::scrollToEnd() {
+    dragUntilStopped(-1);
+}
+
+void AboutHarness::scrollToStart() {
+    dragUntilStopped(1);
+}
+
+void AboutHarness::pressMoveRelease(const tl::DisplayObject *object, double dx, double dy) {
+    const QPointF at = centreOf(object);
+    driver().press(at);
+    wait(tl::Driver::kDragStepMs);
+    driver().move(at + QPointF(dx, dy));
+    wait(tl::Driver::kDragStepMs);
+    driver().release(at + QPointF(dx, dy));
+    wait(kSettleMs);
+}
+
+void AboutHarness::release(const tl::DisplayObject *object) {
+    bringIntoView(object);
+    tap(object);
+    wait(kSettleMs);
+}
+
+void AboutHarness::tapEnglish() {
+    TestApp::tap(kEnglishOfW * W(), kToggleOfH * H());
+    wait(kSettleMs);
+}
+
+void AboutHarness::tapPortuguese() {
+    TestApp::tap(kEnglishOfW * W() - kToggleSpacing * kToggleSideOfH * H(), kToggleOfH * H());
+    wait(kSettleMs);
+}
