@@ -25,12 +25,8 @@ void CatalogueHarness::enterCatalogueFromHome() {
     tapSection(QStringLiteral("catalogo"));
 }
 
-tl::DisplayObject *CatalogueHarness::sectionButton(const QString &scene) const {
-    return button(scene);
-}
-
 void CatalogueHarness::tapSection(const QString &scene) {
-    tap(sectionButton(scene));
+    tap(button(scene));
     wait(kSettleMs);
 }
 
@@ -83,7 +79,9 @@ double CatalogueHarness::belowTop(const QString &scrollId, const tl::DisplayObje
 }
 
 void CatalogueHarness::pressMoveRelease(const tl::DisplayObject *object, double dx, double dy) {
-    const QPointF at = centreOf(object);
+    // Whole units, so that a move of 5 is 5 exactly after the trip through the view's pixels.
+    const QPointF c = centreOf(object);
+    const QPointF at(std::round(c.x()), std::round(c.y()));
     driver().press(at);
     wait(tl::Driver::kDragStepMs);
     driver().move(at + QPointF(dx, dy));

@@ -22,8 +22,8 @@ public:
     void enterCatalogueFromHome();
     // Releases a section button of the menu ("historia", "catalogo", "drovels", "noticias").
     void tapSection(const QString &scene);
-    tl::DisplayObject *sectionButton(const QString &scene) const;
-    // The first button of the screen with this name (rows are named after their scene).
+    // The first button on screen with this name: section buttons and catalogue rows are
+    // named after the scene they open.
     tl::DisplayObject *button(const QString &name) const;
     tl::DisplayObject *thumbnail(int k) const;
     tl::ScrollView *scrollView(const QString &id) const;

@@ -1,5 +1,4 @@
 #include "platform/DisplayObject.h"
-#include "platform/SceneManager.h"
 #include "platform/ScrollView.h"
 #include "tests/catalogue/CatalogueHarness.h"
 
@@ -45,8 +44,6 @@ class CatalogueEntry : public ::testing::TestWithParam<Entry> {};
 TEST_P(CatalogueEntry, OpensAtTheTop) {
     const Entry e = GetParam();
     CatalogueHarness t;
-    if (!t.app().rt().scenes().knows(QString::fromLatin1(e.section)))
-        GTEST_SKIP() << e.section << " is not part of this build yet";
     t.enterCatalogueFromHome();
     openRow(t, QStringLiteral("go8"));
     ASSERT_EQ(t.scene(), QStringLiteral("go8"));

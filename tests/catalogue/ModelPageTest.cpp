@@ -3,6 +3,7 @@
 #include "platform/ScrollView.h"
 #include "tests/catalogue/CatalogueHarness.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -151,7 +152,9 @@ TEST_P(ThumbnailGesture, OpensOnlyWithinFiveUnitsAndRecordsTheChoiceFromThePress
     const Gesture g = GetParam();
     CatalogueHarness t;
     t.go(QStringLiteral("go91"));
-    const QPointF at = CatalogueHarness::centreOf(t.thumbnail(2));
+    // Whole units, so that a move of 5 is 5 exactly after the trip through the view's pixels.
+    const QPointF c = CatalogueHarness::centreOf(t.thumbnail(2));
+    const QPointF at(std::round(c.x()), std::round(c.y()));
     t.driver().press(at);
     EXPECT_EQ(t.state().go, 91);
     EXPECT_EQ(t.state().pic, 2);
