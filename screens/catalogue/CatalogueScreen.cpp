@@ -26,6 +26,7 @@ constexpr double kPictureHeightOfW = 0.84;
 constexpr double kPictureGapOfH = 0.02;
 constexpr double kTextGapOfH = 0.05;
 constexpr double kParagraphGap = 15; // units
+constexpr double kTextGrey = 0.196;  // each of r, g and b
 constexpr double kSignatureSize = 16;
 constexpr double kListGapOfH = 0.1;
 constexpr double kRowButtonXOfW = 0.45;
@@ -124,8 +125,7 @@ void CatalogueScreen::build() {
         options.maxWidth = theme::kBodyWidthOfW * W;
         options.font = theme::kSans;
         options.fontSize = theme::kBodySize;
-        options.fillColor = QList<double>{theme::kDarkGrey.redF(), theme::kDarkGrey.greenF(),
-                                          theme::kDarkGrey.blueF()};
+        options.fillColor = QList<double>{kTextGrey, kTextGrey, kTextGrey};
         tl::Group *block = justify::justifyFull(rt, options, column);
         block->setName(QStringLiteral("paragraph"));
         block->setPos(theme::kBodyLeftOfW * W, running);
