@@ -20,9 +20,6 @@ public:
 
     explicit ContactsPage(App &app);
 
-    // The map directions from a position (texts with six decimals) to the atelier.
-    QString directionsUrl(const QString &lat, const QString &lon) const;
-
 protected:
     void build() override;
 
@@ -32,6 +29,8 @@ private:
     static void onRowTouch(tl::ScrollView *scroll, const std::function<void()> &action,
                            const tl::TouchEvent &event);
     void openUrl(const QString &url);
+    // The map directions from a position (texts with six decimals) to the atelier.
+    QString directionsUrl(const QString &lat, const QString &lon) const;
     // Decided at each release, so a position that arrived while the page is shown counts.
     void visit();
 };

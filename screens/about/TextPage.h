@@ -13,8 +13,7 @@ public:
     // k: the page's position in the sub-menu, 1 to kPages.
     TextPage(App &app, int k);
 
-    int position() const { return m_k; }
-    // The scroll view's height allowance for page k at pixel aspect ratio r, in units.
+    // The scroll view's height allowance for page k at pixel aspect ratio r, as a fraction of H.
     static double vscrollOfH(int k, double r);
 
 protected:
