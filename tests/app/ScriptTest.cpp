@@ -1,0 +1,292 @@
+#include "platform/SceneManager.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestApp.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// Long enough for a whole tour on a slow machine; only a guard against a hung process.
+constexpr int kGuardMs = 300 * 1000;
+
+struct Outcome {
+    int status = -1;
+    QStringList out; // standard output, line by line
+    QString err;
+};
+
+// Runs the real binary headless and offscreen with the built art and shipped settings.
+Outcome tessaline(const QStringList &args, const QByteArray &input = {}) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TESSALINE_BINARY),
+                  QStringList{QStringLiteral("--headless"), QStringLiteral("--assets"),
+                              TestApp::assetDir(), QStringLiteral("--settings"),
+                              QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)} +
+                      args);
+    process.write(input);
+    process.closeWriteChannel();
+    Outcome result;
+    if (!process.waitForFinished(kGuardMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput())
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+class ScriptMode : public ::testing::Test {
+protected:
+    Outcome script(const QString &lines, const QStringList &more = {}) {
+        return tessaline(QStringList{QStringLiteral("--script"), QStringLiteral("-"),
+                                     QStringLiteral("--out"), out.path()} +
+                             more,
+                         lines.toUtf8());
+    }
+
+    QTemporaryDir out;
+};
+
+QJsonObject object(const QString &line) {
+    return QJsonDocument::fromJson(line.toUtf8()).object();
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+TEST_F(ScriptMode, StatePrintsEveryKey) {
+    const Outcome r = script(QStringLiteral("state\n"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    ASSERT_EQ(r.out.size(), 1);
+    const QJsonObject state = object(r.out.first());
+    EXPECT_EQ(sorted(state.keys()), sorted({"scene", "W", "H", "idio", "fotodrovel", "imagembg",
+                                            "go", "pic", "zo", "lat", "long", "v", "o1"}));
+    EXPECT_EQ(state.value("scene").toString(), QStringLiteral("scene1"));
+    EXPECT_EQ(state.value("W").toDouble(), 320);
+    EXPECT_EQ(state.value("H").toDouble(), 568);
+    EXPECT_TRUE(state.value("lat").isNull());
+    EXPECT_TRUE(state.value("long").isNull());
+    EXPECT_TRUE(state.value("v").isDouble());
+}
+
+TEST_F(ScriptMode, TreeListsEveryObjectWithItsFields) {
+    const Outcome r = script(QStringLiteral("tree\n"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    ASSERT_FALSE(r.out.isEmpty());
+    const QSet<QString> kinds{"image",  "text",   "button", "group",
+                              "circle", "scroll", "switch", "container"};
+    for (const QString &line : r.out) {
+        const QJsonObject row = object(line);
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_TRUE(kinds.contains(row.value("kind").toString()));
+        EXPECT_TRUE(row.value("name").isString());
+        for (const char *key : {"x", "y", "w", "h", "alpha"})
+            EXPECT_TRUE(row.value(QLatin1String(key)).isDouble()) << key;
+        EXPECT_EQ(row.value("visible"), QJsonValue(true));
+        const QString kind = row.value("kind").toString();
+        if (kind == QLatin1String("image") || kind == QLatin1String("button")) {
+            EXPECT_TRUE(row.value("file").isString());
+        }
+        if (kind == QLatin1String("text")) {
+            EXPECT_TRUE(row.value("text").isString());
+            EXPECT_TRUE(row.value("font").isString());
+            EXPECT_TRUE(row.value("size").isDouble());
+        }
+    }
+}
+
+TEST_F(ScriptMode, AlertAndUrlsWhenNothingHappened) {
+    const Outcome r = script(QStringLiteral("alert\nurls\n"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_THAT(r.out, ElementsAre("null", "[]"));
+}
+
+TEST_F(ScriptMode, TouchesWaitsAndGoRun) {
+    const Outcome r = script(QStringLiteral("# a comment, then a blank line\n"
+                                            "\n"
+                                            "press 100 100\n"
+                                            "move 110 120\n"
+                                            "release 110 120\n"
+                                            "press 50 50 1\n"
+                                            "cancel 50 50\n"
+                                            "drag 250 300 60 300\n"
+                                            "drag 250 300 60 300 3\n"
+                                            "wait 1000\n"
+                                            "go scene1\n"
+                                            "state\n"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    ASSERT_EQ(r.out.size(), 1);
+    EXPECT_EQ(object(r.out.first()).value("scene").toString(), QStringLiteral("scene1"));
+}
+
+TEST_F(ScriptMode, LocationEventsReachTheApp) {
+    const Outcome r = script(QStringLiteral("location 41.8 -6.75\n"
+                                            "state\n"
+                                            "location-error 1 Location source closed\n"
+                                            "alert\n"
+                                            "alert-press 1\n"
+                                            "alert\n"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    ASSERT_EQ(r.out.size(), 3);
+    const QJsonObject state = object(r.out[0]);
+    EXPECT_EQ(state.value("lat"), QJsonValue(QStringLiteral("41.800000")));
+    EXPECT_EQ(state.value("long"), QJsonValue(QStringLiteral("-6.750000")));
+    const QJsonObject alert = object(r.out[1]);
+    EXPECT_TRUE(alert.value("title").isString());
+    EXPECT_TRUE(alert.value("message").isString());
+    EXPECT_EQ(alert.value("buttons").toArray().size(), 1);
+    EXPECT_EQ(r.out[2], QStringLiteral("null"));
+}
+
+TEST_F(ScriptMode, ShotIsTheWholeScreen) {
+    const Outcome r = script(QStringLiteral("shot home\n"),
+                             {QStringLiteral("--screen"), QStringLiteral("600x800")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage shot(QDir(out.path()).filePath(QStringLiteral("home.png")));
+    EXPECT_EQ(shot.size(), QSize(600, 800));
+}
+
+TEST_F(ScriptMode, DeviceHasManyFingers) {
+    const Outcome r = script(QStringLiteral("press 100 100 1\n"
+                                            "press 200 200 2\n"
+                                            "move 210 220 2\n"
+                                            "release 210 220 2\n"
+                                            "cancel 100 100 1\n"
+                                            "state\n"),
+                             {QStringLiteral("--device")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.size(), 1);
+}
+
+// The same swipe through the mouse and through touch events leaves the same display.
+TEST_F(ScriptMode, BothTouchPathsAgree) {
+    const QString swipe = QStringLiteral("drag 250 300 60 300\nwait 1000\ntree\n");
+    const Outcome mouse = script(swipe);
+    const Outcome touch = script(swipe, {QStringLiteral("--device")});
+    const Outcome still = script(QStringLiteral("wait 1000\ntree\n"));
+    ASSERT_EQ(mouse.status, 0) << mouse.err.toStdString();
+    ASSERT_EQ(touch.status, 0) << touch.err.toStdString();
+    EXPECT_NE(mouse.out, still.out); // the swipe did something
+    EXPECT_EQ(touch.out, mouse.out);
+}
+
+struct Fault {
+    const char *label;
+    const char *script;
+    bool device;
+    const char *stderrLine; // the whole line the script stops with
+    int linesOut;           // output printed before it stopped
+};
+
+void PrintTo(const Fault &f, std::ostream *os) {
+    *os << f.label;
+}
+
+class ScriptFault : public ScriptMode, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(ScriptFault, StopsWithTheLineAndItsReason) {
+    const Fault f = GetParam();
+    const Outcome r = script(QString::fromUtf8(f.script),
+                             f.device ? QStringList{QStringLiteral("--device")} : QStringList{});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err.split(QLatin1Char('\n')), Contains(QString::fromUtf8(f.stderrLine)));
+    EXPECT_EQ(r.out.size(), f.linesOut) << r.out.join(QLatin1Char('\n')).toStdString();
+}
+
+const Fault kFaults[] = {
+    {"unknownCommand", "state\nfly 1 2\nstate\n", false, "line 2: unknown command \"fly\"", 1},
+    {"tooFewArguments", "tap 1\n", false, "line 1: expected \"tap X Y\"", 0},
+    {"tooManyArguments", "wait 10 20\n", false, "line 1: expected \"wait MS\"", 0},
+    {"noArgumentsWanted", "state now\n", false, "line 1: expected \"state\"", 0},
+    {"notANumber", "press 10 abc\n", false,
+     "line 1: expected \"press X Y [ID]\": \"abc\" is not a number", 0},
+    {"notFinite", "drag 0 0 nan 5\n", false,
+     "line 1: expected \"drag X1 Y1 X2 Y2 [STEPS]\": \"nan\" is not a number", 0},
+    {"infinite", "wait inf\n", false, "line 1: expected \"wait MS\": \"inf\" is not a number", 0},
+    {"countsCommentsAndBlankLines", "# one\n\nstate\nbogus\n", false,
+     "line 4: unknown command \"bogus\"", 1},
+    {"unknownScene", "go nowhere\n", false, "line 1: unknown scene \"nowhere\"", 0},
+    {"alertPressWithoutAlert", "alert-press 1\n", false, "line 1: no alert is showing", 0},
+    {"alertPressNoSuchButton", "location-error 1 closed\nalert-press 2\n", false,
+     "line 2: the alert has no button 2", 0},
+    {"moveOfAFingerNotDown", "move 10 10\n", false, "line 1: finger 1 is not down", 0},
+    {"releaseOfAFingerNotDown", "press 5 5\nrelease 5 5\nrelease 5 5\n", false,
+     "line 3: finger 1 is not down", 0},
+    {"pressTwice", "press 5 5\npress 6 6\n", false, "line 2: finger 1 is already down", 0},
+    {"secondFingerOnTheSimulator", "press 10 10 2\n", false,
+     "line 1: the desktop simulator has one finger, the mouse (ID 1); use --device", 0},
+    {"moveOfAFingerNotDownOnADevice", "press 10 10 1\nmove 10 10 2\n", true,
+     "line 2: finger 2 is not down", 0},
+    {"badShotName", "shot ../x\n", false, "line 1: a shot name is letters, digits, '.', '_' or '-'",
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptFault, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<Fault> &row) {
+                             return std::string(row.param.label);
+                         });
+
+TEST(ScriptFile, MissingFileIsAClearError) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no-such-script.txt"));
+    const Outcome r = tessaline({QStringLiteral("--script"), missing});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err.toStdString(), HasSubstr(("cannot read script " + missing).toStdString()));
+    EXPECT_THAT(r.out, IsEmpty());
+}
+
+TEST(ScriptFile, ReadsAFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qa.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("urls\r\nalert\r\n");
+    file.close();
+    const Outcome r = tessaline({QStringLiteral("--script"), path});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_THAT(r.out, ElementsAre("[]", "null"));
+}
+
+TEST(Tour, WritesOneShotPerScene) {
+    QStringList scenes;
+    {
+        TestApp app;
+        scenes = app.app().rt().scenes().names();
+    }
+    QTemporaryDir out;
+    const Outcome r = tessaline({QStringLiteral("--tour"), QStringLiteral("--out"), out.path()});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+
+    QStringList shots = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    for (QString &shot : shots) {
+        EXPECT_EQ(QImage(QDir(out.path()).filePath(shot)).size(), QSize(640, 1136))
+            << shot.toStdString();
+        shot.chop(4);
+    }
+    EXPECT_EQ(sorted(shots), sorted(scenes));
+}
+
+} // namespace
