@@ -1,0 +1,132 @@
+#include "screens/news/PinchLib.h"
+
+#include "platform/DisplayObject.h"
+#include "platform/VecMath.h"
+
+#include <QVariant>
+
+namespace pinchlib {
+
+namespace {
+QPointF at(const TouchPoint &p) {
+    return {p.x, p.y};
+}
+
+void storeRecord(tl::DisplayObject &object, const PinchZoomData &record) {
+    object.setProperty(kRecordProperty, QVariant::fromValue(record));
+}
+
+void discardRecord(tl::DisplayObject &object) {
+    // An invalid value removes the dynamic property.
+    object.setProperty(kRecordProperty, QVariant());
+}
+
+// Places the object's reference point at a content position, in its parent's coordinates.
+void placeAt(tl::DisplayObject &object, QPointF content) {
+    const QGraphicsItem *parent = object.parentItem();
+    object.setPos(parent ? parent->mapFromScene(content) : content);
+}
+} // namespace
+
+QPointF getImgPos(const tl::DisplayObject &object) {
+    return object.localToContent(QPointF(0, 0));
+}
+
+CentrePoints getCentrePoints(const QList<TouchPoint> &points) {
+    CentrePoints result;
+    double sumX = 0;
+    double sumY = 0;
+    for (const TouchPoint &p : points) {
+        sumX += p.x;
+        sumY += p.y;
+        result.points.append(TouchPoint{p.x, p.y, p.id});
+    }
+    const auto count = double(points.size());
+    result.centre = QPointF(sumX / count, sumY / count);
+    return result;
+}
+
+void calcDistancesAndAngles(PinchZoomData &record) {
+    for (TouchPoint &p : record.points) {
+        p.length = tl::vec::distance(record.centre, at(p));
+        p.angle = tl::vec::angleOf(record.centre, at(p));
+    }
+}
+
+const TouchPoint &getPointById(const TouchPoint &point, const QList<TouchPoint> &list) {
+    for (const TouchPoint &candidate : list) {
+        if (candidate.id == point.id)
+            return candidate;
+    }
+    return point;
+}
+
+ScaleAndRotation calcScaleAndRotation(const PinchZoomData &previous, const PinchZoomData &current) {
+    if (current.points.isEmpty())
+        return {};
+    double ratios = 0;
+    double turns = 0;
+    for (const TouchPoint &p : current.points) {
+        const TouchPoint &partner = getPointById(p, previous.points);
+        // A partner on its centroid has neither a distance to compare nor a direction.
+        if (partner.length < kMinLength) {
+            ratios += 1;
+            continue;
+        }
+        ratios += p.length / partner.length;
+        turns += tl::vec::angleDiff(p.angle, partner.angle);
+    }
+    const auto count = double(current.points.size());
+    return {ratios / count, turns / count};
+}
+
+std::optional<PinchZoomData> gestureRecord(const tl::DisplayObject &object) {
+    const QVariant stored = object.property(kRecordProperty);
+    if (!stored.canConvert<PinchZoomData>())
+        return std::nullopt;
+    return stored.value<PinchZoomData>();
+}
+
+void doPinchZoom(tl::DisplayObject *object, const QList<TouchPoint> *points, bool rotationLock,
+                 bool scaleLock) {
+    if (!object)
+        return;
+    std::optional<PinchZoomData> previous = gestureRecord(*object);
+    if (!points || !previous || points->size() != previous->points.size()) {
+        previous.reset();
+        discardRecord(*object);
+        if (!points || points->isEmpty())
+            return;
+    }
+
+    PinchZoomData record;
+    record.imgpos = getImgPos(*object);
+    CentrePoints centred = getCentrePoints(*points);
+    record.centre = centred.centre;
+    record.points = std::move(centred.points);
+    calcDistancesAndAngles(record);
+
+    if (previous) {
+        record.imgpos += record.centre - previous->centre;
+        ScaleAndRotation change;
+        if (record.points.size() >= 2) {
+            change = calcScaleAndRotation(*previous, record);
+            if (scaleLock)
+                change.scale = 1;
+            if (rotationLock)
+                change.rotation = 0;
+        }
+        record.imgpos = record.centre + (record.imgpos - record.centre) * change.scale;
+        record.imgpos = tl::vec::rotateAbout(record.imgpos, record.centre, change.rotation, false);
+
+        placeAt(*object, record.imgpos);
+        object->setRotation(object->rotation() + change.rotation);
+        object->setXScale(object->xScale() * change.scale);
+        object->setYScale(object->yScale() * change.scale);
+        record.scalefactor = change.scale;
+        record.rotation = change.rotation;
+    }
+    storeRecord(*object, record);
+}
+
+} // namespace pinchlib
