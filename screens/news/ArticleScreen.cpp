@@ -1,0 +1,190 @@
+#include "screens/news/ArticleScreen.h"
+
+#include "app/App.h"
+#include "platform/Circle.h"
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/ImageButton.h"
+#include "platform/Runtime.h"
+#include "platform/SceneManager.h"
+#include "platform/Stage.h"
+#include "platform/System.h"
+#include "platform/TouchRouter.h"
+#include "screens/news/ArticlePage.h"
+
+#include <algorithm>
+
+namespace {
+const QString kMarkerName = QStringLiteral("touchpoint");
+const QColor kMarkerOutline(255, 0, 0);
+const QColor kMarkerFill(0, 0, 255);
+
+constexpr double kResetSide = 45; // units, whatever the screen
+constexpr double kResetXOfW = 0.875;
+constexpr double kResetYOfH = 0.93;
+constexpr double kBackSideOfW = 0.1;
+constexpr double kBackInsetOfSide = 0.6; // from the right and the top edge
+
+// The clipping may always be moved, scaled and turned.
+constexpr bool kRotationLock = false;
+constexpr bool kScaleLock = false;
+} // namespace
+
+ArticleScreen::ArticleScreen(App &app, const ArticlePage &page)
+    : AppScreen(app, QString::fromLatin1(page.scene))
+    , m_page(page) {}
+
+void ArticleScreen::build() {
+    buildStart();
+    setV();
+    app.state.zo = 0;
+    m_touches.clear();
+
+    FrameSpec frame;
+    frame.highlight = Section::News;
+    frame.compact = true;
+    drawFrame(frame);
+
+    tl::Group *g = root();
+    // Covers the frame; it takes no touches, so they reach the app-wide handler.
+    auto *backdrop = rt.newImage(g, QStringLiteral("varios/fundo3.jpg"), W, H);
+    backdrop->setPos(W / 2, H / 2);
+    backdrop->setName(QStringLiteral("backdrop"));
+
+    rt.system().hideStatusBar();
+    // From the first article page on, for the rest of the run.
+    rt.router().setMultitouch(true);
+
+    const QSizeF size = m_page.size(W, H);
+    m_clipping = rt.newImage(g, QString::fromLatin1(m_page.image), size.width(), size.height());
+    m_clipping->setPos(m_page.startCentre(W, H));
+    m_clipping->setName(QStringLiteral("clipping"));
+
+    if (rt.system().isSimulator())
+        rt.router().setAppTapHandler([this](const tl::TapEvent &e) { return tap(e); });
+    else
+        rt.router().setAppTouchHandler([this](const tl::TouchEvent &e) { return touch(e); });
+
+    auto *reset = rt.newButton(g, QStringLiteral("botoes/reset.png"),
+                               QStringLiteral("botoes/reseton.png"), kResetSide, kResetSide);
+    reset->setPos(kResetXOfW * W, kResetYOfH * H);
+    reset->setName(QStringLiteral("reset"));
+    reset->onRelease(
+        [this](const tl::TouchEvent &) { rebuildWithFade(kResetFadeMs, kResetFadeMs); });
+
+    const double backSide = kBackSideOfW * W;
+    auto *back = rt.newButton(g, QStringLiteral("botoes/back2.png"),
+                              QStringLiteral("botoes/back2on.png"), backSide, backSide);
+    back->setPos(W - kBackInsetOfSide * backSide, kBackInsetOfSide * backSide);
+    back->setName(QStringLiteral("back"));
+    back->onRelease([this](const tl::TouchEvent &) { go(QStringLiteral("noticias")); });
+}
+
+void ArticleScreen::ownTearDown() {
+    // A rebuild (reset, language switch) keeps the markers for the new build; once the page
+    // is left they go with it, so that none can act on a page that is gone.
+    if (rt.scenes().currentScreen() != this)
+        removeMarkers();
+}
+
+void ArticleScreen::endGesture() {
+    const QList<pinchlib::TouchPoint> none;
+    pinchlib::doPinchZoom(m_clipping, &none, kRotationLock, kScaleLock);
+}
+
+bool ArticleScreen::touch(const tl::TouchEvent &event) {
+    switch (event.phase) {
+    case tl::Phase::Pressed:
+        // A new finger starts a new gesture from where the clipping stands.
+        endGesture();
+        devPinch(event, TouchChange::Update);
+        break;
+    case tl::Phase::Moved:
+        devPinch(event, TouchChange::Update);
+        break;
+    case tl::Phase::Released:
+    case tl::Phase::Cancelled:
+        endGesture();
+        devPinch(event, TouchChange::Remove);
+        break;
+    }
+    return true;
+}
+
+void ArticleScreen::devPinch(const tl::TouchEvent &event, TouchChange change) {
+    const auto entry =
+        std::find_if(m_touches.begin(), m_touches.end(),
+                     [&](const pinchlib::TouchPoint &p) { return p.id == event.id; });
+    if (change == TouchChange::Update) {
+        const pinchlib::TouchPoint point{event.x(), event.y(), event.id};
+        if (entry != m_touches.end())
+            *entry = point;
+        else
+            m_touches.append(point);
+    } else if (entry != m_touches.end()) {
+        m_touches.erase(entry);
+    }
+    pinchlib::doPinchZoom(m_clipping, &m_touches, kRotationLock, kScaleLock);
+}
+
+bool ArticleScreen::tap(const tl::TapEvent &event) {
+    addMarker(event.pos);
+    simPinch();
+    return true;
+}
+
+tl::Circle *ArticleScreen::addMarker(QPointF at) {
+    tl::Circle *marker = rt.newCircle(rt.stage().root(), kMarkerRadius);
+    marker->setStroke(kMarkerOutline, kMarkerStroke);
+    marker->setFill(kMarkerFill);
+    marker->setOpacity(kMarkerOpacity);
+    marker->setName(kMarkerName);
+    marker->setProperty(kMarkerIdProperty, rt.system().millis());
+    marker->setPos(at);
+    marker->setTapHandler([this, marker](const tl::TapEvent &) { return onMarkerTap(marker); });
+    marker->setTouchHandler(
+        [this, marker](const tl::TouchEvent &e) { return onMarkerTouch(marker, e); });
+    return marker;
+}
+
+bool ArticleScreen::onMarkerTap(tl::Circle *marker) {
+    // Off the display at once, so no later touch reaches it; its handlers go with it.
+    marker->discard();
+    simPinch();
+    return true;
+}
+
+bool ArticleScreen::onMarkerTouch(tl::Circle *marker, const tl::TouchEvent &event) {
+    switch (event.phase) {
+    case tl::Phase::Pressed:
+        rt.router().setFocus(marker, event.id);
+        break;
+    case tl::Phase::Moved:
+        marker->setPos(event.pos);
+        break;
+    case tl::Phase::Released:
+    case tl::Phase::Cancelled:
+        marker->setPos(event.pos);
+        rt.router().clearFocus(event.id);
+        break;
+    }
+    simPinch();
+    return true;
+}
+
+void ArticleScreen::simPinch() {
+    QList<pinchlib::TouchPoint> points;
+    for (tl::DisplayObject *object : rt.stage().topLevelObjects()) {
+        if (object->name() == kMarkerName)
+            points.append(
+                {object->x(), object->y(), object->property(kMarkerIdProperty).toLongLong()});
+    }
+    pinchlib::doPinchZoom(m_clipping, &points, kRotationLock, kScaleLock);
+}
+
+void ArticleScreen::removeMarkers() {
+    for (tl::DisplayObject *object : rt.stage().topLevelObjects()) {
+        if (object->name() == kMarkerName)
+            object->discard();
+    }
+}
