@@ -188,8 +188,9 @@ void StudioPhoto::paintRow(QPainter &painter, const QRectF &frame, const Model &
     painter.drawLine(QPointF(cut, frame.bottom()),
                      QPointF(cut + frame.height() * 0.25, frame.top()));
 
-    // The label: the model's number in the house script, its colour in both languages.
-    const double left = frame.left() + frame.width() * 0.06;
+    // The label: the model's number in the house script, its colour in both languages. It
+    // starts clear of the round back glyph that the model page lays over the row's left end.
+    const double left = frame.left() + frame.width() * 0.25;
     painter.setPen(QColor(255, 255, 255, 200));
     painter.setFont(Brand::font(Face::Sans, frame.height() * 0.13));
     painter.drawText(QRectF(left, frame.top() + frame.height() * 0.12, frame.width() * 0.5,
