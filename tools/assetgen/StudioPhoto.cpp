@@ -197,7 +197,7 @@ void StudioPhoto::paintRow(QPainter &painter, const QRectF &frame, const Model &
                             frame.height() * 0.18),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("MODELO · MODEL"));
     painter.setPen(Brand::cream());
-    painter.setFont(Brand::font(Face::Script, frame.height() * 0.42));
+    painter.setFont(Brand::font(Face::Script, frame.height() * 0.36));
     painter.drawText(QRectF(left, frame.top() + frame.height() * 0.26, frame.width() * 0.5,
                             frame.height() * 0.46),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Nº %1").arg(model.label));
