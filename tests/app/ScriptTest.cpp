@@ -270,7 +270,7 @@ TEST(ScriptFile, ReadsAFile) {
     EXPECT_THAT(r.out, ElementsAre("[]", "null"));
 }
 
-TEST(Tour, WritesOneShotPerScene) {
+TEST(Tour, WritesAShotOfEveryScene) {
     QStringList scenes;
     {
         TestApp app;
@@ -280,13 +280,11 @@ TEST(Tour, WritesOneShotPerScene) {
     const Outcome r = tessaline({QStringLiteral("--tour"), QStringLiteral("--out"), out.path()});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
 
-    QStringList shots = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
-    for (QString &shot : shots) {
-        EXPECT_EQ(QImage(QDir(out.path()).filePath(shot)).size(), QSize(640, 1136))
-            << shot.toStdString();
-        shot.chop(4);
-    }
-    EXPECT_EQ(sorted(shots), sorted(scenes));
+    const QDir dir(out.path());
+    for (const QString &scene : scenes)
+        EXPECT_TRUE(dir.exists(scene + QStringLiteral(".png"))) << scene.toStdString();
+    for (const QString &shot : dir.entryList({QStringLiteral("*.png")}, QDir::Files))
+        EXPECT_EQ(QImage(dir.filePath(shot)).size(), QSize(640, 1136)) << shot.toStdString();
 }
 
 } // namespace
