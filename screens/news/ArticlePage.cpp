@@ -41,11 +41,3 @@ const ArticlePage *ArticlePage::atListPosition(int position) {
     }
     return nullptr;
 }
-
-const ArticlePage *ArticlePage::byScene(const QString &scene) {
-    for (const ArticlePage &page : all()) {
-        if (scene == QLatin1String(page.scene))
-            return &page;
-    }
-    return nullptr;
-}

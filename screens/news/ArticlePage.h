@@ -34,5 +34,4 @@ struct ArticlePage {
     static const QList<ArticlePage> &all();
     // The page behind a news list position, or null for a link entry.
     static const ArticlePage *atListPosition(int position);
-    static const ArticlePage *byScene(const QString &scene);
 };
