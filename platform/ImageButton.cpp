@@ -52,6 +52,13 @@ void ImageButton::letGo(int touchId)
         m_router.clearFocus(touchId);
 }
 
+QVariant ImageButton::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemVisibleHasChanged && !value.toBool() && m_touchId >= 0)
+        letGo(m_touchId);
+    return DisplayObject::itemChange(change, value);
+}
+
 bool ImageButton::touch(const TouchEvent &event)
 {
     if (event.phase == Phase::Pressed) {

@@ -40,6 +40,10 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
+protected:
+    // Hidden while held, it will not see that touch end: it lets the touch go at once.
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
 private:
     void showPressed(bool pressed);
     void notify(const TouchEvent &event);

@@ -64,6 +64,24 @@ TEST_F(ButtonTest, DrawsThePressedImage) {
     EXPECT_EQ(rig.renderContent().pixelColor(kCentre.toPoint()), QColor(Qt::blue));
 }
 
+// A button hidden while it is held (itself, or the group it is in) never sees that touch
+// end; shown again, it works for the next finger.
+TEST_F(ButtonTest, HiddenWhileHeldWorksWhenShownAgain) {
+    int releases = 0;
+    button->onRelease([&releases](const tl::TouchEvent &) { ++releases; });
+    int finger = 1;
+    for (QGraphicsItem *hidden : {static_cast<QGraphicsItem *>(button), button->parentItem()}) {
+        rig.driver().press(kCentre, finger);
+        hidden->setVisible(false);
+        rig.driver().release(kCentre, finger++);
+        hidden->setVisible(true);
+
+        EXPECT_EQ(button->file(), kNormal);
+        rig.driver().tap(kCentre, finger++);
+    }
+    EXPECT_EQ(releases, 2);
+}
+
 struct Press {
     const char *label;
     std::vector<std::pair<tl::Phase, QPointF>> steps;
