@@ -7,22 +7,18 @@
 #include "platform/Stage.h"
 #include "platform/System.h"
 #include "platform/TouchRouter.h"
-#include "tests/news/Fingers.h"
 #include "tests/support/TestApp.h"
 
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 #include <numbers>
 
 namespace {
 
-// A 320 x 568 pixel phone: one pixel per content unit, so that every touch lands on the
-// whole unit it names, and the window fits the offscreen screen that real touches need.
-const QSize kScreen(320, 568);
-constexpr double kW = 320; // content units
+constexpr double kW = 320; // content units on the tests' 640 x 1136 screen
 constexpr double kH = 568;
+constexpr int kFrameMs = 16;
 constexpr int kResetDoneMs = 1100; // both 500 ms fades and a little more
 const QPointF kResetButton(0.875 * kW, 0.93 * kH);
 const QPointF kBackButton(kW - 0.06 * kW, 0.06 * kW);
@@ -56,11 +52,8 @@ QPointF about(QPointF p, QPointF pivot, double degrees, double scale) {
 class Page {
 public:
     explicit Page(Path path)
-        : t(kScreen, path == Path::Device)
-        , path(path) {
-        if (path == Path::Device)
-            fingers = std::make_unique<Fingers>(t);
-    }
+        : t({640, 1136}, path == Path::Device)
+        , path(path) {}
 
     tl::Runtime &rt() { return t.app().rt(); }
     tl::Image *clipping() const {
@@ -72,9 +65,9 @@ public:
             return {{qQNaN(), qQNaN()}, qQNaN(), qQNaN()};
         return {c->localToContent({0, 0}), c->rotation(), c->xScale()};
     }
-    QList<tl::DisplayObject *> markers() const {
+    QList<tl::DisplayObject *> markers() {
         QList<tl::DisplayObject *> found;
-        for (tl::DisplayObject *o : const_cast<TestApp &>(t).app().rt().stage().topLevelObjects()) {
+        for (tl::DisplayObject *o : rt().stage().topLevelObjects()) {
             if (o->name() == QStringLiteral("touchpoint"))
                 found.append(o);
         }
@@ -84,27 +77,42 @@ public:
         return rt().router().hasAppTapHandler() || rt().router().hasAppTouchHandler();
     }
 
-    // One finger's tap on the path's own input.
-    void tap(QPointF p) {
-        if (fingers)
-            fingers->tap(p, 1);
-        else
-            t.tap(p.x(), p.y());
-    }
-    // One finger pressed, moved in steps and released.
-    void drag(QPointF from, QPointF to, int id = 1) {
-        if (fingers) {
-            fingers->press(from, id);
-            fingers->moveAll({{id, to}}, 8);
-            fingers->release(to, id);
-        } else {
-            t.driver().drag(from, to, 8);
+    void tap(QPointF p) { t.tap(p.x(), p.y()); }
+    void drag(QPointF from, QPointF to) { t.driver().drag(from, to, 8); }
+    // The fingers named move together from where they are to `to`, in `steps` frames.
+    void moveAll(const QMap<int, QPointF> &to, int steps = 5) {
+        QMap<int, QPointF> from;
+        for (auto it = to.cbegin(); it != to.cend(); ++it)
+            from.insert(it.key(), at.value(it.key()));
+        for (int i = 1; i <= steps; ++i) {
+            t.wait(kFrameMs);
+            for (auto it = to.cbegin(); it != to.cend(); ++it)
+                move(from.value(it.key()) +
+                         (it.value() - from.value(it.key())) * (double(i) / steps),
+                     it.key());
         }
+    }
+    void press(QPointF p, int id) {
+        t.driver().press(p, id);
+        at.insert(id, p);
+    }
+    void move(QPointF p, int id) {
+        t.driver().move(p, id);
+        at.insert(id, p);
+    }
+    void release(QPointF p, int id) {
+        t.driver().release(p, id);
+        at.remove(id);
+    }
+    void cancel() {
+        // The system cancels every finger at once.
+        t.driver().cancel(at.first(), at.firstKey());
+        at.clear();
     }
 
     TestApp t;
     Path path;
-    std::unique_ptr<Fingers> fingers;
+    QMap<int, QPointF> at; // where each finger down is
 };
 
 void expectPose(const Pose &actual, const Pose &expected) {
@@ -200,38 +208,38 @@ const std::vector<Gesture> kGestures{
     {"deviceTwoFingersSpread",
      Path::Device,
      [](Page &p) {
-         p.fingers->press({110, 300}, 1);
-         p.fingers->press({210, 300}, 2);
-         p.fingers->moveAll({{1, {60, 300}}, {2, {260, 300}}}, 10);
+         p.press({110, 300}, 1);
+         p.press({210, 300}, 2);
+         p.moveAll({{1, {60, 300}}, {2, {260, 300}}}, 10);
      },
      {{160, 300}, 0, 2, {}}},
     {"deviceTwoFingersTurn",
      Path::Device,
      [](Page &p) {
-         p.fingers->press({60, 300}, 1);
-         p.fingers->press({260, 300}, 2);
-         p.fingers->moveAll({{1, {100, 220}}, {2, {220, 380}}}, 10);
+         p.press({60, 300}, 1);
+         p.press({260, 300}, 2);
+         p.moveAll({{1, {100, 220}}, {2, {220, 380}}}, 10);
      },
      {{160, 300}, kTurn345, 1, {}}},
     {"deviceFingerAddedAndLifted",
      Path::Device,
      [](Page &p) {
-         p.fingers->press({100, 300}, 1);
-         p.fingers->move({120, 300}, 1);
-         p.fingers->press({250, 400}, 2);
-         p.fingers->moveAll({{1, {130, 310}}, {2, {260, 410}}}, 5);
-         p.fingers->release({130, 310}, 1);
-         p.fingers->move({270, 400}, 2);
+         p.press({100, 300}, 1);
+         p.move({120, 300}, 1);
+         p.press({250, 400}, 2);
+         p.moveAll({{1, {130, 310}}, {2, {260, 410}}}, 5);
+         p.release({130, 310}, 1);
+         p.move({270, 400}, 2);
      },
      {{}, 0, 1, {40, 0}}},
     {"deviceCancelEndsEveryFinger",
      Path::Device,
      [](Page &p) {
-         p.fingers->press({100, 300}, 1);
-         p.fingers->press({200, 300}, 2);
-         p.fingers->cancel();
-         p.fingers->press({50, 450}, 3);
-         p.fingers->move({55, 455}, 3);
+         p.press({100, 300}, 1);
+         p.press({200, 300}, 2);
+         p.cancel();
+         p.press({50, 450}, 3);
+         p.move({55, 455}, 3);
      },
      {{}, 0, 1, {5, 5}}},
     {"simulatorOneMarkerDrags",
@@ -292,16 +300,16 @@ INSTANTIATE_TEST_SUITE_P(Gestures, ArticleGesture, ::testing::ValuesIn(kGestures
 TEST(ArticleDevice, FingerDownOrUpNeverMakesTheClippingJump) {
     Page p(Path::Device);
     p.t.go(QStringLiteral("news1"));
-    p.fingers->press({100, 300}, 1);
-    p.fingers->moveAll({{1, {120, 310}}});
+    p.press({100, 300}, 1);
+    p.moveAll({{1, {120, 310}}});
     const Pose oneFinger = p.pose();
-    p.fingers->press({250, 420}, 2);
+    p.press({250, 420}, 2);
     expectPose(p.pose(), oneFinger);
-    p.fingers->moveAll({{1, {90, 300}}, {2, {270, 450}}});
+    p.moveAll({{1, {90, 300}}, {2, {270, 450}}});
     const Pose twoFingers = p.pose();
-    p.fingers->release({90, 300}, 1);
+    p.release({90, 300}, 1);
     expectPose(p.pose(), twoFingers);
-    p.fingers->release({270, 450}, 2);
+    p.release({270, 450}, 2);
     expectPose(p.pose(), twoFingers);
 }
 
@@ -368,7 +376,7 @@ TEST_P(ArticleOnPath, ResetActsOncePerPressAndRelease) {
     Page p(GetParam());
     p.t.go(QStringLiteral("news5"));
     const Pose start = p.pose();
-    if (p.fingers) {
+    if (p.path == Path::Device) {
         p.drag({100, 300}, {130, 300});
     } else {
         p.tap({100, 300});
@@ -377,16 +385,16 @@ TEST_P(ArticleOnPath, ResetActsOncePerPressAndRelease) {
     const int builds = p.rt().scenes().buildCount();
 
     // Held down: nothing yet.
-    if (p.fingers)
-        p.fingers->press(kResetButton, 1);
+    if (p.path == Path::Device)
+        p.press(kResetButton, 1);
     else
-        p.t.driver().press(kResetButton);
+        p.press(kResetButton, 1);
     p.t.wait(kResetDoneMs);
     EXPECT_EQ(p.rt().scenes().buildCount(), builds);
-    if (p.fingers)
-        p.fingers->release(kResetButton, 1);
+    if (p.path == Path::Device)
+        p.release(kResetButton, 1);
     else
-        p.t.driver().release(kResetButton);
+        p.release(kResetButton, 1);
     // A second tap while the page fades changes nothing.
     p.t.wait(100);
     p.tap(kResetButton);
@@ -400,7 +408,7 @@ TEST_P(ArticleOnPath, ResetActsOncePerPressAndRelease) {
     EXPECT_EQ(p.rt().router().hasAppTapHandler(), GetParam() == Path::Simulator);
     EXPECT_EQ(p.rt().router().hasAppTouchHandler(), GetParam() == Path::Device);
     // A finger now starts from the new build's empty touch list.
-    if (p.fingers) {
+    if (p.path == Path::Device) {
         p.drag({200, 200}, {210, 190});
         expectPose(p.pose(), {start.centre + QPointF(10, -10), 0, 1});
     }
@@ -444,7 +452,7 @@ TEST_P(ArticleLeaving, LeavesNoHandlerNoMarkerAndNoRebuild) {
         p.t.wait(20);
         p.tap({200, 350});
     } else {
-        p.fingers->press({150, 400}, 2); // a finger that stays down as the page goes
+        p.press({150, 400}, 2); // a finger that stays down as the page goes
     }
 
     for (const QPointF &at : l.taps) {
@@ -468,8 +476,8 @@ TEST_P(ArticleLeaving, LeavesNoHandlerNoMarkerAndNoRebuild) {
     // Touches on the next screen reach no page: nothing appears, nothing is rebuilt.
     const int buildsBefore = p.rt().scenes().buildCount();
     if (l.path == Path::Device) {
-        p.fingers->move({160, 420}, 2);
-        p.fingers->release({160, 420}, 2);
+        p.move({160, 420}, 2);
+        p.release({160, 420}, 2);
     }
     p.tap({160, 0.95 * kH});
     p.t.wait(100);
