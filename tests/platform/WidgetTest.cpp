@@ -347,6 +347,7 @@ struct ScrollTo {
     double from;
     double asked;
     double reached;
+    double padding = 0; // room below the last row
 };
 
 void PrintTo(const ScrollTo &s, std::ostream *os) {
@@ -359,6 +360,7 @@ TEST_P(ScrollToOffset, ReachesTheClampedOffsetWhenTheTimeIsUp) {
     const ScrollTo s = GetParam();
     constexpr int kMs = 300;
     build(10);
+    scroll->setBottomPadding(s.padding);
     scroll->scrollToY(s.from, 0);
     rig.driver().wait(16);
     ASSERT_DOUBLE_EQ(scroll->scrollY(), s.from);
@@ -379,7 +381,8 @@ TEST_P(ScrollToOffset, ReachesTheClampedOffsetWhenTheTimeIsUp) {
 INSTANTIATE_TEST_SUITE_P(
     Offsets, ScrollToOffset,
     ::testing::Values(ScrollTo{"down", 0, -120, -120}, ScrollTo{"up", -150, -30, -30},
-                      ScrollTo{"pastTheEnd", 0, -5000, -200}, ScrollTo{"aboveTheTop", -100, 80, 0}),
+                      ScrollTo{"pastTheEnd", 0, -5000, -200}, ScrollTo{"aboveTheTop", -100, 80, 0},
+                      ScrollTo{"pastTheEndWithRoomBelow", 0, -5000, -260, 60}),
     [](const ::testing::TestParamInfo<ScrollTo> &row) { return std::string(row.param.label); });
 
 } // namespace
