@@ -279,7 +279,7 @@ protected:
     Rig rig;
     QStringList log;
 
-    // A circle at `at` that takes every touch and notes it with its position.
+    // A circle at `at` that takes every touch and notes what it was given.
     tl::Circle *taker(QGraphicsItem *parent, QPointF at, double radius, const QString &who) {
         tl::Circle *circle = rig.rt().newCircle(parent, radius);
         circle->setPos(at);
@@ -295,11 +295,13 @@ TEST_F(RoutingDetail, EventsCarryContentPositionsAndTheirStart) {
     std::vector<tl::TouchEvent> seen;
     tl::Circle *circle = rig.rt().newCircle(rig.layer(), 50);
     circle->setPos(kOn);
-    circle->setTouchHandler([&seen](const tl::TouchEvent &e) {
+    tl::TouchRouter &router = rig.rt().router();
+    circle->setTouchHandler([&seen, &router, circle](const tl::TouchEvent &e) {
+        if (e.phase == tl::Phase::Pressed)
+            router.setFocus(circle, e.id);
         seen.push_back(e);
         return true;
     });
-    rig.rt().router().setFocus(circle, 1);
 
     rig.driver().press(kOn);
     rig.driver().move(kOff);
