@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QRawFont>
 
 namespace tl {
 
@@ -97,13 +98,18 @@ void Assets::registerFonts()
             console(QStringLiteral("Font not loaded: fonts/%1").arg(file));
             continue;
         }
-        m_families.insert(QFileInfo(file).completeBaseName(), families.first());
+        const QRawFont raw(dir.filePath(file), 12);
+        m_families.insert(QFileInfo(file).completeBaseName(),
+                          Face{families.first(), raw.isValid() ? raw.weight() : int(QFont::Normal)});
     }
 }
 
 QFont Assets::font(const QString &name, double pixelSize) const
 {
-    QFont f(m_families.value(name, name));
+    const auto face = m_families.constFind(name);
+    QFont f(face == m_families.constEnd() ? name : face->family);
+    if (face != m_families.constEnd())
+        f.setWeight(QFont::Weight(face->weight));
     f.setPixelSize(qMax(1, qRound(pixelSize)));
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias));

@@ -42,7 +42,11 @@ private:
     QString m_root;
     double m_displayScale = 1;
     QHash<QString, QPixmap> m_cache;
-    QHash<QString, QString> m_families;
+    struct Face {
+        QString family;
+        int weight; // the file's own, so that an installed face of the same family is not taken instead
+    };
+    QHash<QString, Face> m_families;
 };
 
 } // namespace tl
