@@ -65,6 +65,8 @@ LaunchOptions parseLaunchOptions(const QStringList &args)
             o.headless = true;
         } else if (a == QLatin1String("--tour")) {
             o.tour = true;
+        } else if (a == QLatin1String("--all-phones")) {
+            o.allPhones = true;
         } else if (a == QLatin1String("--script")) {
             o.script = valueOf(args, i);
         } else if (a == QLatin1String("--out")) {
@@ -121,6 +123,8 @@ LaunchOptions parseLaunchOptions(const QStringList &args)
     }
     if ((!o.script.isEmpty() || o.tour || o.soakEvents > 0) && !o.headless)
         fail(QStringLiteral("--script, --tour and --soak run headless: add --headless"));
+    if (o.allPhones && !o.tour)
+        fail(QStringLiteral("--all-phones goes with --tour"));
     if (int(!o.script.isEmpty()) + int(o.tour) + int(o.soakEvents > 0) > 1)
         fail(QStringLiteral("--script, --tour and --soak do not go together"));
     return o;
@@ -137,8 +141,8 @@ QString launchUsage()
                "      the desktop simulator: a phone-shaped window, the mouse as a finger\n"
                "  tessaline --headless --script FILE [--out DIR] [--screen WxH] [--device]\n"
                "      runs a QA script (FILE - reads standard input)\n"
-               "  tessaline --headless --tour [--out DIR] [--screen WxH]\n"
-               "      writes one screenshot per screen\n"
+               "  tessaline --headless --tour [--out DIR] [--screen WxH | --all-phones]\n"
+               "      writes one screenshot per screen and language (one folder per phone)\n"
                "  tessaline --headless --soak N [--seed S] [--screen WxH] [--device]\n"
                "      sends N seeded random events and checks the app after each\n"
                "Other options: --settings FILE, --assets DIR\n"

@@ -14,6 +14,8 @@ constexpr int kSettleMs = 700;
 QStringList runTour(App &app, tl::Driver &driver, const QString &outDir)
 {
     QStringList written;
+    if (!QDir().mkpath(outDir))
+        return written;
     tl::SceneManager &scenes = app.rt().scenes();
     // The screens behind home show the slide chosen there; the gallery needs a photograph.
     if (!app.state.fotodrovel)

@@ -113,6 +113,20 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    if (launch.tour && launch.allPhones) {
+        int shots = 0;
+        for (const PhoneShape &shape : phoneShapes()) {
+            options.screen = shape.pixels;
+            App phone(options);
+            phone.start();
+            tl::Driver driver(phone.rt(), false);
+            driver.wait(0);
+            shots += int(runTour(phone, driver, QDir(launch.outDir).filePath(QLatin1String(shape.name))).size());
+        }
+        std::printf("Tour: %d screens written to %s\n", shots, qPrintable(QDir(launch.outDir).absolutePath()));
+        return 0;
+    }
+
     App app(options);
     if (launch.location)
         app.rt().setLocationSource(new tl::FixedLocationSource(launch.location->first, launch.location->second));

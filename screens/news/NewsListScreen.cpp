@@ -101,6 +101,7 @@ constexpr double kHeadingSize = 19;
 constexpr double kTitleSize = 17;
 constexpr double kSubLineSize = 15;
 constexpr double kTextBoxOfW = 0.8;
+constexpr double kTextBeforeButton = 4; // units between a wrapped title and its button
 constexpr double kHeadingCentre = 30;
 constexpr double kFirstEntryBelowHeading = 40;
 constexpr double kSubLineGap = 10;
@@ -134,30 +135,36 @@ void NewsListScreen::build() {
     const bool en = english();
     const QStringList titulotxn = en ? titulotxnEn() : titulotxnPt;
     const double box = kTextBoxOfW * W;
-    const auto text = [&](const QString &s, double size) {
-        tl::Text *t = rt.newText(list, s, theme::kSans, size, box, tl::Text::Align::Left);
+    const double boxLeft = (W - box) / 2;
+    const double side = kButtonSideV * v();
+    const double panelRight = contentPanelLeft() + contentPanelWidth();
+    const double buttonLeft = panelRight - kButtonInsetOfSide * side - side / 2;
+    // Titles and sub-lines start where the heading does but wrap before the entry's button,
+    // so that a long headline never runs under it.
+    const double entryBox = qMin(box, buttonLeft - kTextBeforeButton - boxLeft);
+    const auto text = [&](const QString &s, double size, double width) {
+        tl::Text *t = rt.newText(list, s, theme::kSans, size, width, tl::Text::Align::Left);
         t->setColor(theme::kDarkGrey);
+        t->setAnchorX(0);
         return t;
     };
 
     tl::Text *heading =
-        text(en ? QStringLiteral("NEWS") : QStringLiteral("NOTICIAS"), kHeadingSize);
-    heading->setPos(W / 2, kHeadingCentre);
+        text(en ? QStringLiteral("NEWS") : QStringLiteral("NOTICIAS"), kHeadingSize, box);
+    heading->setPos(boxLeft, kHeadingCentre);
     heading->setName(QStringLiteral("titulon1"));
 
-    const double side = kButtonSideV * v();
-    const double panelRight = contentPanelLeft() + contentPanelWidth();
     double y = heading->y() + heading->height() / 2 + kFirstEntryBelowHeading;
     int nnews = kEntries;
     for (int position = 1; position <= kEntries; ++position, --nnews) {
-        tl::Text *title = text(titulon[position - 1], kTitleSize);
-        title->setPos(W / 2, y);
+        tl::Text *title = text(titulon[position - 1], kTitleSize, entryBox);
+        title->setPos(boxLeft, y);
         title->setName(QStringLiteral("title%1").arg(position));
         const double titleTop = y - title->height() / 2;
         const double titleBottom = y + title->height() / 2;
 
-        tl::Text *sub = text(titulotxn[position - 1], kSubLineSize);
-        sub->setPos(W / 2, titleBottom + kSubLineGap + sub->height() / 2);
+        tl::Text *sub = text(titulotxn[position - 1], kSubLineSize, entryBox);
+        sub->setPos(boxLeft, titleBottom + kSubLineGap + sub->height() / 2);
         sub->setName(QStringLiteral("subline%1").arg(position));
         const double subBottom = sub->y() + sub->height() / 2;
 
