@@ -154,6 +154,9 @@ QString findAssetDir(const QString &given)
 {
     if (!given.isEmpty())
         return given;
+#ifdef Q_OS_ANDROID
+    return QStringLiteral("assets:/assets");
+#endif
     const QString env = qEnvironmentVariable("TESSALINE_ASSETS");
     if (!env.isEmpty())
         return env;
@@ -167,6 +170,9 @@ QString findSettingsFile(const QString &given)
 {
     if (!given.isEmpty())
         return given;
+#ifdef Q_OS_ANDROID
+    return QStringLiteral("assets:/settings.json");
+#endif
     const QString beside = QDir(appDir()).filePath(QStringLiteral("settings.json"));
     if (QFileInfo::exists(beside))
         return beside;
