@@ -11,8 +11,7 @@
 #include <cmath>
 
 namespace {
-tl::RuntimeOptions runtimeOptions(const AppOptions &options, double r)
-{
+tl::RuntimeOptions runtimeOptions(const AppOptions &options, double r) {
     tl::RuntimeOptions o;
     o.content = DisplayConfig::contentSize(r);
     o.window = options.window.isEmpty() ? options.screen : options.window;
@@ -29,15 +28,13 @@ App::App(const AppOptions &options, QObject *parent)
     , settings(options.settings)
     , r(DisplayConfig::aspectRatio(options.screen))
     , m_runtime(std::make_unique<tl::Runtime>(runtimeOptions(options, r)))
-    , m_device(options.device)
-{
+    , m_device(options.device) {
     registerScenes(*this);
 }
 
 App::~App() = default;
 
-void App::start()
-{
+void App::start() {
     m_runtime->show();
     m_runtime->system().hideStatusBar();
     m_runtime->scenes().gotoScene(QStringLiteral("scene1"));
@@ -47,8 +44,7 @@ void App::start()
     location.start();
 }
 
-void App::onPosition(double latitude, double longitude)
-{
+void App::onPosition(double latitude, double longitude) {
     // A fix that is not a place on Earth is no position: keep the last good one.
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90 ||
         std::abs(longitude) > 180) {
@@ -59,10 +55,9 @@ void App::onPosition(double latitude, double longitude)
     state.long_ = QString::asprintf("%.6f", longitude);
 }
 
-void App::onLocationError(int, const QString &message)
-{
+void App::onLocationError(int, const QString &message) {
     // In Portuguese whatever the language: this alert has no English form.
-    m_runtime->alerts().show(QStringLiteral("Ligue o GPS ou a Localização."), QStringLiteral("Ligue"),
-                             {QStringLiteral("OK")});
+    m_runtime->alerts().show(QStringLiteral("Ligue o GPS ou a Localização."),
+                             QStringLiteral("Ligue"), {QStringLiteral("OK")});
     tl::console(QStringLiteral("Location error: ") + message);
 }

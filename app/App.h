@@ -8,10 +8,10 @@
 #include <memory>
 
 struct AppOptions {
-    QSize screen{640, 1136};   // the phone's screen in pixels, portrait
-    QSize window;              // the window's size; the screen's when empty
-    bool manualClock = false;  // tests and the script mode
-    bool device = false;       // the device touch path instead of the desktop simulator's
+    QSize screen{640, 1136};  // the phone's screen in pixels, portrait
+    QSize window;             // the window's size; the screen's when empty
+    bool manualClock = false; // tests and the script mode
+    bool device = false;      // the device touch path instead of the desktop simulator's
     bool launchUrls = true;
     QString assetRoot;
     Settings settings;

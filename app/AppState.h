@@ -16,8 +16,8 @@ struct AppState {
     std::optional<int> idio;       // 2 English; anything else Portuguese
     std::optional<int> fotodrovel; // 1 to 8: the home slide behind every other screen
     std::optional<QString> imagembg;
-    std::optional<int> go;  // model number of the thumbnail touched last
-    std::optional<int> pic; // number of that thumbnail
+    std::optional<int> go;    // model number of the thumbnail touched last
+    std::optional<int> pic;   // number of that thumbnail
     std::optional<double> zo; // catalogue scroll offset
     std::optional<QString> lat;
     std::optional<QString> long_; // `long`, which C++ keeps for itself

@@ -9,20 +9,17 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
+[[noreturn]] void fail(const QString &message) {
     throw std::invalid_argument(message.toStdString());
 }
 
-QString valueOf(const QStringList &args, qsizetype &i)
-{
+QString valueOf(const QStringList &args, qsizetype &i) {
     if (i + 1 >= args.size())
         fail(QStringLiteral("%1 needs a value").arg(args.at(i)));
     return args.at(++i);
 }
 
-QSize parseSize(const QString &text)
-{
+QSize parseSize(const QString &text) {
     static const QRegularExpression form(QStringLiteral(R"(^(\d{2,5})x(\d{2,5})$)"));
     const auto m = form.match(text);
     if (!m.hasMatch())
@@ -34,15 +31,14 @@ QSize parseSize(const QString &text)
     return {w, h};
 }
 
-QString appDir()
-{
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+QString appDir() {
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                        : QDir::currentPath();
 }
 
 } // namespace
 
-const QList<PhoneShape> &phoneShapes()
-{
+const QList<PhoneShape> &phoneShapes() {
     static const QList<PhoneShape> shapes{
         {"ipad", {1536, 2048}},          // r 1.333
         {"iphone4", {640, 960}},         // r 1.5
@@ -56,8 +52,7 @@ const QList<PhoneShape> &phoneShapes()
     return shapes;
 }
 
-LaunchOptions parseLaunchOptions(const QStringList &args)
-{
+LaunchOptions parseLaunchOptions(const QStringList &args) {
     LaunchOptions o;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
@@ -86,7 +81,8 @@ LaunchOptions parseLaunchOptions(const QStringList &args)
                 QStringList names;
                 for (const PhoneShape &shape : phoneShapes())
                     names.append(QLatin1String(shape.name));
-                fail(QStringLiteral("unknown phone \"%1\"; known: %2").arg(name, names.join(QStringLiteral(", "))));
+                fail(QStringLiteral("unknown phone \"%1\"; known: %2")
+                         .arg(name, names.join(QStringLiteral(", "))));
             }
         } else if (a == QLatin1String("--device")) {
             o.device = true;
@@ -97,7 +93,8 @@ LaunchOptions parseLaunchOptions(const QStringList &args)
             const double lat = parts.value(0).toDouble(&okLat);
             const double lon = parts.value(1).toDouble(&okLon);
             if (parts.size() != 2 || !okLat || !okLon || std::abs(lat) > 90 || std::abs(lon) > 180)
-                fail(QStringLiteral("--location takes LAT,LON in decimal degrees, such as 41.80,-6.75"));
+                fail(QStringLiteral(
+                    "--location takes LAT,LON in decimal degrees, such as 41.80,-6.75"));
             o.location = std::make_pair(lat, lon);
         } else if (a == QLatin1String("--nmea")) {
             o.nmeaFile = valueOf(args, i);
@@ -130,11 +127,13 @@ LaunchOptions parseLaunchOptions(const QStringList &args)
     return o;
 }
 
-QString launchUsage()
-{
+QString launchUsage() {
     QStringList phones;
     for (const PhoneShape &shape : phoneShapes())
-        phones.append(QStringLiteral("%1 (%2x%3)").arg(QLatin1String(shape.name)).arg(shape.pixels.width()).arg(shape.pixels.height()));
+        phones.append(QStringLiteral("%1 (%2x%3)")
+                          .arg(QLatin1String(shape.name))
+                          .arg(shape.pixels.width())
+                          .arg(shape.pixels.height()));
     return QStringLiteral(
                "Usage:\n"
                "  tessaline [--screen WxH | --phone NAME] [--location LAT,LON | --nmea FILE]\n"
@@ -150,8 +149,7 @@ QString launchUsage()
         .arg(phones.join(QStringLiteral(", ")));
 }
 
-QString findAssetDir(const QString &given)
-{
+QString findAssetDir(const QString &given) {
     if (!given.isEmpty())
         return given;
 #ifdef Q_OS_ANDROID
@@ -166,8 +164,7 @@ QString findAssetDir(const QString &given)
     return QDir(appDir()).filePath(QStringLiteral("../share/tessaline/assets"));
 }
 
-QString findSettingsFile(const QString &given)
-{
+QString findSettingsFile(const QString &given) {
     if (!given.isEmpty())
         return given;
 #ifdef Q_OS_ANDROID

@@ -10,7 +10,7 @@ struct LaunchOptions {
     bool headless = false;
     bool tour = false;
     bool allPhones = false; // the tour on every named phone shape
-    QString script; // "-" reads standard input
+    QString script;         // "-" reads standard input
     QString outDir = QStringLiteral(".");
     QSize screen{640, 1136};
     bool device = false;

@@ -6,8 +6,7 @@
 #include "screens/news/NewsScenes.h"
 #include "screens/simulator/SimulatorScenes.h"
 
-void registerScenes(App &app)
-{
+void registerScenes(App &app) {
     registerHomeScenes(app);
     registerAboutScenes(app);
     registerCatalogueScenes(app);

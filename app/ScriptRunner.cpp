@@ -46,28 +46,23 @@ constexpr double kMaxWaitMs = 24.0 * 3600 * 1000;
 constexpr int kMaxDragSteps = 10000;
 const QRegularExpression kShotName(QStringLiteral(R"(^[A-Za-z0-9_.-]{1,100}$)"));
 
-QJsonValue optionalInt(const std::optional<int> &value)
-{
+QJsonValue optionalInt(const std::optional<int> &value) {
     return value ? QJsonValue(*value) : QJsonValue();
 }
 
-QJsonValue optionalNumber(const std::optional<double> &value)
-{
+QJsonValue optionalNumber(const std::optional<double> &value) {
     return value ? QJsonValue(*value) : QJsonValue();
 }
 
-QJsonValue optionalText(const std::optional<QString> &value)
-{
+QJsonValue optionalText(const std::optional<QString> &value) {
     return value ? QJsonValue(*value) : QJsonValue();
 }
 
-QString compact(const QJsonObject &object)
-{
+QString compact(const QJsonObject &object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-bool isWhole(double d)
-{
+bool isWhole(double d) {
     return std::floor(d) == d;
 }
 
@@ -77,12 +72,9 @@ ScriptRunner::ScriptRunner(App &app, tl::Driver &driver, QString outDir, QTextSt
     : m_app(app)
     , m_driver(driver)
     , m_outDir(std::move(outDir))
-    , m_out(out)
-{
-}
+    , m_out(out) {}
 
-std::variant<ScriptCommand, QString> ScriptRunner::parse(const QString &line)
-{
+std::variant<ScriptCommand, QString> ScriptRunner::parse(const QString &line) {
     const QString trimmed = line.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
         return ScriptCommand{};
@@ -129,8 +121,7 @@ std::variant<ScriptCommand, QString> ScriptRunner::parse(const QString &line)
     return command;
 }
 
-QJsonObject ScriptRunner::stateJson() const
-{
+QJsonObject ScriptRunner::stateJson() const {
     const AppState &s = m_app.state;
     return {{QStringLiteral("scene"), m_app.rt().scenes().current()},
             {QStringLiteral("W"), m_app.W()},
@@ -147,8 +138,7 @@ QJsonObject ScriptRunner::stateJson() const
             {QStringLiteral("o1"), optionalInt(s.o1)}};
 }
 
-QString ScriptRunner::execute(const ScriptCommand &c)
-{
+QString ScriptRunner::execute(const ScriptCommand &c) {
     const QString &n = c.name;
     const auto point = [&](int i) { return QPointF(c.numbers.at(i), c.numbers.at(i + 1)); };
     const auto finger = [&](int i) { return c.numbers.size() > i ? c.numbers.at(i) : 1.0; };
@@ -160,15 +150,16 @@ QString ScriptRunner::execute(const ScriptCommand &c)
         return true;
     };
 
-    if (n == QLatin1String("press") || n == QLatin1String("move") || n == QLatin1String("release") ||
-        n == QLatin1String("cancel")) {
+    if (n == QLatin1String("press") || n == QLatin1String("move") ||
+        n == QLatin1String("release") || n == QLatin1String("cancel")) {
         const double id = finger(2);
         if (!pointsOk(2))
             return QStringLiteral("coordinates must lie within ±%1").arg(kMaxCoordinate);
         if (!isWhole(id) || id < 0 || id > 1000)
             return QStringLiteral("a finger ID is a whole number from 0 to 1000");
         if (!m_driver.deviceTouch() && id != 1)
-            return QStringLiteral("the desktop simulator has one finger, the mouse (ID 1); use --device");
+            return QStringLiteral(
+                "the desktop simulator has one finger, the mouse (ID 1); use --device");
         bool ok = false;
         if (n == QLatin1String("press"))
             ok = m_driver.press(point(0), int(id));
@@ -203,7 +194,8 @@ QString ScriptRunner::execute(const ScriptCommand &c)
     if (n == QLatin1String("wait")) {
         const double ms = c.numbers.at(0);
         if (ms < 0 || ms > kMaxWaitMs || !isWhole(ms))
-            return QStringLiteral("MS is a whole number of milliseconds from 0 to %1").arg(kMaxWaitMs);
+            return QStringLiteral("MS is a whole number of milliseconds from 0 to %1")
+                .arg(kMaxWaitMs);
         m_driver.wait(qint64(ms));
         return {};
     }
@@ -244,7 +236,8 @@ QString ScriptRunner::execute(const ScriptCommand &c)
         return {};
     }
     if (n == QLatin1String("urls")) {
-        m_out << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_driver.urls())).toJson(QJsonDocument::Compact))
+        m_out << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_driver.urls()))
+                                       .toJson(QJsonDocument::Compact))
               << '\n';
         return {};
     }
@@ -258,8 +251,7 @@ QString ScriptRunner::execute(const ScriptCommand &c)
     return QStringLiteral("unknown command \"%1\"").arg(n);
 }
 
-int ScriptRunner::run(const QStringList &lines, QString *error)
-{
+int ScriptRunner::run(const QStringList &lines, QString *error) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const auto parsed = parse(lines.at(i));
         QString reason;

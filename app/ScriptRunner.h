@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
-#include <QJsonObject>
 #include <QTextStream>
 #include <variant>
 
@@ -13,9 +13,9 @@ class Driver;
 
 // One line of a QA script, parsed.
 struct ScriptCommand {
-    QString name;         // press, move, release, cancel, tap, drag, wait, shot, state, tree, …
+    QString name;          // press, move, release, cancel, tap, drag, wait, shot, state, tree, …
     QList<double> numbers; // coordinates, ids, steps, milliseconds, codes
-    QString text;         // shot name, scene name, location error message
+    QString text;          // shot name, scene name, location error message
 };
 
 // Runs QA scripts against a started app: one command a line, coordinates in content units.

@@ -12,8 +12,7 @@ namespace {
 // The news list positions whose entries open a link rather than a page.
 constexpr int kLinkPositions[] = {4, 5, 6, 7, 8, 10, 11, 12, 13};
 
-QString describe(const QString &path, const QString &key, const QString &expected)
-{
+QString describe(const QString &path, const QString &key, const QString &expected) {
     return QStringLiteral("Settings file %1: \"%2\" must be %3").arg(path, key, expected);
 }
 
@@ -21,20 +20,17 @@ class Reader {
 public:
     Reader(const QJsonObject &object, const QString &path)
         : m_object(object)
-        , m_path(path)
-    {
-    }
+        , m_path(path) {}
 
-    QString text(const QString &key, const QRegularExpression &form, const QString &expected) const
-    {
+    QString text(const QString &key, const QRegularExpression &form,
+                 const QString &expected) const {
         const QJsonValue value = m_object.value(key);
         if (!value.isString() || !form.match(value.toString()).hasMatch())
             throw SettingsError(m_path, key, expected);
         return value.toString();
     }
 
-    double number(const QString &key, double low, double high, const QString &expected) const
-    {
+    double number(const QString &key, double low, double high, const QString &expected) const {
         const QJsonValue value = m_object.value(key);
         if (!value.isDouble() || !std::isfinite(value.toDouble()) || value.toDouble() < low ||
             value.toDouble() > high)
@@ -42,8 +38,7 @@ public:
         return value.toDouble();
     }
 
-    QJsonObject object(const QString &key, const QString &expected) const
-    {
+    QJsonObject object(const QString &key, const QString &expected) const {
         const QJsonValue value = m_object.value(key);
         if (!value.isObject())
             throw SettingsError(m_path, key, expected);
@@ -56,17 +51,19 @@ private:
 };
 
 const QRegularExpression kHost(QStringLiteral(R"(^[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+$)"));
-const QRegularExpression kHostAndPath(QStringLiteral(R"(^[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+(/[A-Za-z0-9._~%-]+)+/?$)"));
-const QRegularExpression kEmail(QStringLiteral(R"(^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+$)"));
+const QRegularExpression
+    kHostAndPath(QStringLiteral(R"(^[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+(/[A-Za-z0-9._~%-]+)+/?$)"));
+const QRegularExpression
+    kEmail(QStringLiteral(R"(^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+$)"));
 const QRegularExpression kCountry(QStringLiteral(R"(^[1-9][0-9]{0,2}$)"));
 const QRegularExpression kNineDigits(QStringLiteral(R"(^[0-9]{9}$)"));
 const QRegularExpression kPostcode(QStringLiteral(R"(^[0-9]{4}-[0-9]{3}$)"));
 const QRegularExpression kLine(QStringLiteral(R"(^[^\n\r\t]{1,80}$)"));
 
-bool isWebLink(const QString &text)
-{
+bool isWebLink(const QString &text) {
     const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
            kHost.match(url.host()).hasMatch() && !text.contains(QLatin1Char(' '));
 }
 
@@ -74,66 +71,73 @@ bool isWebLink(const QString &text)
 
 SettingsError::SettingsError(const QString &path, const QString &key, const QString &expected)
     : std::runtime_error(describe(path, key, expected).toStdString())
-    , m_key(key)
-{
+    , m_key(key) {}
+
+QString Settings::phoneShown() const {
+    return phoneNumber.left(3) + QLatin1Char(' ') + phoneNumber.mid(3, 3) + QLatin1Char(' ') +
+           phoneNumber.mid(6);
 }
 
-QString Settings::phoneShown() const
-{
-    return phoneNumber.left(3) + QLatin1Char(' ') + phoneNumber.mid(3, 3) + QLatin1Char(' ') + phoneNumber.mid(6);
-}
-
-QString Settings::phoneShownInternational() const
-{
+QString Settings::phoneShownInternational() const {
     return QLatin1Char('+') + phoneCountryCode + QLatin1Char(' ') + phoneShown();
 }
 
-QString Settings::phoneUrl() const
-{
+QString Settings::phoneUrl() const {
     return QStringLiteral("tel:+") + phoneCountryCode + phoneNumber;
 }
 
-Settings Settings::load(const QString &path)
-{
+Settings Settings::load(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw SettingsError(path, QStringLiteral("(file)"), QStringLiteral("a readable file: ") + file.errorString());
+        throw SettingsError(path, QStringLiteral("(file)"),
+                            QStringLiteral("a readable file: ") + file.errorString());
     return parse(file.readAll(), path);
 }
 
-Settings Settings::parse(const QByteArray &json, const QString &path)
-{
+Settings Settings::parse(const QByteArray &json, const QString &path) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        throw SettingsError(path, QStringLiteral("(file)"), QStringLiteral("a JSON object: ") + error.errorString());
+        throw SettingsError(path, QStringLiteral("(file)"),
+                            QStringLiteral("a JSON object: ") + error.errorString());
     const Reader r(doc.object(), path);
     Settings s;
-    s.phoneCountryCode = r.text(QStringLiteral("phoneCountryCode"), kCountry,
-                                QStringLiteral("a country calling code of one to three digits, without \"+\""));
-    s.phoneNumber = r.text(QStringLiteral("phoneNumber"), kNineDigits, QStringLiteral("nine digits, no spaces"));
-    s.web = r.text(QStringLiteral("web"), kHost, QStringLiteral("a host name without a scheme (www.example.pt)"));
+    s.phoneCountryCode =
+        r.text(QStringLiteral("phoneCountryCode"), kCountry,
+               QStringLiteral("a country calling code of one to three digits, without \"+\""));
+    s.phoneNumber = r.text(QStringLiteral("phoneNumber"), kNineDigits,
+                           QStringLiteral("nine digits, no spaces"));
+    s.web = r.text(QStringLiteral("web"), kHost,
+                   QStringLiteral("a host name without a scheme (www.example.pt)"));
     s.facebook = r.text(QStringLiteral("facebook"), kHostAndPath,
                         QStringLiteral("a host and path without a scheme (www.facebook.com/name)"));
-    s.instagram = r.text(QStringLiteral("instagram"), kHostAndPath,
-                         QStringLiteral("a host and path without a scheme (www.instagram.com/name)"));
+    s.instagram =
+        r.text(QStringLiteral("instagram"), kHostAndPath,
+               QStringLiteral("a host and path without a scheme (www.instagram.com/name)"));
     s.email = r.text(QStringLiteral("email"), kEmail, QStringLiteral("an e-mail address"));
-    s.addressStreet = r.text(QStringLiteral("addressStreet"), kLine, QStringLiteral("one line of at most 80 characters"));
-    s.addressPostcode = r.text(QStringLiteral("addressPostcode"), kPostcode,
-                               QStringLiteral("a postal code of four digits, a hyphen and three digits"));
-    s.addressTown = r.text(QStringLiteral("addressTown"), kLine, QStringLiteral("one line of at most 80 characters"));
+    s.addressStreet = r.text(QStringLiteral("addressStreet"), kLine,
+                             QStringLiteral("one line of at most 80 characters"));
+    s.addressPostcode =
+        r.text(QStringLiteral("addressPostcode"), kPostcode,
+               QStringLiteral("a postal code of four digits, a hyphen and three digits"));
+    s.addressTown = r.text(QStringLiteral("addressTown"), kLine,
+                           QStringLiteral("one line of at most 80 characters"));
     s.atelierLatitude = r.number(QStringLiteral("atelierLatitude"), -90, 90,
                                  QStringLiteral("a latitude in decimal degrees, from -90 to 90"));
-    s.atelierLongitude = r.number(QStringLiteral("atelierLongitude"), -180, 180,
-                                  QStringLiteral("a longitude in decimal degrees, from -180 to 180"));
-    s.mapHost = r.text(QStringLiteral("mapHost"), kHost, QStringLiteral("a host name without a scheme"));
-    const QJsonObject links = r.object(QStringLiteral("newsLinks"),
-                                       QStringLiteral("an object of news list positions and their http(s) addresses"));
+    s.atelierLongitude =
+        r.number(QStringLiteral("atelierLongitude"), -180, 180,
+                 QStringLiteral("a longitude in decimal degrees, from -180 to 180"));
+    s.mapHost =
+        r.text(QStringLiteral("mapHost"), kHost, QStringLiteral("a host name without a scheme"));
+    const QJsonObject links =
+        r.object(QStringLiteral("newsLinks"),
+                 QStringLiteral("an object of news list positions and their http(s) addresses"));
     for (int position : kLinkPositions) {
         const QString key = QString::number(position);
         const QString link = links.value(key).toString();
         if (!isWebLink(link))
-            throw SettingsError(path, QStringLiteral("newsLinks.") + key, QStringLiteral("an http or https address"));
+            throw SettingsError(path, QStringLiteral("newsLinks.") + key,
+                                QStringLiteral("an http or https address"));
         s.newsLinks.insert(position, link);
     }
     return s;

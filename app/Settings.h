@@ -18,7 +18,7 @@ struct Settings {
     QString addressTown;
     double atelierLatitude = 0;
     double atelierLongitude = 0;
-    QString mapHost; // host, no scheme
+    QString mapHost;              // host, no scheme
     QMap<int, QString> newsLinks; // by news list position
 
     // "253 123 456"

@@ -1,22 +1,26 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
 #include <QPointF>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <random>
 
 class App;
+class QTextStream;
 namespace tl {
+class DisplayObject;
 class Driver;
-}
+} // namespace tl
 
-// Sends seeded random events over the whole app — taps and drags with a bias towards
-// controls, quick repeated releases, several fingers on the device path, language toggles
-// during fades, home and back during animations, alert presses, location fixes and errors,
-// clock advances — and checks the app's invariants after every one. The same seed gives
-// the same run.
+// Sends seeded random events over the whole app and checks the app's invariants after every
+// one: taps and drags anywhere with a bias towards the controls that lead somewhere, quick
+// repeated releases, several fingers on the device path and touch markers in the desktop
+// simulator, language toggles during fades, home and back during motions, alert presses,
+// location fixes and errors, clock advances, and now and then a jump to any scene. The same
+// seed gives the same run, so a failure reproduces from its seed alone.
 class Soak {
 public:
     struct Failure {
@@ -24,39 +28,88 @@ public:
         QString what;
     };
 
-    Soak(App &app, tl::Driver &driver, quint64 seed);
+    // `report` receives the coverage at the end of a run; standard output when null.
+    Soak(App &app, tl::Driver &driver, quint64 seed, QTextStream *report = nullptr);
 
-    // Runs `events` events; the first broken invariant ends the run.
+    // Runs `events` events; the first broken invariant ends the run. Then writes the
+    // coverage: every scene visited, with the events sent while it was showing.
     std::optional<Failure> run(qint64 events);
     // What the last events were, for a failure report.
     QStringList recent() const { return m_recent; }
 
     // The invariants, checked now; empty when they all hold. `settled` says the clock has run
-    // past every fade since the last touch.
+    // past every fade and motion since the last touch.
     QString check(bool settled);
 
+    // Events sent while each scene was showing, by scene name.
+    const QMap<QString, qint64> &eventsPerScene() const { return m_eventsPerScene; }
+    // Scenes the app knows that the run never showed.
+    QStringList unvisited() const;
+    // A digest of the run's course: equal for two runs of the same seed.
+    quint64 fingerprint() const { return m_fingerprint; }
+
 private:
+    enum class Action {
+        Navigate,
+        TouchControl,
+        TouchAnywhere,
+        Drag,
+        Scroll,
+        RepeatedReleases,
+        Fingers,
+        ToggleDuringFade,
+        HomeOrBackDuringMotion,
+        PressAlert,
+        Location,
+        GotoScene,
+        AdvanceClock,
+    };
+    struct Target {
+        tl::DisplayObject *object;
+        QPointF at;
+        int weight;
+    };
+
     void step();
+    void navigate();
     void touchControl();
     void touchAnywhere();
-    void dragSomewhere();
+    void drag();
+    void scroll();
     void repeatedReleases();
-    void severalFingers();
+    void fingers();
+    void deviceFingers();
+    void markers();
     void toggleDuringFade();
     void homeOrBackDuringMotion();
     void pressAlert();
     void location();
+    void gotoScene();
     void advanceClock();
+
+    // The controls that a finger can reach now, weighted towards navigation when asked.
+    QList<Target> targets(bool navigation) const;
+    std::optional<QPointF> pickTarget(bool navigation);
+    bool reachable(const Target &target) const;
+    void touched();
     void note(const QString &what);
+    void writeCoverage(QTextStream &out) const;
+    QString checkUrls();
 
     QPointF randomPoint();
     double uniform(double low, double high);
     int pick(int n);
+    bool chance(int oneIn) { return pick(oneIn) == 0; }
 
     App &m_app;
     tl::Driver &m_driver;
     std::mt19937_64 m_rng;
+    QTextStream *m_report;
+    qint64 m_event = 0;
     qint64 m_sinceTouchMs = 0;
+    qsizetype m_urlsChecked = 0;
     QStringList m_recent;
-    QHash<QString, int> m_settledObjects; // per screen and language: objects once settled
+    QMap<QString, qint64> m_eventsPerScene;
+    QHash<QString, qint64> m_settledObjects; // live display objects, per screen as first settled
+    quint64 m_fingerprint = 0;
 };

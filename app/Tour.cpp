@@ -11,8 +11,7 @@ namespace {
 constexpr int kSettleMs = 700;
 } // namespace
 
-QStringList runTour(App &app, tl::Driver &driver, const QString &outDir)
-{
+QStringList runTour(App &app, tl::Driver &driver, const QString &outDir) {
     QStringList written;
     if (!QDir().mkpath(outDir))
         return written;
@@ -28,12 +27,15 @@ QStringList runTour(App &app, tl::Driver &driver, const QString &outDir)
                 app.state.go = 1;
                 app.state.pic = 1;
             }
-            // Going to the scene showing does nothing; step away so that it is built in this language.
+            // Going to the scene showing does nothing; step away so that it is built in this
+            // language.
             if (name == scenes.current())
-                scenes.gotoScene(name == QLatin1String("scene1") ? scenes.names().value(1) : QStringLiteral("scene1"));
+                scenes.gotoScene(name == QLatin1String("scene1") ? scenes.names().value(1)
+                                                                 : QStringLiteral("scene1"));
             scenes.gotoScene(name);
             driver.wait(kSettleMs);
-            const QString file = name + (idio == 2 ? QStringLiteral("-en.png") : QStringLiteral(".png"));
+            const QString file =
+                name + (idio == 2 ? QStringLiteral("-en.png") : QStringLiteral(".png"));
             const QString path = QDir(outDir).filePath(file);
             if (driver.shot(path))
                 written.append(path);

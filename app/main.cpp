@@ -18,13 +18,11 @@ namespace {
 
 constexpr double kWindowShareOfDesktop = 0.85;
 
-bool haveDisplay()
-{
+bool haveDisplay() {
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
-QStringList readScript(const QString &file, QString *error)
-{
+QStringList readScript(const QString &file, QString *error) {
     QFile in;
     if (file == QLatin1String("-")) {
         if (!in.open(stdin, QIODevice::ReadOnly)) {
@@ -42,8 +40,7 @@ QStringList readScript(const QString &file, QString *error)
 }
 
 // A phone-shaped window that fits the desktop.
-QSize windowFor(QSize screen)
-{
+QSize windowFor(QSize screen) {
     const QScreen *desktop = QGuiApplication::primaryScreen();
     if (!desktop)
         return screen;
@@ -54,8 +51,7 @@ QSize windowFor(QSize screen)
 QtMessageHandler g_qtMessages = nullptr;
 
 // The offscreen platform warns about every alert window it cannot size; nothing is wrong.
-void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
+void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (message.contains(QLatin1String("propagateSizeHints")))
         return;
     if (g_qtMessages)
@@ -66,8 +62,7 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     LaunchOptions launch;
     try {
         QStringList args;
@@ -75,7 +70,8 @@ int main(int argc, char **argv)
             args.append(QString::fromLocal8Bit(argv[i]));
         launch = parseLaunchOptions(args);
     } catch (const std::invalid_argument &e) {
-        std::fprintf(stderr, "tessaline: %s\n%s", e.what(), launchUsage().toLocal8Bit().constData());
+        std::fprintf(stderr, "tessaline: %s\n%s", e.what(),
+                     launchUsage().toLocal8Bit().constData());
         return 2;
     }
     if (launch.help) {
@@ -121,19 +117,24 @@ int main(int argc, char **argv)
             phone.start();
             tl::Driver driver(phone.rt(), false);
             driver.wait(0);
-            shots += int(runTour(phone, driver, QDir(launch.outDir).filePath(QLatin1String(shape.name))).size());
+            shots +=
+                int(runTour(phone, driver, QDir(launch.outDir).filePath(QLatin1String(shape.name)))
+                        .size());
         }
-        std::printf("Tour: %d screens written to %s\n", shots, qPrintable(QDir(launch.outDir).absolutePath()));
+        std::printf("Tour: %d screens written to %s\n", shots,
+                    qPrintable(QDir(launch.outDir).absolutePath()));
         return 0;
     }
 
     App app(options);
     if (launch.location)
-        app.rt().setLocationSource(new tl::FixedLocationSource(launch.location->first, launch.location->second));
+        app.rt().setLocationSource(
+            new tl::FixedLocationSource(launch.location->first, launch.location->second));
     else if (!launch.nmeaFile.isEmpty()) {
         auto *source = new tl::SystemLocationSource(launch.nmeaFile);
         if (!source->valid()) {
-            std::fprintf(stderr, "tessaline: cannot replay %s\n", launch.nmeaFile.toLocal8Bit().constData());
+            std::fprintf(stderr, "tessaline: cannot replay %s\n",
+                         launch.nmeaFile.toLocal8Bit().constData());
             return 2;
         }
         app.rt().setLocationSource(source);
@@ -157,7 +158,8 @@ int main(int argc, char **argv)
         }
     }
     if (!QDir().mkpath(launch.outDir)) {
-        std::fprintf(stderr, "tessaline: cannot make %s\n", launch.outDir.toLocal8Bit().constData());
+        std::fprintf(stderr, "tessaline: cannot make %s\n",
+                     launch.outDir.toLocal8Bit().constData());
         return 2;
     }
     app.start();
@@ -169,18 +171,21 @@ int main(int argc, char **argv)
         Soak soak(app, driver, launch.seed);
         const auto failure = soak.run(launch.soakEvents);
         if (!failure) {
-            out << "Soak passed: seed " << launch.seed << ", " << launch.soakEvents << " events" << Qt::endl;
+            out << "Soak passed: seed " << launch.seed << ", " << launch.soakEvents << " events"
+                << Qt::endl;
             return 0;
         }
         std::fprintf(stderr, "Soak failed: seed %llu, event %lld: %s\nLast events:\n  %s\n",
-                     static_cast<unsigned long long>(launch.seed), static_cast<long long>(failure->event),
+                     static_cast<unsigned long long>(launch.seed),
+                     static_cast<long long>(failure->event),
                      failure->what.toLocal8Bit().constData(),
                      soak.recent().join(QStringLiteral("\n  ")).toLocal8Bit().constData());
         return 1;
     }
     if (launch.tour) {
         const QStringList written = runTour(app, driver, launch.outDir);
-        out << "Tour: " << written.size() << " screens written to " << QDir(launch.outDir).absolutePath() << '\n';
+        out << "Tour: " << written.size() << " screens written to "
+            << QDir(launch.outDir).absolutePath() << '\n';
         return 0;
     }
     ScriptRunner runner(app, driver, launch.outDir, out);

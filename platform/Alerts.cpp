@@ -8,13 +8,10 @@ namespace tl {
 
 Alerts::Alerts(QWidget *parent, QObject *owner)
     : QObject(owner)
-    , m_parent(parent)
-{
-}
+    , m_parent(parent) {}
 
 void Alerts::show(const QString &title, const QString &message, const QStringList &buttons,
-                  std::function<void(int)> done)
-{
+                  std::function<void(int)> done) {
     auto *box = new QMessageBox(QMessageBox::NoIcon, title, title, QMessageBox::NoButton, m_parent);
     box->setInformativeText(message);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -37,8 +34,7 @@ void Alerts::show(const QString &title, const QString &message, const QStringLis
     box->open();
 }
 
-const Alerts::Open *Alerts::topOpen() const
-{
+const Alerts::Open *Alerts::topOpen() const {
     for (auto it = m_open.crbegin(); it != m_open.crend(); ++it) {
         if (it->box && it->box->isVisible())
             return &*it;
@@ -46,33 +42,28 @@ const Alerts::Open *Alerts::topOpen() const
     return nullptr;
 }
 
-bool Alerts::showing() const
-{
+bool Alerts::showing() const {
     return topOpen() != nullptr;
 }
 
-QMessageBox *Alerts::topBox() const
-{
+QMessageBox *Alerts::topBox() const {
     const Open *open = topOpen();
     return open ? open->box.data() : nullptr;
 }
 
-int Alerts::count() const
-{
+int Alerts::count() const {
     int n = 0;
     for (const Open &open : m_open)
         n += (open.box && open.box->isVisible()) ? 1 : 0;
     return n;
 }
 
-Alerts::Shown Alerts::top() const
-{
+Alerts::Shown Alerts::top() const {
     const Open *open = topOpen();
     return open ? open->shown : Shown{};
 }
 
-bool Alerts::press(int index)
-{
+bool Alerts::press(int index) {
     const Open *open = topOpen();
     if (!open || index < 0 || index >= open->buttons.size() || !open->buttons.at(index))
         return false;

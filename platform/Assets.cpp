@@ -19,8 +19,7 @@ constexpr double kScaleFor4x = 3.0;
 // one has the end-of-image marker after its last scan: inside a scan, a 0xFF byte is
 // always followed by 0x00 or a restart marker, so the first 0xFF 0xD9 after the last
 // start-of-scan marker is the end. Data that some cameras append after the end is allowed.
-bool jpegComplete(const QString &path)
-{
+bool jpegComplete(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -31,18 +30,14 @@ bool jpegComplete(const QString &path)
 } // namespace
 
 Assets::Assets(QString root)
-    : m_root(std::move(root))
-{
-}
+    : m_root(std::move(root)) {}
 
-void Assets::setRoot(const QString &root)
-{
+void Assets::setRoot(const QString &root) {
     m_root = root;
     m_cache.clear();
 }
 
-QString Assets::suffixFor(double displayScale)
-{
+QString Assets::suffixFor(double displayScale) {
     if (displayScale >= kScaleFor4x)
         return QStringLiteral("@4x");
     if (displayScale >= kScaleFor2x)
@@ -50,22 +45,20 @@ QString Assets::suffixFor(double displayScale)
     return {};
 }
 
-QString Assets::resolve(const QString &name) const
-{
+QString Assets::resolve(const QString &name) const {
     const QString plain = QDir(m_root).filePath(name);
     const QString suffix = suffixFor(m_displayScale);
     if (!suffix.isEmpty()) {
         const QFileInfo info(plain);
-        const QString variant =
-            info.path() + QLatin1Char('/') + info.completeBaseName() + suffix + QLatin1Char('.') + info.suffix();
+        const QString variant = info.path() + QLatin1Char('/') + info.completeBaseName() + suffix +
+                                QLatin1Char('.') + info.suffix();
         if (QFileInfo::exists(variant))
             return variant;
     }
     return plain;
 }
 
-QPixmap Assets::image(const QString &name)
-{
+QPixmap Assets::image(const QString &name) {
     const QString path = resolve(name);
     if (auto it = m_cache.constFind(path); it != m_cache.constEnd())
         return *it;
@@ -87,10 +80,10 @@ QPixmap Assets::image(const QString &name)
     return pixmap;
 }
 
-void Assets::registerFonts()
-{
+void Assets::registerFonts() {
     const QDir dir(QDir(m_root).filePath(QStringLiteral("fonts")));
-    const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
     for (const QString &file : files) {
         const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -99,13 +92,13 @@ void Assets::registerFonts()
             continue;
         }
         const QRawFont raw(dir.filePath(file), 12);
-        m_families.insert(QFileInfo(file).completeBaseName(),
-                          Face{families.first(), raw.isValid() ? raw.weight() : int(QFont::Normal)});
+        m_families.insert(
+            QFileInfo(file).completeBaseName(),
+            Face{families.first(), raw.isValid() ? raw.weight() : int(QFont::Normal)});
     }
 }
 
-QFont Assets::font(const QString &name, double pixelSize) const
-{
+QFont Assets::font(const QString &name, double pixelSize) const {
     const auto face = m_families.constFind(name);
     QFont f(face == m_families.constEnd() ? name : face->family);
     if (face != m_families.constEnd())

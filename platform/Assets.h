@@ -24,7 +24,8 @@ public:
 
     // The variant suffix for a display scale: "", "@2x" or "@4x".
     static QString suffixFor(double displayScale);
-    // The path of the file the loader reads for a name: the variant if it exists, else the plain file.
+    // The path of the file the loader reads for a name: the variant if it exists, else the plain
+    // file.
     QString resolve(const QString &name) const;
 
     // The decoded image for a name. A file that is missing or cannot be decoded gives a
@@ -44,7 +45,8 @@ private:
     QHash<QString, QPixmap> m_cache;
     struct Face {
         QString family;
-        int weight; // the file's own, so that an installed face of the same family is not taken instead
+        int weight; // the file's own, so that an installed face of the same family is not taken
+                    // instead
     };
     QHash<QString, Face> m_families;
 };

@@ -10,8 +10,7 @@ constexpr qint64 kMaxStepMs = 16;
 
 AnimationClock::AnimationClock(Mode mode, QObject *parent)
     : QAnimationDriver(parent)
-    , m_mode(mode)
-{
+    , m_mode(mode) {
     m_wall.start();
     m_ticker.setInterval(kFrameMs);
     m_ticker.setTimerType(Qt::PreciseTimer);
@@ -21,40 +20,34 @@ AnimationClock::AnimationClock(Mode mode, QObject *parent)
     });
 }
 
-qint64 AnimationClock::now() const
-{
+qint64 AnimationClock::now() const {
     return m_mode == Mode::Manual ? m_virtual : m_wall.elapsed();
 }
 
-qint64 AnimationClock::elapsed() const
-{
+qint64 AnimationClock::elapsed() const {
     return now() - m_runStart;
 }
 
-void AnimationClock::start()
-{
+void AnimationClock::start() {
     m_runStart = now();
     QAnimationDriver::start();
     if (m_mode == Mode::Real)
         m_ticker.start();
 }
 
-void AnimationClock::stop()
-{
+void AnimationClock::stop() {
     m_ticker.stop();
     QAnimationDriver::stop();
 }
 
-void AnimationClock::flush()
-{
+void AnimationClock::flush() {
     // Starting an animation takes two queued steps; deleted objects go last.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void AnimationClock::advanceBy(qint64 ms)
-{
+void AnimationClock::advanceBy(qint64 ms) {
     flush();
     qint64 remaining = ms;
     while (remaining > 0) {

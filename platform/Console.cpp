@@ -7,15 +7,13 @@ namespace tl {
 namespace {
 constexpr qsizetype kHistoryLines = 1000;
 
-QStringList &history()
-{
+QStringList &history() {
     static QStringList lines;
     return lines;
 }
 } // namespace
 
-void console(const QString &line)
-{
+void console(const QString &line) {
     const QByteArray bytes = line.toUtf8();
     std::fprintf(stderr, "%s\n", bytes.constData());
     QStringList &lines = history();
@@ -24,13 +22,11 @@ void console(const QString &line)
         lines.removeFirst();
 }
 
-QStringList consoleHistory()
-{
+QStringList consoleHistory() {
     return history();
 }
 
-void clearConsoleHistory()
-{
+void clearConsoleHistory() {
     history().clear();
 }
 

@@ -4,13 +4,11 @@ namespace tl {
 
 Container::Container(double width, double height, QGraphicsItem *parent)
     : DisplayObject(Kind::Container, parent)
-    , m_size(width, height)
-{
+    , m_size(width, height) {
     setFlag(ItemClipsChildrenToShape);
 }
 
-QRectF Container::boundingRect() const
-{
+QRectF Container::boundingRect() const {
     return QRectF(-m_size.width() / 2, -m_size.height() / 2, m_size.width(), m_size.height());
 }
 

@@ -7,12 +7,15 @@ namespace tl {
 
 DisplayObject::DisplayObject(Kind kind, QGraphicsItem *parent)
     : QGraphicsObject(parent)
-    , m_kind(kind)
-{
+    , m_kind(kind) {
+    ++s_live;
 }
 
-QString DisplayObject::kindName(Kind kind)
-{
+DisplayObject::~DisplayObject() {
+    --s_live;
+}
+
+QString DisplayObject::kindName(Kind kind) {
     switch (kind) {
     case Kind::Image:
         return QStringLiteral("image");
@@ -34,40 +37,33 @@ QString DisplayObject::kindName(Kind kind)
     return {};
 }
 
-void DisplayObject::setXScale(qreal s)
-{
+void DisplayObject::setXScale(qreal s) {
     m_xScale = s;
     applyScale();
 }
 
-void DisplayObject::setYScale(qreal s)
-{
+void DisplayObject::setYScale(qreal s) {
     m_yScale = s;
     applyScale();
 }
 
-void DisplayObject::applyScale()
-{
+void DisplayObject::applyScale() {
     setTransform(QTransform::fromScale(m_xScale, m_yScale));
 }
 
-bool DisplayObject::touch(const TouchEvent &event)
-{
+bool DisplayObject::touch(const TouchEvent &event) {
     return m_touchHandler ? m_touchHandler(event) : false;
 }
 
-bool DisplayObject::tap(const TapEvent &event)
-{
+bool DisplayObject::tap(const TapEvent &event) {
     return m_tapHandler ? m_tapHandler(event) : false;
 }
 
-void DisplayObject::moveTo(QGraphicsItem *newParent)
-{
+void DisplayObject::moveTo(QGraphicsItem *newParent) {
     setParentItem(newParent);
 }
 
-void DisplayObject::discard()
-{
+void DisplayObject::discard() {
     // The handlers stay: discard() may be called from inside one of them.
     if (scene())
         scene()->removeItem(this);

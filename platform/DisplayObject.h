@@ -22,6 +22,11 @@ public:
     using TapHandler = std::function<bool(const TapEvent &)>;
 
     explicit DisplayObject(Kind kind, QGraphicsItem *parent = nullptr);
+    ~DisplayObject() override;
+
+    // Display objects alive now, on the display or not: a leak shows here even once it has
+    // left the display.
+    static qint64 liveCount() { return s_live; }
 
     Kind kind() const { return m_kind; }
     static QString kindName(Kind kind);
@@ -65,6 +70,8 @@ public:
 
 private:
     void applyScale();
+
+    static inline qint64 s_live = 0; // the app's one thread makes and frees them all
 
     Kind m_kind;
     QString m_name;

@@ -20,35 +20,30 @@ namespace tl {
 
 Driver::Driver(Runtime &runtime, bool deviceTouch)
     : m_runtime(runtime)
-    , m_deviceTouch(deviceTouch)
-{
+    , m_deviceTouch(deviceTouch) {
     if (deviceTouch)
         m_device = QTest::createTouchDevice();
 }
 
-bool Driver::press(QPointF pos, int id)
-{
+bool Driver::press(QPointF pos, int id) {
     if (m_down.contains(id))
         return false;
     return m_deviceTouch ? touch(Kind::Press, pos, id) : (id == 1 && mouse(Kind::Press, pos));
 }
 
-bool Driver::move(QPointF pos, int id)
-{
+bool Driver::move(QPointF pos, int id) {
     if (!m_down.contains(id))
         return false;
     return m_deviceTouch ? touch(Kind::Move, pos, id) : mouse(Kind::Move, pos);
 }
 
-bool Driver::release(QPointF pos, int id)
-{
+bool Driver::release(QPointF pos, int id) {
     if (!m_down.contains(id))
         return false;
     return m_deviceTouch ? touch(Kind::Release, pos, id) : mouse(Kind::Release, pos);
 }
 
-bool Driver::cancel(QPointF pos, int id)
-{
+bool Driver::cancel(QPointF pos, int id) {
     if (!m_down.contains(id))
         return false;
     m_down[id] = pos;
@@ -65,13 +60,11 @@ bool Driver::cancel(QPointF pos, int id)
     return true;
 }
 
-bool Driver::tap(QPointF pos, int id)
-{
+bool Driver::tap(QPointF pos, int id) {
     return press(pos, id) && release(pos, id);
 }
 
-bool Driver::drag(QPointF from, QPointF to, int steps, int id)
-{
+bool Driver::drag(QPointF from, QPointF to, int steps, int id) {
     if (!press(from, id))
         return false;
     const int n = qMax(1, steps);
@@ -82,8 +75,7 @@ bool Driver::drag(QPointF from, QPointF to, int steps, int id)
     return release(to, id);
 }
 
-bool Driver::mouse(Kind kind, QPointF pos)
-{
+bool Driver::mouse(Kind kind, QPointF pos) {
     StageView &view = m_runtime.stage().view();
     QWidget *port = view.viewport();
     const QPointF local = view.toViewport(pos);
@@ -109,20 +101,22 @@ bool Driver::mouse(Kind kind, QPointF pos)
     return true;
 }
 
-bool Driver::touch(Kind kind, QPointF pos, int id)
-{
+bool Driver::touch(Kind kind, QPointF pos, int id) {
     StageView &view = m_runtime.stage().view();
     QWidget *port = view.viewport();
-    const auto toGlobal = [&](QPointF content) { return port->mapToGlobal(view.toViewport(content)); };
+    const auto toGlobal = [&](QPointF content) {
+        return port->mapToGlobal(view.toViewport(content));
+    };
 
     QList<QEventPoint> points;
     for (auto it = m_down.cbegin(); it != m_down.cend(); ++it) {
         if (it.key() != id)
-            points.append(QEventPoint(it.key(), QEventPoint::Stationary, toGlobal(it.value()), toGlobal(it.value())));
+            points.append(QEventPoint(it.key(), QEventPoint::Stationary, toGlobal(it.value()),
+                                      toGlobal(it.value())));
     }
-    const QEventPoint::State state = kind == Kind::Press    ? QEventPoint::Pressed
-                                     : kind == Kind::Move   ? QEventPoint::Updated
-                                                            : QEventPoint::Released;
+    const QEventPoint::State state = kind == Kind::Press  ? QEventPoint::Pressed
+                                     : kind == Kind::Move ? QEventPoint::Updated
+                                                          : QEventPoint::Released;
     points.append(QEventPoint(id, state, toGlobal(pos), toGlobal(pos)));
 
     QEvent::Type type = QEvent::TouchUpdate;
@@ -141,21 +135,18 @@ bool Driver::touch(Kind kind, QPointF pos, int id)
     return true;
 }
 
-void Driver::wait(qint64 ms)
-{
+void Driver::wait(qint64 ms) {
     m_runtime.clock().advanceBy(ms);
 }
 
-bool Driver::shot(const QString &path)
-{
+bool Driver::shot(const QString &path) {
     m_runtime.clock().flush();
     return m_runtime.stage().screenshot(path);
 }
 
 namespace {
 // `skip` is listed through but not as a row of its own (the layer that holds the screens).
-void listTree(const QGraphicsItem *item, const QGraphicsItem *skip, QList<QJsonObject> &rows)
-{
+void listTree(const QGraphicsItem *item, const QGraphicsItem *skip, QList<QJsonObject> &rows) {
     for (const QGraphicsItem *child : item->childItems()) {
         const auto *object = dynamic_cast<const DisplayObject *>(child->toGraphicsObject());
         if (!object || !object->isVisible())
@@ -186,8 +177,7 @@ void listTree(const QGraphicsItem *item, const QGraphicsItem *skip, QList<QJsonO
 }
 } // namespace
 
-QList<QJsonObject> Driver::tree() const
-{
+QList<QJsonObject> Driver::tree() const {
     // Depth first in each parent's stacking order: the order things are drawn in.
     QList<QJsonObject> rows;
     const Stage &stage = m_runtime.stage();
@@ -195,8 +185,7 @@ QList<QJsonObject> Driver::tree() const
     return rows;
 }
 
-QJsonObject Driver::alert() const
-{
+QJsonObject Driver::alert() const {
     const Alerts &alerts = m_runtime.alerts();
     if (!alerts.showing())
         return {};
@@ -206,15 +195,13 @@ QJsonObject Driver::alert() const
             {QStringLiteral("buttons"), QJsonArray::fromStringList(shown.buttons)}};
 }
 
-bool Driver::alertPress(int index)
-{
+bool Driver::alertPress(int index) {
     const bool pressed = m_runtime.alerts().press(index);
     m_runtime.clock().flush();
     return pressed;
 }
 
-QStringList Driver::urls() const
-{
+QStringList Driver::urls() const {
     return m_runtime.system().openedUrls();
 }
 

@@ -40,7 +40,7 @@ public:
     bool shot(const QString &path);
     // The display tree, one JSON object per object, bottom to top in drawing order.
     QList<QJsonObject> tree() const;
-    QJsonObject alert() const; // empty when none
+    QJsonObject alert() const;  // empty when none
     bool alertPress(int index); // from 0
     QStringList urls() const;
 

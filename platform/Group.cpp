@@ -3,8 +3,7 @@
 namespace tl {
 
 Group::Group(QGraphicsItem *parent)
-    : DisplayObject(Kind::Group, parent)
-{
+    : DisplayObject(Kind::Group, parent) {
     setFlag(ItemHasNoContents);
 }
 

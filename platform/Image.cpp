@@ -6,39 +6,35 @@
 
 namespace tl {
 
-Image::Image(Assets &assets, const QString &file, double width, double height, QGraphicsItem *parent)
+Image::Image(Assets &assets, const QString &file, double width, double height,
+             QGraphicsItem *parent)
     : DisplayObject(Kind::Image, parent)
     , m_assets(assets)
-    , m_size(width, height)
-{
+    , m_size(width, height) {
     setFile(file);
 }
 
-void Image::setFile(const QString &file)
-{
+void Image::setFile(const QString &file) {
     m_file = file;
     m_pixmap = m_assets.image(file);
     update();
 }
 
-void Image::setSize(double width, double height)
-{
+void Image::setSize(double width, double height) {
     prepareGeometryChange();
     m_size = QSizeF(width, height);
 }
 
-QRectF Image::boundingRect() const
-{
+QRectF Image::boundingRect() const {
     return QRectF(-m_size.width() / 2, -m_size.height() / 2, m_size.width(), m_size.height());
 }
 
-void Image::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
-{
+void Image::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
     drawPixmap(painter, boundingRect(), m_pixmap, m_file);
 }
 
-void Image::drawPixmap(QPainter *painter, const QRectF &rect, const QPixmap &pixmap, const QString &file)
-{
+void Image::drawPixmap(QPainter *painter, const QRectF &rect, const QPixmap &pixmap,
+                       const QString &file) {
     if (!pixmap.isNull()) {
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawPixmap(rect, pixmap, QRectF(pixmap.rect()));

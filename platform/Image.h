@@ -13,7 +13,8 @@ class Assets;
 class Image : public DisplayObject {
     Q_OBJECT
 public:
-    Image(Assets &assets, const QString &file, double width, double height, QGraphicsItem *parent = nullptr);
+    Image(Assets &assets, const QString &file, double width, double height,
+          QGraphicsItem *parent = nullptr);
 
     void setFile(const QString &file);
     QString file() const override { return m_file; }
@@ -26,7 +27,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
     // Draws a pixmap, or the placeholder where it is null, into a rectangle.
-    static void drawPixmap(QPainter *painter, const QRectF &rect, const QPixmap &pixmap, const QString &file);
+    static void drawPixmap(QPainter *painter, const QRectF &rect, const QPixmap &pixmap,
+                           const QString &file);
 
 private:
     Assets &m_assets;

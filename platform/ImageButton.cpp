@@ -6,61 +6,52 @@
 
 namespace tl {
 
-ImageButton::ImageButton(Assets &assets, TouchRouter &router, const QString &normal, const QString &pressed,
-                         double width, double height, QGraphicsItem *parent)
+ImageButton::ImageButton(Assets &assets, TouchRouter &router, const QString &normal,
+                         const QString &pressed, double width, double height, QGraphicsItem *parent)
     : DisplayObject(Kind::Button, parent)
     , m_router(router)
     , m_normalName(normal)
     , m_pressedName(pressed)
     , m_normal(assets.image(normal))
     , m_pressed(pressed == normal ? m_normal : assets.image(pressed))
-    , m_size(width, height)
-{
-}
+    , m_size(width, height) {}
 
-QRectF ImageButton::boundingRect() const
-{
+QRectF ImageButton::boundingRect() const {
     return QRectF(-m_size.width() / 2, -m_size.height() / 2, m_size.width(), m_size.height());
 }
 
-void ImageButton::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
-{
+void ImageButton::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
     Image::drawPixmap(painter, boundingRect(), m_showPressed ? m_pressed : m_normal, file());
 }
 
-void ImageButton::showPressed(bool pressed)
-{
+void ImageButton::showPressed(bool pressed) {
     if (pressed != m_showPressed) {
         m_showPressed = pressed;
         update();
     }
 }
 
-void ImageButton::notify(const TouchEvent &event)
-{
+void ImageButton::notify(const TouchEvent &event) {
     if (m_onEvent)
         m_onEvent(event);
     else if (event.phase == Phase::Released && m_onRelease)
         m_onRelease(event);
 }
 
-void ImageButton::letGo(int touchId)
-{
+void ImageButton::letGo(int touchId) {
     m_touchId = -1;
     showPressed(false);
     if (m_router.focus(touchId) == this)
         m_router.clearFocus(touchId);
 }
 
-QVariant ImageButton::itemChange(GraphicsItemChange change, const QVariant &value)
-{
+QVariant ImageButton::itemChange(GraphicsItemChange change, const QVariant &value) {
     if (change == ItemVisibleHasChanged && !value.toBool() && m_touchId >= 0)
         letGo(m_touchId);
     return DisplayObject::itemChange(change, value);
 }
 
-bool ImageButton::touch(const TouchEvent &event)
-{
+bool ImageButton::touch(const TouchEvent &event) {
     if (event.phase == Phase::Pressed) {
         if (m_touchId >= 0)
             return true; // already held by another finger

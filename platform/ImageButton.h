@@ -19,8 +19,8 @@ public:
     using ReleaseHandler = std::function<void(const TouchEvent &)>;
     using EventHandler = std::function<void(const TouchEvent &)>;
 
-    ImageButton(Assets &assets, TouchRouter &router, const QString &normal, const QString &pressed, double width,
-                double height, QGraphicsItem *parent = nullptr);
+    ImageButton(Assets &assets, TouchRouter &router, const QString &normal, const QString &pressed,
+                double width, double height, QGraphicsItem *parent = nullptr);
 
     void setId(int id) { m_id = id; }
     int id() const { return m_id; }

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 
-
 namespace tl {
 
 // Where position and error events come from. The app listens to one source for its whole

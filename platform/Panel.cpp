@@ -10,25 +10,22 @@ constexpr double kAnchorOfWidth = 0.42; // the point that stands on the centre l
 } // namespace
 
 Panel::Panel(Runtime &runtime, const PanelOptions &options, QGraphicsItem *parent)
-    : Container(options.width.value_or(runtime.W()), options.height.value_or(kDefaultHeightOfH * runtime.H()), parent)
-    , m_options(options)
-{
+    : Container(options.width.value_or(runtime.W()),
+                options.height.value_or(kDefaultHeightOfH * runtime.H()), parent)
+    , m_options(options) {
     const double left = runtime.W() / 2 - kAnchorOfWidth * width();
     setPos(left + width() / 2, closedCentreY());
 }
 
-void Panel::show(double bottom)
-{
+void Panel::show(double bottom) {
     move(bottom - height() / 2, m_options.inEasing, "shown");
 }
 
-void Panel::hide()
-{
+void Panel::hide() {
     move(closedCentreY(), m_options.outEasing, "hidden");
 }
 
-void Panel::move(double centreY, Easing easing, const char *state)
-{
+void Panel::move(double centreY, Easing easing, const char *state) {
     if (m_options.onComplete)
         m_completeState = QString::fromLatin1(state);
     // A motion still running goes on; the two share the property until the first ends.

@@ -12,12 +12,9 @@ const QColor kDot(142, 33, 48); // the brand's burgundy
 
 RadioSwitch::RadioSwitch(const QString &id, QGraphicsItem *parent)
     : DisplayObject(Kind::Switch, parent)
-    , m_id(id)
-{
-}
+    , m_id(id) {}
 
-void RadioSwitch::setOn(bool on)
-{
+void RadioSwitch::setOn(bool on) {
     if (on == m_on)
         return;
     m_on = on;
@@ -31,8 +28,7 @@ void RadioSwitch::setOn(bool on)
     update();
 }
 
-bool RadioSwitch::touch(const TouchEvent &event)
-{
+bool RadioSwitch::touch(const TouchEvent &event) {
     if (event.phase != Phase::Pressed)
         return false;
     setOn(true);
@@ -41,20 +37,17 @@ bool RadioSwitch::touch(const TouchEvent &event)
     return true;
 }
 
-QRectF RadioSwitch::boundingRect() const
-{
+QRectF RadioSwitch::boundingRect() const {
     return QRectF(-kSize / 2, -kSize / 2, kSize, kSize);
 }
 
-QPainterPath RadioSwitch::shape() const
-{
+QPainterPath RadioSwitch::shape() const {
     QPainterPath path;
     path.addEllipse(boundingRect());
     return path;
 }
 
-void RadioSwitch::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
-{
+void RadioSwitch::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(kRing, 2));
     painter->setBrush(kFace);

@@ -19,7 +19,9 @@ public:
     void onPress(std::function<void(RadioSwitch &)> handler) { m_onPress = std::move(handler); }
     double size() const { return kSize; }
 
-    QString textContent() const override { return m_on ? QStringLiteral("on") : QStringLiteral("off"); }
+    QString textContent() const override {
+        return m_on ? QStringLiteral("on") : QStringLiteral("off");
+    }
     bool handlesTouch() const override { return true; }
     bool touch(const TouchEvent &event) override;
 

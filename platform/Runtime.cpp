@@ -31,8 +31,7 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     , m_options(options)
     , m_clock(std::make_unique<AnimationClock>(options.manualClock ? AnimationClock::Mode::Manual
                                                                    : AnimationClock::Mode::Real))
-    , m_assets(std::make_unique<Assets>(options.assetRoot))
-{
+    , m_assets(std::make_unique<Assets>(options.assetRoot)) {
     m_clock->install();
     QPixmapCache::setCacheLimit(kPixmapCacheKiB);
     m_assets->registerFonts();
@@ -46,8 +45,7 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     m_assets->setDisplayScale(m_stage->displayScale());
 }
 
-Runtime::~Runtime()
-{
+Runtime::~Runtime() {
     // Screens go before the display they draw on.
     m_scenes.reset();
     m_alerts.reset();
@@ -55,63 +53,53 @@ Runtime::~Runtime()
     m_clock->uninstall();
 }
 
-TouchRouter &Runtime::router()
-{
+TouchRouter &Runtime::router() {
     return m_stage->router();
 }
 
-void Runtime::setLocationSource(LocationSource *source)
-{
+void Runtime::setLocationSource(LocationSource *source) {
     source->setParent(this);
     delete m_location;
     m_location = source;
 }
 
-void Runtime::show()
-{
+void Runtime::show() {
     m_stage->view().show();
     m_assets->setDisplayScale(m_stage->displayScale());
 }
 
-Group *Runtime::newGroup(QGraphicsItem *parent)
-{
+Group *Runtime::newGroup(QGraphicsItem *parent) {
     return new Group(parent);
 }
 
-Image *Runtime::newImage(QGraphicsItem *parent, const QString &file, double width, double height)
-{
+Image *Runtime::newImage(QGraphicsItem *parent, const QString &file, double width, double height) {
     return new Image(*m_assets, file, width, height, parent);
 }
 
 Text *Runtime::newText(QGraphicsItem *parent, const QString &text, const QString &font, double size,
-                       double boxWidth, Text::Align align)
-{
+                       double boxWidth, Text::Align align) {
     return new Text(*m_assets, text, font, size, boxWidth, align, parent);
 }
 
-Circle *Runtime::newCircle(QGraphicsItem *parent, double radius)
-{
+Circle *Runtime::newCircle(QGraphicsItem *parent, double radius) {
     return new Circle(radius, parent);
 }
 
-Container *Runtime::newContainer(QGraphicsItem *parent, double width, double height)
-{
+Container *Runtime::newContainer(QGraphicsItem *parent, double width, double height) {
     return new Container(width, height, parent);
 }
 
-ImageButton *Runtime::newButton(QGraphicsItem *parent, const QString &normal, const QString &pressed, double width,
-                                double height)
-{
+ImageButton *Runtime::newButton(QGraphicsItem *parent, const QString &normal,
+                                const QString &pressed, double width, double height) {
     return new ImageButton(*m_assets, router(), normal, pressed, width, height, parent);
 }
 
-RadioSwitch *Runtime::newRadio(QGraphicsItem *parent, const QString &id)
-{
+RadioSwitch *Runtime::newRadio(QGraphicsItem *parent, const QString &id) {
     return new RadioSwitch(id, parent);
 }
 
-ScrollView *Runtime::newScrollView(QGraphicsItem *parent, double left, double top, double width, double height)
-{
+ScrollView *Runtime::newScrollView(QGraphicsItem *parent, double left, double top, double width,
+                                   double height) {
     auto *view = new ScrollView(router(), width, height, parent);
     view->setPos(left, top);
     return view;

@@ -25,12 +25,12 @@ class System;
 class TouchRouter;
 
 struct RuntimeOptions {
-    QSizeF content{320, 568};     // content units
-    QSize window{640, 1136};      // the window's size in pixels
-    bool manualClock = false;     // tests and the script mode move the clock themselves
-    bool simulator = true;        // the desktop simulator, or a device
-    bool launchUrls = true;       // hand URLs to the system, or only record them
-    QString assetRoot;            // the asset folder
+    QSizeF content{320, 568}; // content units
+    QSize window{640, 1136};  // the window's size in pixels
+    bool manualClock = false; // tests and the script mode move the clock themselves
+    bool simulator = true;    // the desktop simulator, or a device
+    bool launchUrls = true;   // hand URLs to the system, or only record them
+    QString assetRoot;        // the asset folder
 };
 
 // Everything the screens stand on, for one run of the app: the clock, the display, touch
@@ -62,14 +62,15 @@ public:
 
     Group *newGroup(QGraphicsItem *parent);
     Image *newImage(QGraphicsItem *parent, const QString &file, double width, double height);
-    Text *newText(QGraphicsItem *parent, const QString &text, const QString &font, double size, double boxWidth = 0,
-                  Text::Align align = Text::Align::Left);
+    Text *newText(QGraphicsItem *parent, const QString &text, const QString &font, double size,
+                  double boxWidth = 0, Text::Align align = Text::Align::Left);
     Circle *newCircle(QGraphicsItem *parent, double radius);
     Container *newContainer(QGraphicsItem *parent, double width, double height);
-    ImageButton *newButton(QGraphicsItem *parent, const QString &normal, const QString &pressed, double width,
-                           double height);
+    ImageButton *newButton(QGraphicsItem *parent, const QString &normal, const QString &pressed,
+                           double width, double height);
     RadioSwitch *newRadio(QGraphicsItem *parent, const QString &id);
-    ScrollView *newScrollView(QGraphicsItem *parent, double left, double top, double width, double height);
+    ScrollView *newScrollView(QGraphicsItem *parent, double left, double top, double width,
+                              double height);
 
 private:
     RuntimeOptions m_options;

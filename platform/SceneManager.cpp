@@ -9,24 +9,19 @@ namespace tl {
 
 SceneManager::SceneManager(Stage &stage, QObject *parent)
     : QObject(parent)
-    , m_stage(stage)
-{
-}
+    , m_stage(stage) {}
 
-void SceneManager::add(const QString &name, Factory factory)
-{
+void SceneManager::add(const QString &name, Factory factory) {
     if (!m_factories.contains(name))
         m_order.append(name);
     m_factories.insert(name, std::move(factory));
 }
 
-Screen *SceneManager::currentScreen() const
-{
+Screen *SceneManager::currentScreen() const {
     return m_screens.value(m_current).data();
 }
 
-bool SceneManager::gotoScene(const QString &name)
-{
+bool SceneManager::gotoScene(const QString &name) {
     const auto factory = m_factories.constFind(name);
     if (factory == m_factories.constEnd()) {
         console(QStringLiteral("No scene named \"%1\"").arg(name));
@@ -55,8 +50,7 @@ bool SceneManager::gotoScene(const QString &name)
     return true;
 }
 
-void SceneManager::removeScene(const QString &name)
-{
+void SceneManager::removeScene(const QString &name) {
     const QPointer<Screen> screen = m_screens.take(name);
     if (!screen)
         return;
@@ -66,8 +60,7 @@ void SceneManager::removeScene(const QString &name)
     screen->deleteLater();
 }
 
-void SceneManager::reload()
-{
+void SceneManager::reload() {
     Screen *screen = currentScreen();
     if (!screen)
         return;

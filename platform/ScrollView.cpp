@@ -17,42 +17,35 @@ ScrollView::ScrollView(TouchRouter &router, double width, double height, QGraphi
     : DisplayObject(Kind::Scroll, parent)
     , m_router(router)
     , m_size(width, height)
-    , m_content(new Group(this))
-{
+    , m_content(new Group(this)) {
     setFlag(ItemClipsChildrenToShape);
 }
 
-QRectF ScrollView::boundingRect() const
-{
+QRectF ScrollView::boundingRect() const {
     return QRectF(QPointF(0, 0), m_size);
 }
 
-double ScrollView::scrollY() const
-{
+double ScrollView::scrollY() const {
     return m_content->y();
 }
 
-void ScrollView::setScrollY(double y)
-{
+void ScrollView::setScrollY(double y) {
     m_content->setY(y);
 }
 
-double ScrollView::minScrollY() const
-{
+double ScrollView::minScrollY() const {
     const QRectF items = m_content->childrenBoundingRect();
     const double bottom = items.isNull() ? 0 : items.bottom();
     return qMin(0.0, m_size.height() - (bottom + m_bottomPadding));
 }
 
-void ScrollView::scrollToY(double y, int ms)
-{
+void ScrollView::scrollToY(double y, int ms) {
     m_motion.cancel();
     const double target = qBound(minScrollY(), y, 0.0);
     m_motion = tween(m_content, "y", target, ms, Easing::OutCubic);
 }
 
-void ScrollView::beginDrag(const TouchEvent &event)
-{
+void ScrollView::beginDrag(const TouchEvent &event) {
     m_motion.cancel();
     m_dragging = true;
     m_touchId = event.id;
@@ -61,14 +54,12 @@ void ScrollView::beginDrag(const TouchEvent &event)
     m_samples = {{event.time, event.y()}};
 }
 
-void ScrollView::takeFocus(const TouchEvent &event)
-{
+void ScrollView::takeFocus(const TouchEvent &event) {
     beginDrag(event);
     m_router.handOver(this, event);
 }
 
-double ScrollView::velocity() const
-{
+double ScrollView::velocity() const {
     if (m_samples.size() < 2)
         return 0;
     const Sample &last = m_samples.last();
@@ -83,8 +74,7 @@ double ScrollView::velocity() const
     return dt > 0 ? (last.y - first->y) / double(dt) : 0;
 }
 
-void ScrollView::endDrag()
-{
+void ScrollView::endDrag() {
     m_dragging = false;
     m_touchId = -1;
     const double lowest = minScrollY();
@@ -103,8 +93,7 @@ void ScrollView::endDrag()
     m_motion = tween(m_content, "y", target, int(duration), Easing::OutQuad);
 }
 
-bool ScrollView::touch(const TouchEvent &event)
-{
+bool ScrollView::touch(const TouchEvent &event) {
     switch (event.phase) {
     case Phase::Pressed:
         m_router.setFocus(this, event.id);

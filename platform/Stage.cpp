@@ -13,8 +13,7 @@ Stage::Stage(QSizeF content, QSize windowSize, const AnimationClock &clock, QObj
     , m_content(content)
     , m_root(new Group)
     , m_screens(new Group(m_root))
-    , m_parking(new Group)
-{
+    , m_parking(new Group) {
     m_scene.setSceneRect(QRectF(QPointF(0, 0), content));
     // The scene's index costs more than it saves for a display list that changes every frame.
     m_scene.setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -28,14 +27,12 @@ Stage::Stage(QSizeF content, QSize windowSize, const AnimationClock &clock, QObj
     m_view->resize(windowSize);
 }
 
-Stage::~Stage()
-{
+Stage::~Stage() {
     m_view.reset();
     m_scene.clear();
 }
 
-QList<DisplayObject *> Stage::topLevelObjects() const
-{
+QList<DisplayObject *> Stage::topLevelObjects() const {
     QList<DisplayObject *> objects;
     for (QGraphicsItem *child : m_root->childItems()) {
         if (auto *object = dynamic_cast<DisplayObject *>(child->toGraphicsObject()))
@@ -44,24 +41,21 @@ QList<DisplayObject *> Stage::topLevelObjects() const
     return objects;
 }
 
-void Stage::park(DisplayObject *object)
-{
+void Stage::park(DisplayObject *object) {
     object->setParentItem(m_parking);
 }
 
-QRectF Stage::screenArea() const
-{
+QRectF Stage::screenArea() const {
     const QRect port = m_view->viewport()->rect();
-    return QRectF(m_view->toContent(port.topLeft()), m_view->toContent(QPointF(port.width(), port.height())));
+    return QRectF(m_view->toContent(port.topLeft()),
+                  m_view->toContent(QPointF(port.width(), port.height())));
 }
 
-double Stage::displayScale() const
-{
+double Stage::displayScale() const {
     return m_view->displayScale();
 }
 
-bool Stage::screenshot(const QString &path)
-{
+bool Stage::screenshot(const QString &path) {
     return m_view->grab().save(path, "PNG");
 }
 

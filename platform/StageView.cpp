@@ -14,12 +14,12 @@ const QColor kBand(0, 0, 0);
 constexpr int kMouseTouchId = 1;
 } // namespace
 
-StageView::StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router, const AnimationClock &clock)
+StageView::StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router,
+                     const AnimationClock &clock)
     : QGraphicsView(scene)
     , m_content(content)
     , m_router(router)
-    , m_clock(clock)
-{
+    , m_clock(clock) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -27,7 +27,8 @@ StageView::StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router,
     setAlignment(Qt::AlignCenter);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
-    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                   QPainter::TextAntialiasing);
     setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     setBackgroundBrush(kBand);
     setInteractive(false);
@@ -38,8 +39,7 @@ StageView::StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router,
     setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
-void StageView::fitContent()
-{
+void StageView::fitContent() {
     const QSizeF port = viewport()->size();
     if (port.isEmpty())
         return;
@@ -48,24 +48,20 @@ void StageView::fitContent()
     centerOn(m_content.width() / 2, m_content.height() / 2);
 }
 
-void StageView::resizeEvent(QResizeEvent *event)
-{
+void StageView::resizeEvent(QResizeEvent *event) {
     QGraphicsView::resizeEvent(event);
     fitContent();
 }
 
-QPointF StageView::toContent(QPointF viewportPoint) const
-{
+QPointF StageView::toContent(QPointF viewportPoint) const {
     return viewportTransform().inverted().map(viewportPoint);
 }
 
-QPointF StageView::toViewport(QPointF contentPoint) const
-{
+QPointF StageView::toViewport(QPointF contentPoint) const {
     return viewportTransform().map(contentPoint);
 }
 
-void StageView::drawForeground(QPainter *painter, const QRectF &rect)
-{
+void StageView::drawForeground(QPainter *painter, const QRectF &rect) {
     // Keep the bands empty: nothing outside the content area shows.
     QPainterPath outside;
     outside.addRect(rect.adjusted(-1, -1, 1, 1));
@@ -74,8 +70,7 @@ void StageView::drawForeground(QPainter *painter, const QRectF &rect)
     painter->fillPath(outside.subtracted(inside), kBand);
 }
 
-bool StageView::viewportEvent(QEvent *event)
-{
+bool StageView::viewportEvent(QEvent *event) {
     switch (event->type()) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
@@ -92,8 +87,7 @@ bool StageView::viewportEvent(QEvent *event)
     }
 }
 
-void StageView::cancelAll()
-{
+void StageView::cancelAll() {
     const qint64 now = m_clock.now();
     const auto fingers = m_touches;
     m_touches.clear();
@@ -101,12 +95,12 @@ void StageView::cancelAll()
         m_router.dispatch(TouchEvent{Phase::Cancelled, it.value(), it.value(), it.key(), now});
     if (m_mouseDown) {
         m_mouseDown = false;
-        m_router.dispatch(TouchEvent{Phase::Cancelled, m_lastMouse, m_lastMouse, kMouseTouchId, now});
+        m_router.dispatch(
+            TouchEvent{Phase::Cancelled, m_lastMouse, m_lastMouse, kMouseTouchId, now});
     }
 }
 
-bool StageView::handleTouch(QEvent *event)
-{
+bool StageView::handleTouch(QEvent *event) {
     event->accept();
     if (event->type() == QEvent::TouchCancel) {
         cancelAll();
@@ -141,8 +135,7 @@ bool StageView::handleTouch(QEvent *event)
     return true;
 }
 
-bool StageView::handleMouse(QEvent *event)
-{
+bool StageView::handleMouse(QEvent *event) {
     auto *mouse = static_cast<QMouseEvent *>(event);
     // Mouse events that the system made from touches would arrive twice; real touches
     // down also keep the mouse out.

@@ -15,7 +15,8 @@ class TouchRouter;
 class StageView : public QGraphicsView {
     Q_OBJECT
 public:
-    StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router, const AnimationClock &clock);
+    StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router,
+              const AnimationClock &clock);
 
     double contentScale() const { return transform().m11(); }
     // Device pixels per content unit.

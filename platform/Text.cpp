@@ -12,40 +12,35 @@ namespace {
 constexpr double kUnboundedHeight = 1e6;
 } // namespace
 
-Text::Text(Assets &assets, const QString &text, const QString &fontName, double size, double boxWidth, Align align,
-           QGraphicsItem *parent)
+Text::Text(Assets &assets, const QString &text, const QString &fontName, double size,
+           double boxWidth, Align align, QGraphicsItem *parent)
     : DisplayObject(Kind::Text, parent)
     , m_fontName(fontName)
     , m_size(size)
     , m_boxWidth(boxWidth)
     , m_align(align)
-    , m_font(assets.font(fontName, size))
-{
+    , m_font(assets.font(fontName, size)) {
     m_static.setPerformanceHint(QStaticText::AggressiveCaching);
     m_static.setTextFormat(Qt::PlainText);
     setText(text);
 }
 
-void Text::setText(const QString &text)
-{
+void Text::setText(const QString &text) {
     m_text = text;
     relayout();
 }
 
-void Text::setColor(const QColor &color)
-{
+void Text::setColor(const QColor &color) {
     m_color = color;
     update();
 }
 
-void Text::setAnchorX(double anchor)
-{
+void Text::setAnchorX(double anchor) {
     prepareGeometryChange();
     m_anchorX = anchor;
 }
 
-int Text::flags() const
-{
+int Text::flags() const {
     switch (m_align) {
     case Align::Left:
         return Qt::AlignLeft;
@@ -57,8 +52,7 @@ int Text::flags() const
     return Qt::AlignLeft;
 }
 
-void Text::relayout()
-{
+void Text::relayout() {
     prepareGeometryChange();
     const QFontMetricsF metrics(m_font);
     if (m_boxWidth > 0) {
@@ -78,13 +72,12 @@ void Text::relayout()
     }
 }
 
-QRectF Text::boundingRect() const
-{
-    return QRectF(-m_anchorX * m_extent.width(), -m_extent.height() / 2, m_extent.width(), m_extent.height());
+QRectF Text::boundingRect() const {
+    return QRectF(-m_anchorX * m_extent.width(), -m_extent.height() / 2, m_extent.width(),
+                  m_extent.height());
 }
 
-void Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
-{
+void Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
     painter->setFont(m_font);
     painter->setPen(m_color);
     const QRectF box = boundingRect();

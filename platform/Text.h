@@ -19,8 +19,8 @@ class Text : public DisplayObject {
 public:
     enum class Align { Left, Center, Right };
 
-    Text(Assets &assets, const QString &text, const QString &fontName, double size, double boxWidth = 0,
-         Align align = Align::Left, QGraphicsItem *parent = nullptr);
+    Text(Assets &assets, const QString &text, const QString &fontName, double size,
+         double boxWidth = 0, Align align = Align::Left, QGraphicsItem *parent = nullptr);
 
     void setText(const QString &text);
     QString text() const { return m_text; }

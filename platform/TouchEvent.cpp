@@ -2,8 +2,7 @@
 
 namespace tl {
 
-QString phaseName(Phase phase)
-{
+QString phaseName(Phase phase) {
     switch (phase) {
     case Phase::Pressed:
         return QStringLiteral("pressed");

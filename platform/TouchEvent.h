@@ -12,9 +12,9 @@ QString phaseName(Phase phase);
 
 struct TouchEvent {
     Phase phase = Phase::Pressed;
-    QPointF pos;   // where the finger is now, content units
-    QPointF start; // where this touch began, content units
-    int id = 1;    // the same for one finger from event to event
+    QPointF pos;     // where the finger is now, content units
+    QPointF start;   // where this touch began, content units
+    int id = 1;      // the same for one finger from event to event
     qint64 time = 0; // milliseconds since start, on the app's clock
 
     double x() const { return pos.x(); }

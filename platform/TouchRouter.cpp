@@ -7,48 +7,44 @@ namespace tl {
 
 TouchRouter::TouchRouter(QGraphicsScene &scene, QObject *parent)
     : QObject(parent)
-    , m_scene(scene)
-{
-}
+    , m_scene(scene) {}
 
 namespace {
-bool onDisplay(const QGraphicsItem *item)
-{
+bool onDisplay(const QGraphicsItem *item) {
     return item && item->scene() && item->isVisible();
 }
 
-bool clippedAway(const QGraphicsItem *item, QPointF scenePos)
-{
+bool clippedAway(const QGraphicsItem *item, QPointF scenePos) {
     for (const QGraphicsItem *a = item->parentItem(); a; a = a->parentItem()) {
-        if ((a->flags() & QGraphicsItem::ItemClipsChildrenToShape) && !a->contains(a->mapFromScene(scenePos)))
+        if ((a->flags() & QGraphicsItem::ItemClipsChildrenToShape) &&
+            !a->contains(a->mapFromScene(scenePos)))
             return true;
     }
     return false;
 }
 } // namespace
 
-QList<DisplayObject *> TouchRouter::objectsAt(QPointF pos) const
-{
+QList<DisplayObject *> TouchRouter::objectsAt(QPointF pos) const {
     QList<DisplayObject *> found;
-    const QList<QGraphicsItem *> items = m_scene.items(pos, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    const QList<QGraphicsItem *> items =
+        m_scene.items(pos, Qt::IntersectsItemShape, Qt::DescendingOrder);
     for (QGraphicsItem *item : items) {
         auto *object = dynamic_cast<DisplayObject *>(item->toGraphicsObject());
-        if (!object || !onDisplay(object) || object->effectiveOpacity() <= 0 || clippedAway(object, pos))
+        if (!object || !onDisplay(object) || object->effectiveOpacity() <= 0 ||
+            clippedAway(object, pos))
             continue;
         found.append(object);
     }
     return found;
 }
 
-bool TouchRouter::deliver(DisplayObject *object, const TouchEvent &event)
-{
+bool TouchRouter::deliver(DisplayObject *object, const TouchEvent &event) {
     // The handler may discard its own object; the pointer keeps us from touching it after.
     QPointer<DisplayObject> guard(object);
     return object->touch(event);
 }
 
-void TouchRouter::dispatch(const TouchEvent &in)
-{
+void TouchRouter::dispatch(const TouchEvent &in) {
     TouchEvent event = in;
     if (event.phase == Phase::Pressed) {
         if (!m_multitouch && !m_active.isEmpty())
@@ -89,8 +85,7 @@ void TouchRouter::dispatch(const TouchEvent &in)
     }
 }
 
-void TouchRouter::offerTap(const TouchEvent &event, const Active &state)
-{
+void TouchRouter::offerTap(const TouchEvent &event, const Active &state) {
     const TapEvent tapEvent{event.pos, event.id};
     for (DisplayObject *object : objectsAt(event.pos)) {
         if (object->handlesTap() && object->tap(tapEvent))
@@ -102,29 +97,25 @@ void TouchRouter::offerTap(const TouchEvent &event, const Active &state)
     }
 }
 
-void TouchRouter::setFocus(DisplayObject *object, int touchId)
-{
+void TouchRouter::setFocus(DisplayObject *object, int touchId) {
     if (object)
         m_focus.insert(touchId, object);
     else
         m_focus.remove(touchId);
 }
 
-void TouchRouter::clearFocus(int touchId)
-{
+void TouchRouter::clearFocus(int touchId) {
     m_focus.remove(touchId);
 }
 
-DisplayObject *TouchRouter::focus(int touchId) const
-{
+DisplayObject *TouchRouter::focus(int touchId) const {
     const auto it = m_focus.constFind(touchId);
     if (it == m_focus.constEnd() || !onDisplay(it->data()))
         return nullptr;
     return it->data();
 }
 
-void TouchRouter::handOver(DisplayObject *taker, const TouchEvent &event)
-{
+void TouchRouter::handOver(DisplayObject *taker, const TouchEvent &event) {
     DisplayObject *previous = focus(event.id);
     if (previous && previous != taker) {
         TouchEvent cancel = event;

@@ -33,7 +33,9 @@ public:
     // gets the focus and then this event.
     void handOver(DisplayObject *taker, const TouchEvent &event);
 
-    void setAppTouchHandler(DisplayObject::TouchHandler handler) { m_appTouch = std::move(handler); }
+    void setAppTouchHandler(DisplayObject::TouchHandler handler) {
+        m_appTouch = std::move(handler);
+    }
     void setAppTapHandler(DisplayObject::TapHandler handler) { m_appTap = std::move(handler); }
     void clearAppTouchHandler() { m_appTouch = nullptr; }
     void clearAppTapHandler() { m_appTap = nullptr; }

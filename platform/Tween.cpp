@@ -2,8 +2,7 @@
 
 namespace tl {
 
-QEasingCurve curve(Easing easing)
-{
+QEasingCurve curve(Easing easing) {
     switch (easing) {
     case Easing::Linear:
         return QEasingCurve::Linear;
@@ -21,8 +20,7 @@ QEasingCurve curve(Easing easing)
     return QEasingCurve::Linear;
 }
 
-void TweenHandle::cancel()
-{
+void TweenHandle::cancel() {
     if (m_animation) {
         QObject::disconnect(m_animation, &QAbstractAnimation::finished, nullptr, nullptr);
         m_animation->stop();
@@ -32,17 +30,17 @@ void TweenHandle::cancel()
 }
 
 TweenHandle tween(QObject *target, const char *property, double end, int ms, Easing easing,
-                  std::function<void()> done)
-{
+                  std::function<void()> done) {
     auto *animation = new QPropertyAnimation(target, property, target);
     animation->setEndValue(end);
     animation->setDuration(qMax(1, ms));
     animation->setEasingCurve(curve(easing));
-    QObject::connect(animation, &QAbstractAnimation::finished, target, [animation, done = std::move(done)] {
-        animation->deleteLater();
-        if (done)
-            done();
-    });
+    QObject::connect(animation, &QAbstractAnimation::finished, target,
+                     [animation, done = std::move(done)] {
+                         animation->deleteLater();
+                         if (done)
+                             done();
+                     });
     animation->start();
     return TweenHandle(animation);
 }

@@ -16,10 +16,10 @@ class TweenHandle {
 public:
     TweenHandle() = default;
     explicit TweenHandle(QPropertyAnimation *animation)
-        : m_animation(animation)
-    {
+        : m_animation(animation) {}
+    bool running() const {
+        return m_animation && m_animation->state() == QAbstractAnimation::Running;
     }
-    bool running() const { return m_animation && m_animation->state() == QAbstractAnimation::Running; }
     // Stops the animation where it stands; its completion callback is not called.
     void cancel();
 

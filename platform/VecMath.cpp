@@ -9,18 +9,15 @@ namespace {
 constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 }
 
-double distance(QPointF a, QPointF b)
-{
+double distance(QPointF a, QPointF b) {
     return std::hypot(b.x() - a.x(), b.y() - a.y());
 }
 
-double angleOf(QPointF centre, QPointF p)
-{
+double angleOf(QPointF centre, QPointF p) {
     return std::atan2(p.y() - centre.y(), p.x() - centre.x()) * kDegPerRad;
 }
 
-double angleDiff(double to, double from)
-{
+double angleDiff(double to, double from) {
     double d = std::fmod(to - from, 360.0);
     if (d > 180)
         d -= 360;
@@ -29,8 +26,7 @@ double angleDiff(double to, double from)
     return d;
 }
 
-QPointF rotateAbout(QPointF p, QPointF centre, double degrees, bool counterClockwise)
-{
+QPointF rotateAbout(QPointF p, QPointF centre, double degrees, bool counterClockwise) {
     const double a = (counterClockwise ? -degrees : degrees) / kDegPerRad;
     const double c = std::cos(a);
     const double s = std::sin(a);

@@ -58,10 +58,10 @@ constexpr double kHomeButtonV = 163;
 constexpr double kHomeInsetOfSize = 0.7;
 constexpr double kContentPanelGapOfH = 0.06;
 
-QString image(const char *base, bool english, bool on)
-{
+QString image(const char *base, bool english, bool on) {
     return QStringLiteral("botoes/%1%2%3.png")
-        .arg(QLatin1String(base), english ? QStringLiteral("en") : QString(), on ? QStringLiteral("on") : QString());
+        .arg(QLatin1String(base), english ? QStringLiteral("en") : QString(),
+             on ? QStringLiteral("on") : QString());
 }
 
 } // namespace
@@ -71,67 +71,56 @@ AppScreen::AppScreen(App &app_, const QString &name)
     , app(app_)
     , rt(app_.rt())
     , W(app_.W())
-    , H(app_.H())
-{
+    , H(app_.H()) {
     // The section buttons carry the scene names; the screen's root is told apart from them.
     view()->setName(QStringLiteral("screen-") + name);
 }
 
-bool AppScreen::english() const
-{
+bool AppScreen::english() const {
     return app.state.english();
 }
 
-tl::Group *AppScreen::root() const
-{
+tl::Group *AppScreen::root() const {
     return view();
 }
 
-void AppScreen::create()
-{
+void AppScreen::create() {
     build();
 }
 
-void AppScreen::buildStart()
-{
+void AppScreen::buildStart() {
     const QString previous = rt.scenes().previous();
     if (!previous.isEmpty() && previous != name())
         rt.scenes().removeScene(previous);
 }
 
-void AppScreen::setV()
-{
+void AppScreen::setV() {
     app.state.v = DisplayConfig::buttonScale(app.r);
 }
 
-double AppScreen::v() const
-{
+double AppScreen::v() const {
     return app.state.v.value_or(DisplayConfig::buttonScale(app.r));
 }
 
-void AppScreen::tearDown()
-{
+void AppScreen::tearDown() {
     // An article page's app-wide handlers never outlive it.
     rt.router().clearAppTapHandler();
     rt.router().clearAppTouchHandler();
     ownTearDown();
 }
 
-void AppScreen::beforeDiscard()
-{
+void AppScreen::beforeDiscard() {
     // The section menu belongs to the app state: detach it, never destroy it with the screen.
     tl::Panel *panel = app.state.panel;
     if (panel && root()->isAncestorOf(panel))
         rt.stage().park(panel);
 }
 
-void AppScreen::go(const QString &scene)
-{
+void AppScreen::go(const QString &scene) {
     rt.scenes().gotoScene(scene);
 }
 
-void AppScreen::drawFrame(const FrameSpec &look)
-{
+void AppScreen::drawFrame(const FrameSpec &look) {
     AppState &s = app.state;
     m_isHome = look.newPanel;
     tl::Group *g = root();
@@ -153,16 +142,16 @@ void AppScreen::drawFrame(const FrameSpec &look)
         auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), kCompactLogoWidthV * v(),
                                  kCompactLogoHeightV * v());
         logo->setPos(W - logo->width() / 2, kLogoCentreYOfH * H);
-        auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kThin, kCompactTitleSize, kTitleBoxOfW * W,
-                                 tl::Text::Align::Center);
+        auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kThin, kCompactTitleSize,
+                                 kTitleBoxOfW * W, tl::Text::Align::Center);
         title->setColor(theme::kDarkGrey);
         title->setPos(W / 2, barH / 2);
     } else {
         const double logoW = kLogoWidthOfH * H;
         auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), logoW, kLogoHeightOfH * H);
         logo->setPos(kLogoCentreOfOwnWidth * logoW, kLogoCentreYOfH * H);
-        auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kSans, kTitleSize, kTitleBoxOfW * W,
-                                 tl::Text::Align::Center);
+        auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kSans, kTitleSize,
+                                 kTitleBoxOfW * W, tl::Text::Align::Center);
         title->setColor(theme::kDarkGrey);
         title->setPos(kTitleCentreOfW * W, barH / 2 - kTitleAboveBar * barH);
         auto *sub = rt.newText(g, QStringLiteral("App"), theme::kHand, kTitleSize, kTitleBoxOfW * W,
@@ -184,20 +173,23 @@ void AppScreen::drawFrame(const FrameSpec &look)
         auto *panel = new tl::Panel(rt, options);
         panel->setName(QStringLiteral("panel"));
         rt.stage().park(panel);
-        rt.newImage(panel, QStringLiteral("varios/barrapainel.png"), W, H)->setName(QStringLiteral("background"));
+        rt.newImage(panel, QStringLiteral("varios/barrapainel.png"), W, H)
+            ->setName(QStringLiteral("background"));
         s.panel = panel;
     }
 
     // Language toggles, English on the right.
     const double side = kToggleOfBar * barH;
     const bool en = english();
-    auto *toEnglish = rt.newButton(g, en ? QStringLiteral("botoes/enon.png") : QStringLiteral("botoes/en.png"),
-                                   QStringLiteral("botoes/enon.png"), side, side);
+    auto *toEnglish =
+        rt.newButton(g, en ? QStringLiteral("botoes/enon.png") : QStringLiteral("botoes/en.png"),
+                     QStringLiteral("botoes/enon.png"), side, side);
     toEnglish->setPos(kEnglishToggleOfW * W, barH / 2);
     toEnglish->setName(QStringLiteral("linguaen"));
     toEnglish->onRelease([this](const tl::TouchEvent &) { linguaen(); });
-    auto *toPortuguese = rt.newButton(g, en ? QStringLiteral("botoes/pt.png") : QStringLiteral("botoes/pton.png"),
-                                      QStringLiteral("botoes/pton.png"), side, side);
+    auto *toPortuguese =
+        rt.newButton(g, en ? QStringLiteral("botoes/pt.png") : QStringLiteral("botoes/pton.png"),
+                     QStringLiteral("botoes/pton.png"), side, side);
     toPortuguese->setPos(kEnglishToggleOfW * W - kToggleSpacing * side, barH / 2);
     toPortuguese->setName(QStringLiteral("linguapt"));
     toPortuguese->onRelease([this](const tl::TouchEvent &) { linguapt(); });
@@ -205,8 +197,8 @@ void AppScreen::drawFrame(const FrameSpec &look)
     drawSectionButtons(look.highlight);
 
     const double homeSize = kHomeButtonV * v();
-    auto *home = rt.newButton(g, QStringLiteral("botoes/painel.png"), QStringLiteral("botoes/painelon.png"), homeSize,
-                              homeSize);
+    auto *home = rt.newButton(g, QStringLiteral("botoes/painel.png"),
+                              QStringLiteral("botoes/painelon.png"), homeSize, homeSize);
     const double inset = look.homeInset ? kHomeInsetOfSize : 0.5;
     home->setPos(inset * homeSize, inset * homeSize);
     home->setName(QStringLiteral("home"));
@@ -217,8 +209,7 @@ void AppScreen::drawFrame(const FrameSpec &look)
         s.panel->moveTo(g);
 }
 
-void AppScreen::drawSectionButtons(Section highlight)
-{
+void AppScreen::drawSectionButtons(Section highlight) {
     tl::Panel *panel = app.state.panel;
     if (!panel)
         return;
@@ -233,7 +224,8 @@ void AppScreen::drawSectionButtons(Section highlight)
         const bool useEnglish = en && b.englishForm;
         const QString pressed = image(b.image, useEnglish, true);
         const QString normal = lit ? pressed : image(b.image, useEnglish, false);
-        auto *button = rt.newButton(panel, normal, pressed, b.widthOfPanel * panel->width(), panel->height());
+        auto *button =
+            rt.newButton(panel, normal, pressed, b.widthOfPanel * panel->width(), panel->height());
         button->setPos(b.centreOffset, 0);
         button->setId(int(b.section));
         button->setName(QString::fromLatin1(b.scene));
@@ -246,8 +238,7 @@ void AppScreen::drawSectionButtons(Section highlight)
     }
 }
 
-void AppScreen::onHomeRelease()
-{
+void AppScreen::onHomeRelease() {
     if (!m_isHome) {
         go(QStringLiteral("scene1"));
         return;
@@ -266,63 +257,57 @@ void AppScreen::onHomeRelease()
     }
 }
 
-tl::Image *AppScreen::drawContentPanel()
-{
-    auto *panel = rt.newImage(root(), QStringLiteral("varios/fundo2.png"), contentPanelWidth(), contentPanelHeight());
+tl::Image *AppScreen::drawContentPanel() {
+    auto *panel = rt.newImage(root(), QStringLiteral("varios/fundo2.png"), contentPanelWidth(),
+                              contentPanelHeight());
     panel->setPos(W / 2, contentPanelTop() + contentPanelHeight() / 2);
     return panel;
 }
 
-double AppScreen::contentPanelTop() const
-{
+double AppScreen::contentPanelTop() const {
     return theme::kBarHeightOfH * H + kContentPanelGapOfH * H;
 }
 
-double AppScreen::contentPanelHeight() const
-{
+double AppScreen::contentPanelHeight() const {
     return theme::kContentPanelHeightOfH * H;
 }
 
-double AppScreen::contentPanelWidth() const
-{
+double AppScreen::contentPanelWidth() const {
     return theme::kContentPanelWidthOfW * W;
 }
 
-double AppScreen::contentPanelLeft() const
-{
+double AppScreen::contentPanelLeft() const {
     return (W - contentPanelWidth()) / 2;
 }
 
-void AppScreen::linguaen()
-{
+void AppScreen::linguaen() {
     switchLanguage(2);
 }
 
-void AppScreen::linguapt()
-{
+void AppScreen::linguapt() {
     switchLanguage(1);
 }
 
-void AppScreen::switchLanguage(int idio)
-{
+void AppScreen::switchLanguage(int idio) {
     app.state.idio = idio;
     onLanguageToggle();
     rebuildWithFade(theme::kSwitchFadeOutMs, theme::kSwitchFadeInMs);
 }
 
-void AppScreen::rebuildWithFade(int outMs, int inMs)
-{
+void AppScreen::rebuildWithFade(int outMs, int inMs) {
     if (m_rebuilding)
         return;
     m_rebuilding = true;
     m_fade.cancel();
     tl::Group *tree = root();
-    m_fade = tl::tween(tree, "opacity", theme::kSwitchDimAlpha, outMs, tl::Easing::InExpo, [this, tree, inMs] {
-        // The screen may have been left while it was dimming: then there is nothing to rebuild.
-        if (rt.scenes().currentScreen() != this)
-            return;
-        rt.scenes().reload();
-        m_rebuilding = false;
-        m_fade = tl::tween(tree, "opacity", 1.0, inMs, tl::Easing::OutExpo);
-    });
+    m_fade = tl::tween(tree, "opacity", theme::kSwitchDimAlpha, outMs, tl::Easing::InExpo,
+                       [this, tree, inMs] {
+                           // The screen may have been left while it was dimming: then there is
+                           // nothing to rebuild.
+                           if (rt.scenes().currentScreen() != this)
+                               return;
+                           rt.scenes().reload();
+                           m_rebuilding = false;
+                           m_fade = tl::tween(tree, "opacity", 1.0, inMs, tl::Easing::OutExpo);
+                       });
 }

@@ -21,9 +21,9 @@ enum class Section { None = 0, About = 1, Catalogue = 2, Simulator = 3, News = 4
 struct FrameSpec {
     Section highlight = Section::None;
     bool compact = false;
-    bool homeInset = false;  // the photo gallery's home button, away from the corner
-    bool background = true;  // the home screen draws its own
-    bool newPanel = false;   // the home screen makes a new, closed section menu
+    bool homeInset = false; // the photo gallery's home button, away from the corner
+    bool background = true; // the home screen draws its own
+    bool newPanel = false;  // the home screen makes a new, closed section menu
 };
 
 // A screen of this app: every build begins with the build start, draws the screen frame

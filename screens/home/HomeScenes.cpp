@@ -4,7 +4,6 @@
 #include "platform/SceneManager.h"
 #include "screens/home/HomeScreen.h"
 
-void registerHomeScenes(App &app)
-{
+void registerHomeScenes(App &app) {
     app.rt().scenes().add(QStringLiteral("scene1"), [&app] { return new HomeScreen(app); });
 }

@@ -13,24 +13,19 @@ constexpr double kIndicatorWidthV = 331;
 constexpr double kIndicatorHeightV = 41;
 constexpr double kIndicatorYOfH = 0.8;
 
-QString slideFile(int n)
-{
+QString slideFile(int n) {
     return QStringLiteral("imagens/bg%1.jpg").arg(n);
 }
 
-QString indicatorFile(int n)
-{
+QString indicatorFile(int n) {
     return QStringLiteral("varios/p%1.png").arg(n);
 }
 } // namespace
 
 HomeScreen::HomeScreen(App &app)
-    : AppScreen(app, QStringLiteral("scene1"))
-{
-}
+    : AppScreen(app, QStringLiteral("scene1")) {}
 
-void HomeScreen::build()
-{
+void HomeScreen::build() {
     buildStart();
     app.state.zo = 0;
     setV();
@@ -66,8 +61,7 @@ void HomeScreen::build()
     drawFrame(frame);
 }
 
-bool HomeScreen::onTouch(const tl::TouchEvent &event)
-{
+bool HomeScreen::onTouch(const tl::TouchEvent &event) {
     tl::console(QStringLiteral("slides\t") + tl::phaseName(event.phase));
     switch (event.phase) {
     case tl::Phase::Pressed:
@@ -101,45 +95,39 @@ bool HomeScreen::onTouch(const tl::TouchEvent &event)
     return true;
 }
 
-tl::TweenHandle HomeScreen::slideTo(int n, double x)
-{
+tl::TweenHandle HomeScreen::slideTo(int n, double x) {
     return tl::tween(slide(n), "x", x, kSlideMs, tl::Easing::OutExpo);
 }
 
-void HomeScreen::gotoSlide(int n)
-{
+void HomeScreen::gotoSlide(int n) {
     for (int k = 1; k <= kSlides; ++k)
         slide(k)->setX(k < n ? -0.5 * W : k > n ? 1.5 * W : 0.5 * W);
     m_current = n;
     placeNeighbours();
 }
 
-void HomeScreen::placeNeighbours()
-{
+void HomeScreen::placeNeighbours() {
     if (m_current < kSlides)
         slide(m_current + 1)->setX(1.5 * W);
     if (m_current > 1)
         slide(m_current - 1)->setX(-0.5 * W);
 }
 
-void HomeScreen::nextSlide()
-{
+void HomeScreen::nextSlide() {
     slideTo(m_current, -0.5 * W);
     m_tween = slideTo(m_current + 1, 0.5 * W);
     ++m_current;
     placeNeighbours();
 }
 
-void HomeScreen::previousSlide()
-{
+void HomeScreen::previousSlide() {
     slideTo(m_current, 1.5 * W);
     m_tween = slideTo(m_current - 1, 0.5 * W);
     --m_current;
     placeNeighbours();
 }
 
-void HomeScreen::snapBack()
-{
+void HomeScreen::snapBack() {
     m_tween = slideTo(m_current, 0.5 * W);
     if (m_current > 1)
         m_tween = slideTo(m_current - 1, -0.5 * W);

@@ -1,4 +1,5 @@
 #include "app/DisplayConfig.h"
+
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,17 @@ struct Shape {
     double v;
 };
 
-void PrintTo(const Shape &s, std::ostream *os)
-{
+void PrintTo(const Shape &s, std::ostream *os) {
     *os << s.label;
 }
 
-std::string shapeName(const ::testing::TestParamInfo<Shape> &row)
-{
+std::string shapeName(const ::testing::TestParamInfo<Shape> &row) {
     return row.param.label;
 }
 
 class ContentArea : public ::testing::TestWithParam<Shape> {};
 
-TEST_P(ContentArea, FollowsTheAspectRatio)
-{
+TEST_P(ContentArea, FollowsTheAspectRatio) {
     const Shape s = GetParam();
     const QSizeF size = DisplayConfig::contentSize(s.r);
     EXPECT_NEAR(size.width(), s.w, 0.01);
@@ -34,17 +32,17 @@ TEST_P(ContentArea, FollowsTheAspectRatio)
     EXPECT_DOUBLE_EQ(DisplayConfig::buttonScale(s.r), s.v);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, ContentArea,
-                         ::testing::Values(Shape{"square", 1, 480, 480, 0.22}, Shape{"r1_25", 1.25, 384, 480, 0.22},
-                                           Shape{"r1_3", 1.3, 369.23, 416, 0.22},
-                                           Shape{"tablet", 4.0 / 3, 320, 426.67, 0.22},
-                                           Shape{"r1_5", 1.5, 320, 480, 0.25}, Shape{"r1_6", 1.6, 320, 512, 0.26},
-                                           Shape{"r1_7", 1.7, 320, 544, 0.29}, Shape{"r1_775", 1.775, 320, 568, 0.29},
-                                           Shape{"r2_17", 2.17, 320, 694.4, 0.29}),
-                         shapeName);
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, ContentArea,
+    ::testing::Values(Shape{"square", 1, 480, 480, 0.22}, Shape{"r1_25", 1.25, 384, 480, 0.22},
+                      Shape{"r1_3", 1.3, 369.23, 416, 0.22},
+                      Shape{"tablet", 4.0 / 3, 320, 426.67, 0.22},
+                      Shape{"r1_5", 1.5, 320, 480, 0.25}, Shape{"r1_6", 1.6, 320, 512, 0.26},
+                      Shape{"r1_7", 1.7, 320, 544, 0.29}, Shape{"r1_775", 1.775, 320, 568, 0.29},
+                      Shape{"r2_17", 2.17, 320, 694.4, 0.29}),
+    shapeName);
 
-TEST(ContentArea, TheAppTakesItFromTheScreenAndLetterboxesTheRest)
-{
+TEST(ContentArea, TheAppTakesItFromTheScreenAndLetterboxesTheRest) {
     // 2 device pixels per unit on a 640 x 960 phone: 320 x 480 units, no bands.
     TestApp t({640, 960});
     EXPECT_DOUBLE_EQ(t.W(), 320);

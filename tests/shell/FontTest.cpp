@@ -11,8 +11,7 @@ class BundledFont : public ::testing::TestWithParam<const char *> {};
 
 // The app's font names resolve to the bundled files' own family and weight, never to a
 // fallback or to another face of the same family that the machine may have installed.
-TEST_P(BundledFont, IsTheBundledFace)
-{
+TEST_P(BundledFont, IsTheBundledFace) {
     TestApp t;
     const QString name = QString::fromLatin1(GetParam());
     const QString file = TestApp::assetDir() + QStringLiteral("/fonts/") + name;
@@ -28,7 +27,8 @@ TEST_P(BundledFont, IsTheBundledFace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, BundledFont,
-                         ::testing::Values("LiberationSans-Regular", "goodfoot", "Pacifico", "Simplifica"),
+                         ::testing::Values("LiberationSans-Regular", "goodfoot", "Pacifico",
+                                           "Simplifica"),
                          [](const ::testing::TestParamInfo<const char *> &row) {
                              QString label = QString::fromLatin1(row.param);
                              label.remove(QLatin1Char('-'));

@@ -23,18 +23,15 @@ struct Box {
     double cx, cy, w, h;
 };
 
-void PrintTo(const Box &b, std::ostream *os)
-{
+void PrintTo(const Box &b, std::ostream *os) {
     *os << b.label;
 }
 
-std::string boxName(const ::testing::TestParamInfo<Box> &row)
-{
+std::string boxName(const ::testing::TestParamInfo<Box> &row) {
     return row.param.label;
 }
 
-void expectBox(TestApp &t, const Box &b)
-{
+void expectBox(TestApp &t, const Box &b) {
     const tl::DisplayObject *object = *b.name ? t.find(QString::fromLatin1(b.name))
                                               : t.objects({}, QString::fromLatin1(b.file)).value(0);
     ASSERT_NE(object, nullptr) << b.label;
@@ -51,8 +48,7 @@ constexpr double kOpenMenuY = 0.13 * kH; // open: from 0.11 H to 0.15 H
 
 class StandardFrame : public ::testing::TestWithParam<Box> {};
 
-TEST_P(StandardFrame, StandsWhereItBelongs)
-{
+TEST_P(StandardFrame, StandsWhereItBelongs) {
     TestApp t;
     ProbeScreen::registerWith(t.app());
     t.tap(t.find(QStringLiteral("home")));
@@ -64,30 +60,29 @@ TEST_P(StandardFrame, StandsWhereItBelongs)
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, StandardFrame,
-    ::testing::Values(Box{"background", "", "imagens/bg3.jpg", kW / 2, kH / 2, kW, kH},
-                      Box{"topBar", "", "varios/branca.png", kW / 2, 0.05 * kH, kW, 0.1 * kH},
-                      Box{"logo", "", "varios/logo.png", 0.55 * 0.32 * kH, 0.9 * kH, 0.32 * kH, 0.15 * kH},
-                      Box{"englishToggle", "linguaen", "", 0.92 * kW, 0.05 * kH, 0.05 * kH, 0.05 * kH},
-                      Box{"portugueseToggle", "linguapt", "", 0.92 * kW - 1.2 * 0.05 * kH, 0.05 * kH, 0.05 * kH,
-                          0.05 * kH},
-                      Box{"homeButton", "home", "", 163 * kV / 2, 163 * kV / 2, 163 * kV, 163 * kV},
-                      Box{"about", "historia", "", kPanelCentre - 110, kOpenMenuY, 54.4, 0.04 * kH},
-                      Box{"catalogue", "catalogo", "", kPanelCentre - 55, kOpenMenuY, 54.4, 0.04 * kH},
-                      Box{"simulator", "drovels", "", kPanelCentre + 27.2, kOpenMenuY, 108.8, 0.04 * kH},
-                      Box{"news", "noticias", "", kPanelCentre + 109.5, kOpenMenuY, 54.4, 0.04 * kH},
-                      Box{"contentPanel", "", "varios/fundo2.png", kW / 2, 0.16 * kH + 0.415 * kH, 0.9 * kW,
-                          0.83 * kH}),
+    ::testing::Values(
+        Box{"background", "", "imagens/bg3.jpg", kW / 2, kH / 2, kW, kH},
+        Box{"topBar", "", "varios/branca.png", kW / 2, 0.05 * kH, kW, 0.1 * kH},
+        Box{"logo", "", "varios/logo.png", 0.55 * 0.32 * kH, 0.9 * kH, 0.32 * kH, 0.15 * kH},
+        Box{"englishToggle", "linguaen", "", 0.92 * kW, 0.05 * kH, 0.05 * kH, 0.05 * kH},
+        Box{"portugueseToggle", "linguapt", "", 0.92 * kW - 1.2 * 0.05 * kH, 0.05 * kH, 0.05 * kH,
+            0.05 * kH},
+        Box{"homeButton", "home", "", 163 * kV / 2, 163 * kV / 2, 163 * kV, 163 * kV},
+        Box{"about", "historia", "", kPanelCentre - 110, kOpenMenuY, 54.4, 0.04 * kH},
+        Box{"catalogue", "catalogo", "", kPanelCentre - 55, kOpenMenuY, 54.4, 0.04 * kH},
+        Box{"simulator", "drovels", "", kPanelCentre + 27.2, kOpenMenuY, 108.8, 0.04 * kH},
+        Box{"news", "noticias", "", kPanelCentre + 109.5, kOpenMenuY, 54.4, 0.04 * kH},
+        Box{"contentPanel", "", "varios/fundo2.png", kW / 2, 0.16 * kH + 0.415 * kH, 0.9 * kW,
+            0.83 * kH}),
     boxName);
 
 // Opens the menu on the home screen and lets it settle.
-void openMenu(TestApp &t)
-{
+void openMenu(TestApp &t) {
     t.tap(t.find(QStringLiteral("home")));
     t.wait(300);
 }
 
-TEST(Frame, OtherScreensTakeTheMenuOverOpenAndHighlightTheirSection)
-{
+TEST(Frame, OtherScreensTakeTheMenuOverOpenAndHighlightTheirSection) {
     TestApp t;
     ProbeScreen::registerWith(t.app());
     openMenu(t);
@@ -101,8 +96,7 @@ TEST(Frame, OtherScreensTakeTheMenuOverOpenAndHighlightTheirSection)
     EXPECT_EQ(t.objects(QStringLiteral("container")).size(), 1) << "one section menu";
 }
 
-TEST(Frame, DrawsInItsOrderWithTheMenuAboveTheFrameAndTheContentAboveTheMenu)
-{
+TEST(Frame, DrawsInItsOrderWithTheMenuAboveTheFrameAndTheContentAboveTheMenu) {
     TestApp t;
     ProbeScreen::registerWith(t.app());
     t.state().fotodrovel = 1;
@@ -111,29 +105,31 @@ TEST(Frame, DrawsInItsOrderWithTheMenuAboveTheFrameAndTheContentAboveTheMenu)
     for (const QJsonObject &row : t.tree()) {
         const QString label = row.value(QStringLiteral("name")).toString();
         const QString file = row.value(QStringLiteral("file")).toString();
-        if (!label.isEmpty() && label != QStringLiteral("screen-probe") && label != QStringLiteral("background"))
+        if (!label.isEmpty() && label != QStringLiteral("screen-probe") &&
+            label != QStringLiteral("background"))
             order.append(label);
-        else if (file == QStringLiteral("varios/fundo2.png") || file == QStringLiteral("varios/branca.png"))
+        else if (file == QStringLiteral("varios/fundo2.png") ||
+                 file == QStringLiteral("varios/branca.png"))
             order.append(file);
     }
-    EXPECT_EQ(order, (QStringList{"varios/branca.png", "linguaen", "linguapt", "home", "panel", "historia", "catalogo",
-                                  "drovels", "noticias", "varios/fundo2.png"}));
+    EXPECT_EQ(order,
+              (QStringList{"varios/branca.png", "linguaen", "linguapt", "home", "panel", "historia",
+                           "catalogo", "drovels", "noticias", "varios/fundo2.png"}));
 }
 
-TEST(Frame, CompactFrameHasTheSmallLogoOnTheRightAndOneTitle)
-{
+TEST(Frame, CompactFrameHasTheSmallLogoOnTheRightAndOneTitle) {
     TestApp t;
     ProbeScreen::registerWith(t.app());
     t.go(QStringLiteral("probe-compact"));
-    expectBox(t, Box{"logo", "", "varios/logo.png", kW - 816 * kV / 2, 0.9 * kH, 816 * kV, 235 * kV});
+    expectBox(t,
+              Box{"logo", "", "varios/logo.png", kW - 816 * kV / 2, 0.9 * kH, 816 * kV, 235 * kV});
     QStringList titles;
     for (tl::DisplayObject *text : t.objects(QStringLiteral("text")))
         titles.append(text->textContent() + QLatin1Char('/') + text->fontName());
     EXPECT_EQ(titles, QStringList{QStringLiteral("Tessaline/Simplifica")});
 }
 
-TEST(Frame, HomeButtonOpensAndClosesTheMenuWithItsEasings)
-{
+TEST(Frame, HomeButtonOpensAndClosesTheMenuWithItsEasings) {
     TestApp t;
     auto *panel = static_cast<tl::Panel *>(t.find(QStringLiteral("panel")));
     ASSERT_NE(panel, nullptr);
@@ -144,21 +140,22 @@ TEST(Frame, HomeButtonOpensAndClosesTheMenuWithItsEasings)
     t.tap(t.find(QStringLiteral("home")));
     EXPECT_EQ(t.state().o1, 1);
     t.wait(100);
-    EXPECT_NEAR(panel->bottomEdge(), open * QEasingCurve(QEasingCurve::OutBack).valueForProgress(100.0 / 250), 0.01);
+    EXPECT_NEAR(panel->bottomEdge(),
+                open * QEasingCurve(QEasingCurve::OutBack).valueForProgress(100.0 / 250), 0.01);
     t.wait(150);
     EXPECT_NEAR(panel->bottomEdge(), open, 1e-9);
 
     t.tap(t.find(QStringLiteral("home")));
     EXPECT_EQ(t.state().o1, 0);
     t.wait(100);
-    EXPECT_NEAR(panel->bottomEdge(), open * (1 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(100.0 / 250)),
+    EXPECT_NEAR(panel->bottomEdge(),
+                open * (1 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(100.0 / 250)),
                 0.01);
     t.wait(150);
     EXPECT_NEAR(panel->bottomEdge(), 0, 1e-9);
 }
 
-TEST(Frame, TwoQuickReleasesOnHomeEndClosed)
-{
+TEST(Frame, TwoQuickReleasesOnHomeEndClosed) {
     TestApp t;
     t.tap(t.find(QStringLiteral("home")));
     t.wait(50);
@@ -168,8 +165,7 @@ TEST(Frame, TwoQuickReleasesOnHomeEndClosed)
     EXPECT_NEAR(static_cast<tl::Panel *>(t.find(QStringLiteral("panel")))->bottomEdge(), 0, 1e-6);
 }
 
-TEST(Frame, HomeButtonElsewhereGoesHomeToANewClosedMenu)
-{
+TEST(Frame, HomeButtonElsewhereGoesHomeToANewClosedMenu) {
     TestApp t;
     ProbeScreen::registerWith(t.app());
     openMenu(t);
@@ -183,8 +179,7 @@ TEST(Frame, HomeButtonElsewhereGoesHomeToANewClosedMenu)
     EXPECT_EQ(t.state().o1, 0);
 }
 
-TEST(Frame, SectionButtonOnHomeRecordsTheSlideBehindEveryOtherScreen)
-{
+TEST(Frame, SectionButtonOnHomeRecordsTheSlideBehindEveryOtherScreen) {
     TestApp t;
     ProbeScreen::registerWith(t.app());
     for (int i = 0; i < 5; ++i) {

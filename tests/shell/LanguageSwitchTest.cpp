@@ -10,14 +10,12 @@
 
 namespace {
 
-QString fileOf(TestApp &t, const char *name)
-{
+QString fileOf(TestApp &t, const char *name) {
     const tl::DisplayObject *object = t.find(QString::fromLatin1(name));
     return object ? object->file() : QString();
 }
 
-double screenAlpha(TestApp &t)
-{
+double screenAlpha(TestApp &t) {
     return t.app().rt().scenes().currentScreen()->view()->opacity();
 }
 
@@ -30,20 +28,17 @@ struct Toggle {
     const char *catalogueImage;
 };
 
-void PrintTo(const Toggle &s, std::ostream *os)
-{
+void PrintTo(const Toggle &s, std::ostream *os) {
     *os << s.label;
 }
 
-std::string toggleName(const ::testing::TestParamInfo<Toggle> &row)
-{
+std::string toggleName(const ::testing::TestParamInfo<Toggle> &row) {
     return row.param.label;
 }
 
 class LanguageToggle : public ::testing::TestWithParam<Toggle> {};
 
-TEST_P(LanguageToggle, RebuildsOnceWithTheFadesAndKeepsTheMenuElsewhere)
-{
+TEST_P(LanguageToggle, RebuildsOnceWithTheFadesAndKeepsTheMenuElsewhere) {
     const Toggle s = GetParam();
     TestApp t;
     ProbeScreen::registerWith(t.app());
@@ -64,20 +59,20 @@ TEST_P(LanguageToggle, RebuildsOnceWithTheFadesAndKeepsTheMenuElsewhere)
     EXPECT_EQ(fileOf(t, "linguaen"), QString::fromLatin1(s.englishImage));
     EXPECT_EQ(fileOf(t, "linguapt"), QString::fromLatin1(s.portugueseImage));
     EXPECT_EQ(fileOf(t, "catalogo"), QString::fromLatin1(s.catalogueImage));
-    EXPECT_NEAR(static_cast<tl::Panel *>(t.find(QStringLiteral("panel")))->bottomEdge(), 0.15 * t.H(), 1e-6)
+    EXPECT_NEAR(static_cast<tl::Panel *>(t.find(QStringLiteral("panel")))->bottomEdge(),
+                0.15 * t.H(), 1e-6)
         << "the menu stays open through the switch";
     EXPECT_EQ(t.objects(QStringLiteral("container")).size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Toggles, LanguageToggle,
-    ::testing::Values(Toggle{"toEnglish", "linguaen", 2, "botoes/enon.png", "botoes/pt.png", "botoes/catalogoenon.png"},
-                      Toggle{"samePortuguese", "linguapt", 1, "botoes/en.png", "botoes/pton.png",
-                             "botoes/catalogoon.png"}),
-    toggleName);
+INSTANTIATE_TEST_SUITE_P(Toggles, LanguageToggle,
+                         ::testing::Values(Toggle{"toEnglish", "linguaen", 2, "botoes/enon.png",
+                                                  "botoes/pt.png", "botoes/catalogoenon.png"},
+                                           Toggle{"samePortuguese", "linguapt", 1, "botoes/en.png",
+                                                  "botoes/pton.png", "botoes/catalogoon.png"}),
+                         toggleName);
 
-TEST(LanguageSwitch, OnHomeComesBackOnSlideOneWithTheMenuClosed)
-{
+TEST(LanguageSwitch, OnHomeComesBackOnSlideOneWithTheMenuClosed) {
     TestApp t;
     for (int i = 0; i < 3; ++i) {
         t.driver().drag({250, 300}, {100, 300});
@@ -95,8 +90,7 @@ TEST(LanguageSwitch, OnHomeComesBackOnSlideOneWithTheMenuClosed)
     EXPECT_EQ(t.objects(QStringLiteral("container")).size(), 1);
 }
 
-TEST(LanguageSwitch, ASecondReleaseDuringTheDimRebuildsOnceInTheLatestLanguage)
-{
+TEST(LanguageSwitch, ASecondReleaseDuringTheDimRebuildsOnceInTheLatestLanguage) {
     TestApp t;
     ProbeScreen::registerWith(t.app());
     t.go(QStringLiteral("probe"));
@@ -112,8 +106,7 @@ TEST(LanguageSwitch, ASecondReleaseDuringTheDimRebuildsOnceInTheLatestLanguage)
     EXPECT_EQ(t.objects(QStringLiteral("container")).size(), 1);
 }
 
-TEST(LanguageSwitch, LeavingDuringTheDimBuildsNothingMore)
-{
+TEST(LanguageSwitch, LeavingDuringTheDimBuildsNothingMore) {
     TestApp t;
     ProbeScreen::registerWith(t.app());
     t.go(QStringLiteral("probe"));

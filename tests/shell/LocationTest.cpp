@@ -1,6 +1,7 @@
+#include "platform/Location.h"
+
 #include "platform/Alerts.h"
 #include "platform/Console.h"
-#include "platform/Location.h"
 #include "tests/support/TestApp.h"
 
 #include <QJsonArray>
@@ -9,40 +10,36 @@
 
 namespace {
 
-void position(TestApp &t, double lat, double lon)
-{
+void position(TestApp &t, double lat, double lon) {
     t.app().rt().location().inject(lat, lon);
 }
 
-void failure(TestApp &t, const QString &message)
-{
+void failure(TestApp &t, const QString &message) {
     t.app().rt().location().injectError(0, message);
 }
 
-int errorLines()
-{
+int errorLines() {
     int n = 0;
     for (const QString &line : tl::consoleHistory())
         n += line.startsWith(QStringLiteral("Location error: ")) ? 1 : 0;
     return n;
 }
 
-TEST(Location, AFixIsKeptAsSixDecimalTexts)
-{
+TEST(Location, AFixIsKeptAsSixDecimalTexts) {
     TestApp t;
     position(t, 12.5, -8.25);
     EXPECT_EQ(t.state().lat, QStringLiteral("12.500000"));
     EXPECT_EQ(t.state().long_, QStringLiteral("-8.250000"));
 }
 
-TEST(Location, AnErrorBeforeAnyFixAlertsInPortugueseAndLeavesThePositionUnset)
-{
+TEST(Location, AnErrorBeforeAnyFixAlertsInPortugueseAndLeavesThePositionUnset) {
     TestApp t;
     t.state().idio = 2;
     tl::clearConsoleHistory();
     failure(t, QStringLiteral("Access denied"));
     const QJsonObject alert = t.driver().alert();
-    EXPECT_EQ(alert.value(QStringLiteral("title")).toString(), QStringLiteral("Ligue o GPS ou a Localização."));
+    EXPECT_EQ(alert.value(QStringLiteral("title")).toString(),
+              QStringLiteral("Ligue o GPS ou a Localização."));
     EXPECT_EQ(alert.value(QStringLiteral("message")).toString(), QStringLiteral("Ligue"));
     EXPECT_EQ(alert.value(QStringLiteral("buttons")).toArray().size(), 1);
     EXPECT_TRUE(tl::consoleHistory().contains(QStringLiteral("Location error: Access denied")));
@@ -52,8 +49,7 @@ TEST(Location, AnErrorBeforeAnyFixAlertsInPortugueseAndLeavesThePositionUnset)
     EXPECT_TRUE(t.driver().alert().isEmpty());
 }
 
-TEST(Location, AnErrorAfterAFixKeepsTheFix)
-{
+TEST(Location, AnErrorAfterAFixKeepsTheFix) {
     TestApp t;
     position(t, 41.8, -6.75);
     failure(t, QStringLiteral("timed out"));
@@ -61,8 +57,7 @@ TEST(Location, AnErrorAfterAFixKeepsTheFix)
     EXPECT_EQ(t.state().long_, QStringLiteral("-6.750000"));
 }
 
-TEST(Location, TwoErrorsInARowGiveTwoAlertsAndTwoLines)
-{
+TEST(Location, TwoErrorsInARowGiveTwoAlertsAndTwoLines) {
     TestApp t;
     tl::clearConsoleHistory();
     failure(t, QStringLiteral("one"));
@@ -71,13 +66,13 @@ TEST(Location, TwoErrorsInARowGiveTwoAlertsAndTwoLines)
     EXPECT_EQ(errorLines(), 2);
 }
 
-TEST(Location, ImpossiblePositionsNeverReplaceTheLastFix)
-{
+TEST(Location, ImpossiblePositionsNeverReplaceTheLastFix) {
     TestApp t;
     position(t, 1.5, -2.25);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (auto [lat, lon] : {std::pair{nan, 0.0}, {0.0, inf}, {91.0, 0.0}, {0.0, -180.5}, {1e300, 1e300}})
+    for (auto [lat, lon] :
+         {std::pair{nan, 0.0}, {0.0, inf}, {91.0, 0.0}, {0.0, -180.5}, {1e300, 1e300}})
         position(t, lat, lon);
     EXPECT_EQ(t.state().lat, QStringLiteral("1.500000"));
     EXPECT_EQ(t.state().long_, QStringLiteral("-2.250000"));

@@ -5,22 +5,20 @@
 
 ProbeScreen::ProbeScreen(App &app_, const QString &name, const FrameSpec &look)
     : AppScreen(app_, name)
-    , m_look(look)
-{
-}
+    , m_look(look) {}
 
-void ProbeScreen::registerWith(App &app)
-{
+void ProbeScreen::registerWith(App &app) {
     app.rt().scenes().add(QStringLiteral("probe"), [&app] {
-        return new ProbeScreen(app, QStringLiteral("probe"), FrameSpec{Section::Catalogue, false, false, true, false});
+        return new ProbeScreen(app, QStringLiteral("probe"),
+                               FrameSpec{Section::Catalogue, false, false, true, false});
     });
     app.rt().scenes().add(QStringLiteral("probe-compact"), [&app] {
-        return new ProbeScreen(app, QStringLiteral("probe-compact"), FrameSpec{Section::News, true, false, true, false});
+        return new ProbeScreen(app, QStringLiteral("probe-compact"),
+                               FrameSpec{Section::News, true, false, true, false});
     });
 }
 
-void ProbeScreen::build()
-{
+void ProbeScreen::build() {
     ++builds;
     buildStart();
     setV();

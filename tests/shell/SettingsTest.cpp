@@ -7,42 +7,38 @@
 
 namespace {
 
-QJsonObject shipped()
-{
+QJsonObject shipped() {
     QFile file(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-TEST(Settings, TheShippedFileIsValidAndGivesTheDialledForms)
-{
+TEST(Settings, TheShippedFileIsValidAndGivesTheDialledForms) {
     const Settings s = Settings::load(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
     EXPECT_EQ(s.phoneUrl(), QStringLiteral("tel:+") + s.phoneCountryCode + s.phoneNumber);
-    EXPECT_EQ(s.phoneShown(), s.phoneNumber.left(3) + " " + s.phoneNumber.mid(3, 3) + " " + s.phoneNumber.mid(6));
+    EXPECT_EQ(s.phoneShown(),
+              s.phoneNumber.left(3) + " " + s.phoneNumber.mid(3, 3) + " " + s.phoneNumber.mid(6));
     EXPECT_EQ(s.newsLinks.size(), 9);
 }
 
 struct Fault {
     const char *label;
-    const char *key;     // the key to change ("newsLinks.6" reaches into the links)
-    QJsonValue value;    // Undefined removes the key
-    const char *blamed;  // the key the message must name
+    const char *key;    // the key to change ("newsLinks.6" reaches into the links)
+    QJsonValue value;   // Undefined removes the key
+    const char *blamed; // the key the message must name
 };
 
-void PrintTo(const Fault &f, std::ostream *os)
-{
+void PrintTo(const Fault &f, std::ostream *os) {
     *os << f.label;
 }
 
-std::string faultName(const ::testing::TestParamInfo<Fault> &row)
-{
+std::string faultName(const ::testing::TestParamInfo<Fault> &row) {
     return row.param.label;
 }
 
 class SettingsFault : public ::testing::TestWithParam<Fault> {};
 
-TEST_P(SettingsFault, StopsStartUpNamingTheKey)
-{
+TEST_P(SettingsFault, StopsStartUpNamingTheKey) {
     const Fault f = GetParam();
     QJsonObject o = shipped();
     const QString key = QString::fromLatin1(f.key);
@@ -73,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"plusInCountry", "phoneCountryCode", "+351", "phoneCountryCode"},
                       Fault{"webWithScheme", "web", "http://www.tessaline.pt", "web"},
                       Fault{"facebookNoPath", "facebook", "www.facebook.com", "facebook"},
-                      Fault{"instagramWithScheme", "instagram", "https://www.instagram.com/x", "instagram"},
+                      Fault{"instagramWithScheme", "instagram", "https://www.instagram.com/x",
+                            "instagram"},
                       Fault{"emailNoAt", "email", "atelier.tessaline.pt", "email"},
                       Fault{"postcode", "addressPostcode", "5300214", "addressPostcode"},
                       Fault{"latitudeRange", "atelierLatitude", 90.5, "atelierLatitude"},
@@ -84,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"linkNoScheme", "newsLinks.5", "www.example.pt/x", "newsLinks.5"}),
     faultName);
 
-TEST(Settings, AFileThatIsMissingOrNotJsonIsNamed)
-{
+TEST(Settings, AFileThatIsMissingOrNotJsonIsNamed) {
     EXPECT_THROW(Settings::load(QStringLiteral("/nonexistent/settings.json")), SettingsError);
     EXPECT_THROW(Settings::parse("{ not json", QStringLiteral("settings.json")), SettingsError);
     EXPECT_THROW(Settings::parse("[]", QStringLiteral("settings.json")), SettingsError);

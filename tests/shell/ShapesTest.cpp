@@ -7,8 +7,7 @@
 #include <gtest/gtest.h>
 
 // Names the phone in failure messages; it has to live beside PhoneShape for GoogleTest to find it.
-inline void PrintTo(const PhoneShape &shape, std::ostream *os)
-{
+inline void PrintTo(const PhoneShape &shape, std::ostream *os) {
     *os << shape.name;
 }
 
@@ -17,15 +16,13 @@ namespace {
 // Half a unit of slack for anti-aliased edges.
 constexpr double kSlack = 0.5;
 
-std::string shapeName(const ::testing::TestParamInfo<PhoneShape> &row)
-{
+std::string shapeName(const ::testing::TestParamInfo<PhoneShape> &row) {
     QString label = QString::fromLatin1(row.param.name);
     label.remove(QLatin1Char('-'));
     return label.toStdString();
 }
 
-const tl::ScrollView *scrollViewOf(const QGraphicsItem *item)
-{
+const tl::ScrollView *scrollViewOf(const QGraphicsItem *item) {
     for (const QGraphicsItem *a = item->parentItem(); a; a = a->parentItem()) {
         if (const auto *view = dynamic_cast<const tl::ScrollView *>(a->toGraphicsObject()))
             return view;
@@ -38,8 +35,7 @@ class EveryScreen : public ::testing::TestWithParam<PhoneShape> {};
 // On every phone shape, in both languages: no text runs out of the content area (texts in
 // a scroll view may run below it, since scrolling brings them in, but never out sideways),
 // and every control stands where a finger can reach it.
-TEST_P(EveryScreen, KeepsItsTextsAndControlsOnScreen)
-{
+TEST_P(EveryScreen, KeepsItsTextsAndControlsOnScreen) {
     TestApp t(GetParam().pixels);
     const QRectF area(0, 0, t.W(), t.H());
     const QStringList scenes = t.app().rt().scenes().names();
@@ -49,15 +45,16 @@ TEST_P(EveryScreen, KeepsItsTextsAndControlsOnScreen)
         t.state().go = 10;
         t.state().pic = 8;
         for (const QString &scene : scenes) {
-            t.go(scene == QStringLiteral("scene1") ? QStringLiteral("historia") : QStringLiteral("scene1"));
+            t.go(scene == QStringLiteral("scene1") ? QStringLiteral("historia")
+                                                   : QStringLiteral("scene1"));
             t.go(scene);
             t.wait(700);
             for (tl::DisplayObject *object : t.objects()) {
                 const QRectF r = object->sceneBoundingRect();
                 const tl::ScrollView *view = scrollViewOf(object);
                 const QString what = QStringLiteral("%1 (%2) \"%3\" on %4/%5 at %6,%7 %8x%9")
-                                         .arg(tl::DisplayObject::kindName(object->kind()), object->name(),
-                                              object->textContent().left(30), scene)
+                                         .arg(tl::DisplayObject::kindName(object->kind()),
+                                              object->name(), object->textContent().left(30), scene)
                                          .arg(idio)
                                          .arg(r.x())
                                          .arg(r.y())
@@ -74,7 +71,8 @@ TEST_P(EveryScreen, KeepsItsTextsAndControlsOnScreen)
                 if (object->kind() == tl::DisplayObject::Kind::Button ||
                     object->kind() == tl::DisplayObject::Kind::Switch) {
                     // The section menu's buttons wait above the screen while it is closed.
-                    const auto *parent = dynamic_cast<const tl::DisplayObject *>(object->parentObject());
+                    const auto *parent =
+                        dynamic_cast<const tl::DisplayObject *>(object->parentObject());
                     if (parent && parent->name() == QStringLiteral("panel"))
                         continue;
                     const QPointF c = r.center();

@@ -6,29 +6,26 @@
 
 namespace {
 
-QStringList slideLines()
-{
+QStringList slideLines() {
     QStringList lines = tl::consoleHistory();
-    lines.removeIf([](const QString &line) { return !line.startsWith(QStringLiteral("slides\t")); });
+    lines.removeIf(
+        [](const QString &line) { return !line.startsWith(QStringLiteral("slides\t")); });
     return lines;
 }
 
-QString indicator(TestApp &t)
-{
+QString indicator(TestApp &t) {
     return t.find(QStringLiteral("indicator"))->file();
 }
 
-TEST(Slideshow, EveryPhaseThatReachesThePhotographIsTraced)
-{
+TEST(Slideshow, EveryPhaseThatReachesThePhotographIsTraced) {
     TestApp t;
     tl::clearConsoleHistory();
     t.driver().drag({200, 300}, {150, 300}, 3);
-    EXPECT_EQ(slideLines(), (QStringList{"slides\tpressed", "slides\tmoved", "slides\tmoved", "slides\tmoved",
-                                  "slides\treleased"}));
+    EXPECT_EQ(slideLines(), (QStringList{"slides\tpressed", "slides\tmoved", "slides\tmoved",
+                                         "slides\tmoved", "slides\treleased"}));
 }
 
-TEST(Slideshow, ATapSnapsBackToTheSameSlide)
-{
+TEST(Slideshow, ATapSnapsBackToTheSameSlide) {
     TestApp t;
     t.tap(160, 300);
     t.wait(500);
@@ -36,8 +33,7 @@ TEST(Slideshow, ATapSnapsBackToTheSameSlide)
     EXPECT_DOUBLE_EQ(t.find(QStringLiteral("slide1"))->x(), 0.5 * t.W());
 }
 
-TEST(Slideshow, ACancelAfterALongLeftDragMovesOnThenSnapsToTheNewSlide)
-{
+TEST(Slideshow, ACancelAfterALongLeftDragMovesOnThenSnapsToTheNewSlide) {
     TestApp t;
     t.driver().press({250, 300});
     t.wait(16);
@@ -55,20 +51,17 @@ struct Start {
     bool reachesSlides;
 };
 
-void PrintTo(const Start &s, std::ostream *os)
-{
+void PrintTo(const Start &s, std::ostream *os) {
     *os << s.label;
 }
 
-std::string startName(const ::testing::TestParamInfo<Start> &row)
-{
+std::string startName(const ::testing::TestParamInfo<Start> &row) {
     return row.param.label;
 }
 
 class SlideshowStart : public ::testing::TestWithParam<Start> {};
 
-TEST_P(SlideshowStart, OnlyTouchesThatNoControlTakesReachTheSlides)
-{
+TEST_P(SlideshowStart, OnlyTouchesThatNoControlTakesReachTheSlides) {
     const Start s = GetParam();
     TestApp t;
     // Open the menu so that the section buttons can be touched.
@@ -92,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, SlideshowStart,
                                            Start{"photograph", "slide1", true}),
                          startName);
 
-TEST(Slideshow, ATouchThatEndsOverAButtonStaysWithTheSlides)
-{
+TEST(Slideshow, ATouchThatEndsOverAButtonStaysWithTheSlides) {
     TestApp t;
     t.driver().drag({310, 300}, TestApp::centreOf(t.find(QStringLiteral("home"))));
     t.wait(500);
@@ -101,8 +93,7 @@ TEST(Slideshow, ATouchThatEndsOverAButtonStaysWithTheSlides)
     EXPECT_EQ(t.state().idio, std::nullopt);
 }
 
-TEST(Slideshow, ANewMoveStopsTheIncomingSlideWhereItIs)
-{
+TEST(Slideshow, ANewMoveStopsTheIncomingSlideWhereItIs) {
     TestApp t;
     t.driver().drag({250, 300}, {100, 300});
     t.wait(48);

@@ -6,13 +6,11 @@
 
 // Lets test failures show Qt strings as text rather than bytes.
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
+inline void PrintTo(const QString &s, std::ostream *os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
+inline void PrintTo(const QStringList &list, std::ostream *os) {
     *os << '{';
     for (qsizetype i = 0; i < list.size(); ++i)
         *os << (i ? ", \"" : "\"") << list.at(i).toStdString() << '"';

@@ -7,8 +7,7 @@
 
 #include <functional>
 
-TestApp::TestApp(QSize screen, bool device)
-{
+TestApp::TestApp(QSize screen, bool device) {
     AppOptions options;
     options.screen = screen;
     options.device = device;
@@ -22,46 +21,38 @@ TestApp::TestApp(QSize screen, bool device)
     m_driver->wait(0);
 }
 
-TestApp::~TestApp()
-{
+TestApp::~TestApp() {
     m_driver.reset();
     m_app.reset();
 }
 
-QString TestApp::assetDir()
-{
+QString TestApp::assetDir() {
     return QStringLiteral(TESSALINE_TEST_ASSET_DIR);
 }
 
-Settings TestApp::settings()
-{
+Settings TestApp::settings() {
     return Settings::load(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
 }
 
-QString TestApp::scene() const
-{
+QString TestApp::scene() const {
     return m_app->rt().scenes().current();
 }
 
-void TestApp::go(const QString &scene)
-{
+void TestApp::go(const QString &scene) {
     m_app->rt().scenes().gotoScene(scene);
     m_driver->wait(0);
 }
 
-QPointF TestApp::centreOf(const tl::DisplayObject *object)
-{
+QPointF TestApp::centreOf(const tl::DisplayObject *object) {
     return object->sceneBoundingRect().center();
 }
 
-void TestApp::tap(const tl::DisplayObject *object)
-{
+void TestApp::tap(const tl::DisplayObject *object) {
     m_driver->tap(centreOf(object));
 }
 
 namespace {
-void walk(QGraphicsItem *item, const std::function<void(tl::DisplayObject *)> &visit)
-{
+void walk(QGraphicsItem *item, const std::function<void(tl::DisplayObject *)> &visit) {
     for (QGraphicsItem *child : item->childItems()) {
         auto *object = dynamic_cast<tl::DisplayObject *>(child->toGraphicsObject());
         if (!object || !object->isVisible())
@@ -72,8 +63,7 @@ void walk(QGraphicsItem *item, const std::function<void(tl::DisplayObject *)> &v
 }
 } // namespace
 
-tl::DisplayObject *TestApp::find(const QString &name) const
-{
+tl::DisplayObject *TestApp::find(const QString &name) const {
     tl::DisplayObject *found = nullptr;
     walk(m_app->rt().stage().root(), [&](tl::DisplayObject *o) {
         if (!found && o->name() == name)
@@ -82,11 +72,11 @@ tl::DisplayObject *TestApp::find(const QString &name) const
     return found;
 }
 
-QList<tl::DisplayObject *> TestApp::objects(const QString &kind, const QString &file) const
-{
+QList<tl::DisplayObject *> TestApp::objects(const QString &kind, const QString &file) const {
     QList<tl::DisplayObject *> found;
     walk(m_app->rt().stage().root(), [&](tl::DisplayObject *o) {
-        if ((kind.isEmpty() || tl::DisplayObject::kindName(o->kind()) == kind) && (file.isEmpty() || o->file() == file))
+        if ((kind.isEmpty() || tl::DisplayObject::kindName(o->kind()) == kind) &&
+            (file.isEmpty() || o->file() == file))
             found.append(o);
     });
     return found;

@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 // Every test runs offscreen, with the app's own fonts and no desktop integration.
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
