@@ -155,10 +155,10 @@ QString findAssetDir(const QString &given) {
 #ifdef Q_OS_ANDROID
     return QStringLiteral("assets:/assets");
 #endif
-    const QString env = qEnvironmentVariable("TESSALINE_ASSETS");
+    QString env = qEnvironmentVariable("TESSALINE_ASSETS");
     if (!env.isEmpty())
         return env;
-    const QString beside = QDir(appDir()).filePath(QStringLiteral("assets"));
+    QString beside = QDir(appDir()).filePath(QStringLiteral("assets"));
     if (QFileInfo::exists(beside))
         return beside;
     return QDir(appDir()).filePath(QStringLiteral("../share/tessaline/assets"));
@@ -170,7 +170,7 @@ QString findSettingsFile(const QString &given) {
 #ifdef Q_OS_ANDROID
     return QStringLiteral("assets:/settings.json");
 #endif
-    const QString beside = QDir(appDir()).filePath(QStringLiteral("settings.json"));
+    QString beside = QDir(appDir()).filePath(QStringLiteral("settings.json"));
     if (QFileInfo::exists(beside))
         return beside;
     return QDir(appDir()).filePath(QStringLiteral("../share/tessaline/settings.json"));

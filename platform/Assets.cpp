@@ -46,11 +46,11 @@ QString Assets::suffixFor(double displayScale) {
 }
 
 QString Assets::resolve(const QString &name) const {
-    const QString plain = QDir(m_root).filePath(name);
+    QString plain = QDir(m_root).filePath(name);
     const QString suffix = suffixFor(m_displayScale);
     if (!suffix.isEmpty()) {
         const QFileInfo info(plain);
-        const QString variant = info.path() + QLatin1Char('/') + info.completeBaseName() + suffix +
+        QString variant = info.path() + QLatin1Char('/') + info.completeBaseName() + suffix +
                                 QLatin1Char('.') + info.suffix();
         if (QFileInfo::exists(variant))
             return variant;

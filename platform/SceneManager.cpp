@@ -14,7 +14,7 @@ SceneManager::SceneManager(Stage &stage, QObject *parent)
 void SceneManager::add(const QString &name, Factory factory) {
     if (!m_factories.contains(name))
         m_order.append(name);
-    m_factories.insert(name, std::move(factory));
+    m_factories.emplace(name, std::move(factory));
 }
 
 Screen *SceneManager::currentScreen() const {
