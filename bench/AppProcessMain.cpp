@@ -1,0 +1,136 @@
+// The app as a whole process, for the figures that only a whole process shows.
+//   --first-frame       starts as the app does on a phone and exits after the first frame of
+//                       the home screen (the cold start)
+//   --tour FILE         visits every screen once, each drawn, and writes how long each first
+//                       visit took and the memory it left
+//   --round-trips N FILE  goes catalogo, go71, fotografias, go71, catalogo N times and writes
+//                       the resident memory after each trip
+#include "bench/BenchApp.h"
+#include "bench/FirstFrameExit.h"
+#include "bench/Memory.h"
+#include "platform/SceneManager.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+namespace {
+
+// The thumbnails of model 71, which the round trips open in turn.
+constexpr int kModel = 71;
+constexpr int kModelPhotos = 6;
+
+int usage() {
+    std::fputs("usage: tessaline_bench_app --first-frame | --tour FILE | --round-trips N FILE\n",
+               stderr);
+    return 2;
+}
+
+bool writeReport(const QString &path, const QJsonObject &report) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    out.write(QJsonDocument(report).toJson(QJsonDocument::Compact));
+    return true;
+}
+
+// What main does for the phone, up to the first frame of the home screen, then exit.
+int firstFrame() {
+    AppOptions options;
+    options.screen = QSize(640, 1136);
+    options.assetRoot = BenchApp::assetDir();
+    options.settings = Settings::load(BenchApp::settingsFile());
+    App app(options);
+    FirstFrameExit exit(app.rt().stage().view().viewport());
+    app.start();
+    const int status = QApplication::exec();
+    return exit.painted() ? status : 1;
+}
+
+double msSince(const QElapsedTimer &timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// One visit: the request, the build, and what it leaves queued, the window's frame included.
+double visit(BenchApp &bench, const QString &scene) {
+    QElapsedTimer timer;
+    timer.start();
+    const int frames = bench.windowFrames();
+    bench.go(scene);
+    bench.flush();
+    const double ms = msSince(timer);
+    if (bench.windowFrames() == frames)
+        std::fprintf(stderr, "%s: the window drew no frame\n", qPrintable(scene));
+    return ms;
+}
+
+int tour(const QString &path) {
+    BenchApp bench({.windowPaints = true});
+    QJsonArray visits;
+    for (const QString &scene : bench.scenes()) {
+        // Home was built by the start itself: its first visit is the cold start's.
+        if (scene != bench.app().rt().scenes().current())
+            visits.append(QJsonObject{{QStringLiteral("scene"), scene},
+                                      {QStringLiteral("ms"), visit(bench, scene)}});
+        // What the user does between two screens: the motions end, and home's menu opens.
+        bench.settle(scene);
+    }
+    const QJsonObject report{{QStringLiteral("visits"), visits},
+                             {QStringLiteral("residentKiB"), memory::residentKiB()},
+                             {QStringLiteral("peakKiB"), memory::peakResidentKiB()}};
+    return writeReport(path, report) ? 0 : 1;
+}
+
+int roundTrips(int trips, const QString &path) {
+    BenchApp bench({.windowPaints = true});
+    const QString model = QStringLiteral("go%1").arg(kModel);
+    visit(bench, QStringLiteral("catalogo"));
+    QJsonArray resident;
+    resident.append(memory::residentKiB());
+    for (int trip = 0; trip < trips; ++trip) {
+        visit(bench, model);
+        // As the thumbnail does before it opens the gallery: each trip the next photograph.
+        bench.state().go = kModel;
+        bench.state().pic = 1 + trip % kModelPhotos;
+        visit(bench, QStringLiteral("fotografias"));
+        visit(bench, model);
+        visit(bench, QStringLiteral("catalogo"));
+        resident.append(memory::residentKiB());
+    }
+    const QJsonObject report{{QStringLiteral("residentKiB"), resident},
+                             {QStringLiteral("peakKiB"), memory::peakResidentKiB()}};
+    return writeReport(path, report) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaline"));
+    const QStringList args = QApplication::arguments().mid(1);
+    try {
+        if (args.size() == 1 && args[0] == QLatin1String("--first-frame"))
+            return firstFrame();
+        if (args.size() == 2 && args[0] == QLatin1String("--tour"))
+            return tour(args[1]);
+        if (args.size() == 3 && args[0] == QLatin1String("--round-trips")) {
+            bool ok = false;
+            const int trips = args[1].toInt(&ok);
+            return ok && trips > 0 ? roundTrips(trips, args[2]) : usage();
+        }
+    } catch (const SettingsError &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return usage();
+}

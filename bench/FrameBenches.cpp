@@ -1,0 +1,197 @@
+#include "bench/FrameBenches.h"
+
+#include "bench/BenchApp.h"
+#include "bench/FloorView.h"
+#include "bench/Samples.h"
+#include "bench/Stopwatch.h"
+#include "platform/Clock.h"
+#include "platform/DisplayObject.h"
+
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kFrameMs = tl::AnimationClock::kFrameMs;
+
+// Home: eight slides; a swipe is a press, two moves and a release 0.5 W to the side, and
+// its slide comes in over 400 ms.
+constexpr int kSlides = 8;
+constexpr int kSlideFrames = 400 / kFrameMs + 1;
+// Catalogue: a finger moves this far each frame, for this many frames, then lets go and the
+// column flings on.
+constexpr double kScrollStep = 30; // units per frame
+constexpr int kDragFrames = 12;
+constexpr int kFlingFrames = 20;
+// Pinch: two fingers about the clipping's centre, their half spread swinging between these
+// (units), turning this much each frame, lifted and put down again after a while.
+constexpr double kSpreadLow = 20;
+constexpr double kSpreadHigh = 80;
+constexpr double kTurnPerFrame = 3; // degrees
+constexpr int kGestureFrames = 60;
+
+void report(benchmark::State &state, const Samples &frames) {
+    state.counters["median_ms"] = frames.median();
+    state.counters["p99_ms"] = frames.percentile(99);
+    state.counters["max_ms"] = frames.max();
+}
+
+// The frame's work that is not drawing (the tick of the clock) stays outside the measure.
+double timedFrame(BenchApp &app) {
+    app.app().rt().clock().advanceBy(kFrameMs);
+    const Stopwatch watch;
+    app.drawFrame();
+    return watch.ms();
+}
+
+void floorFrame(benchmark::State &state, FloorView &floor) {
+    QImage image(FloorView::kScreenWidth, FloorView::kScreenHeight,
+                 QImage::Format_ARGB32_Premultiplied);
+    Samples frames;
+    for (auto _ : state) {
+        const Stopwatch watch;
+        {
+            QPainter painter(&image);
+            floor.render(&painter);
+        }
+        const double ms = watch.ms();
+        state.SetIterationTime(ms / 1e3);
+        frames.add(ms);
+    }
+    report(state, frames);
+}
+
+void slideFrames(benchmark::State &state, BenchApp &app) {
+    app.state().idio = 1;
+    app.settle(QStringLiteral("scene1"));
+    const double W = app.W();
+    const double H = app.H();
+    int slide = 1;
+    int direction = 1; // 1: the next slide, from the right
+    int sinceSwipe = kSlideFrames;
+    Samples frames;
+    for (auto _ : state) {
+        if (sinceSwipe >= kSlideFrames) {
+            if (slide + direction < 1 || slide + direction > kSlides)
+                direction = -direction;
+            const QPointF from(W / 2 + direction * W / 4, H / 2);
+            app.driver().drag(from, from - QPointF(direction * W / 2, 0), 2);
+            slide += direction;
+            sinceSwipe = 0;
+        }
+        const double ms = timedFrame(app);
+        state.SetIterationTime(ms / 1e3);
+        frames.add(ms);
+        ++sinceSwipe;
+    }
+    report(state, frames);
+}
+
+void scrollFrames(benchmark::State &state, BenchApp &app) {
+    app.state().idio = 1;
+    app.state().zo = 0;
+    app.settle(QStringLiteral("scene1"));
+    app.settle(QStringLiteral("catalogo"));
+    const double W = app.W();
+    const double H = app.H();
+    const QPointF start(W / 2, 0.55 * H);
+    int frame = 0;
+    double direction = -1; // the finger goes up: the column moves up
+    QPointF finger = start;
+    Samples frames;
+    for (auto _ : state) {
+        const int phase = frame % (kDragFrames + kFlingFrames);
+        if (phase == 0) {
+            finger = start;
+            app.driver().press(finger);
+        }
+        if (phase < kDragFrames) {
+            finger.ry() += direction * kScrollStep;
+            app.driver().move(finger);
+        } else if (phase == kDragFrames) {
+            app.driver().release(finger);
+        }
+        if (phase == kDragFrames + kFlingFrames - 1)
+            direction = -direction;
+        const double ms = timedFrame(app);
+        state.SetIterationTime(ms / 1e3);
+        frames.add(ms);
+        ++frame;
+    }
+    if (app.driver().fingerDown(1))
+        app.driver().release(finger);
+    report(state, frames);
+}
+
+void pinchFrames(benchmark::State &state, BenchApp &app) {
+    app.state().idio = 1;
+    const QString page = QStringLiteral("news1");
+    app.settle(QStringLiteral("noticias"));
+    app.settle(page);
+    const tl::DisplayObject *clipping = app.find(QStringLiteral("clipping"));
+    if (!clipping) {
+        state.SkipWithError("no clipping on news1");
+        return;
+    }
+    const QPointF centre = BenchApp::centreOf(clipping);
+    const auto finger = [&](int frame, int id) {
+        const double t = double(frame) / kGestureFrames;
+        const double spread = kSpreadLow + (kSpreadHigh - kSpreadLow) *
+                                               (0.5 - 0.5 * std::cos(2 * std::numbers::pi * t));
+        const double angle = (frame * kTurnPerFrame + (id == 2 ? 180 : 0)) * std::numbers::pi / 180;
+        return centre + QPointF(std::cos(angle), std::sin(angle)) * spread;
+    };
+    int frame = 0;
+    Samples frames;
+    for (auto _ : state) {
+        const int phase = frame % kGestureFrames;
+        if (phase == 0) {
+            app.driver().press(finger(0, 1), 1);
+            app.driver().press(finger(0, 2), 2);
+        } else {
+            app.driver().move(finger(phase, 1), 1);
+            app.driver().move(finger(phase, 2), 2);
+        }
+        const double ms = timedFrame(app);
+        state.SetIterationTime(ms / 1e3);
+        frames.add(ms);
+        ++frame;
+        if (phase == kGestureFrames - 1) {
+            app.driver().release(finger(phase, 1), 1);
+            app.driver().release(finger(phase, 2), 2);
+            // The page anew, its clipping back where it starts.
+            app.settle(QStringLiteral("noticias"));
+            app.settle(page);
+        }
+    }
+    for (int id : {1, 2}) {
+        if (app.driver().fingerDown(id))
+            app.driver().release(finger(0, id), id);
+    }
+    report(state, frames);
+}
+
+benchmark::internal::Benchmark *frameBench(benchmark::internal::Benchmark *bench,
+                                           const RunSize &size) {
+    return bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(size.frames);
+}
+
+} // namespace
+
+void registerFrameBenches(BenchApp &app, FloorView &floor, const RunSize &size) {
+    frameBench(benchmark::RegisterBenchmark(
+                   "floor/frame", [&floor](benchmark::State &state) { floorFrame(state, floor); }),
+               size);
+    frameBench(benchmark::RegisterBenchmark(
+                   "frame/slide", [&app](benchmark::State &state) { slideFrames(state, app); }),
+               size);
+    frameBench(benchmark::RegisterBenchmark(
+                   "frame/scroll", [&app](benchmark::State &state) { scrollFrames(state, app); }),
+               size);
+    frameBench(benchmark::RegisterBenchmark(
+                   "frame/pinch", [&app](benchmark::State &state) { pinchFrames(state, app); }),
+               size);
+}

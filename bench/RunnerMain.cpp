@@ -1,0 +1,528 @@
+// Runs every benchmark of the app and prints one table: the whole-process figures against
+// the floor (interleaved runs, medians), then the in-process ones from Google Benchmark,
+// each against its budget. The full run exits non-zero when a budget is missed; --quick
+// runs a short form and exits non-zero only when a figure is past its budget by the guard's
+// wide margin, judged as a ratio to the floor of the same run.
+#include "bench/Budgets.h"
+#include "bench/ChildProcess.h"
+#include "bench/Report.h"
+#include "bench/Samples.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+#include <sched.h>
+#include <thread>
+
+namespace {
+
+// Every scene of the app; those not built yet are listed as such.
+const QStringList kScenes{
+    "scene1", "historia", "origem", "quemsomos",   "notas",   "contactos", "catalogo", "go1",
+    "go2",    "go3",      "go4",    "go5",         "go6",     "go71",      "go72",     "go8",
+    "go91",   "go92",     "go10",   "fotografias", "drovels", "noticias",  "news1",    "news2",
+    "news3",  "news4",    "news5",  "news9",       "news16",  "news17",    "news18"};
+constexpr int kRoundTrips = 100;
+constexpr double kKiBPerMiB = 1024;
+
+struct Options {
+    bool quick = false;
+    QString keep; // a folder to leave the raw results in
+};
+
+struct Plan {
+    int rounds;   // interleaved whole-process rounds
+    int tripRuns; // processes doing the round trips
+    static Plan full() { return {15, 3}; }
+    static Plan quick() { return {5, 1}; }
+};
+
+QString ms(double value) {
+    return value >= 100  ? QString::number(value, 'f', 0) + QStringLiteral(" ms")
+           : value >= 10 ? QString::number(value, 'f', 1) + QStringLiteral(" ms")
+                         : QString::number(value, 'f', 2) + QStringLiteral(" ms");
+}
+
+QString mib(double kib) {
+    return QString::number(kib / kKiBPerMiB, 'f', 1) + QStringLiteral(" MiB");
+}
+
+QString times(double ratio) {
+    return QString::number(ratio, 'f', ratio >= 10 ? 0 : 2) + QStringLiteral("x");
+}
+
+QString percent(double share) {
+    return QString::number(share * 100, 'f', 1) + QStringLiteral(" %");
+}
+
+QString range(const Samples &s, QString (*format)(double)) {
+    return format(s.min()) + QStringLiteral(" - ") + format(s.max());
+}
+
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return QString::fromLatin1(fields.mid(0, 3).join(' '));
+}
+
+QJsonObject readJson(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = file.readAll();
+    // Google Benchmark writes a spread of nothing (0 / 0) as nan, which JSON has no word for.
+    text.replace(": -nan", ": null").replace(": nan", ": null");
+    return QJsonDocument::fromJson(text).object();
+}
+
+// What the whole-process runs gave.
+struct WholeProcess {
+    Samples floorWall, floorPeak, appWall, appPeak, tourPeak, tripPeak, tripGrowth;
+    QMap<QString, Samples> firstVisit;
+    QStringList failures;
+};
+
+class Runner {
+public:
+    Runner(const Options &options, const QString &binDir, const QString &work)
+        : m_options(options)
+        , m_plan(options.quick ? Plan::quick() : Plan::full())
+        , m_bin(binDir)
+        , m_work(work) {}
+
+    int run();
+
+private:
+    ChildRun child(const QString &program, const QStringList &args) {
+        return runChild(m_bin.filePath(program), args,
+                        m_work.filePath(QStringLiteral("children.out")),
+                        m_work.filePath(QStringLiteral("children.err")));
+    }
+    void wholeProcess();
+    void roundTrips();
+    bool inProcess();
+    void reportWholeProcess();
+    void reportInProcess();
+    double inProcessGuard(double figureMs, double budgetMs) const;
+
+    Options m_options;
+    Plan m_plan;
+    QDir m_bin;
+    QDir m_work;
+    WholeProcess m_whole;
+    // Google Benchmark's results by benchmark (its name without the run's settings), then
+    // by aggregate ("median", "cv", …; "" for a single run).
+    QMap<QString, QMap<QString, QJsonObject>> m_bench;
+    double m_floorFrameMs = 0;
+    Report m_report;
+};
+
+void Runner::wholeProcess() {
+    const QString floor = QStringLiteral("tessaline_bench_floor");
+    const QString app = QStringLiteral("tessaline_bench_app");
+    for (int round = 0; round < m_plan.rounds; ++round) {
+        const QString tourFile = m_work.filePath(QStringLiteral("tour-%1.json").arg(round));
+        const auto runFloor = [&] {
+            const ChildRun r = child(floor, {});
+            if (!r.ok())
+                m_whole.failures.append(QStringLiteral("the floor exited with %1").arg(r.exitCode));
+            m_whole.floorWall.add(r.wallMs);
+            m_whole.floorPeak.add(double(r.peakKiB));
+        };
+        const auto runApp = [&] {
+            const ChildRun r = child(app, {QStringLiteral("--first-frame")});
+            if (!r.ok())
+                m_whole.failures.append(
+                    QStringLiteral("the cold start exited with %1").arg(r.exitCode));
+            m_whole.appWall.add(r.wallMs);
+            m_whole.appPeak.add(double(r.peakKiB));
+        };
+        const auto runTour = [&] {
+            const ChildRun r = child(app, {QStringLiteral("--tour"), tourFile});
+            if (!r.ok()) {
+                m_whole.failures.append(QStringLiteral("the tour exited with %1").arg(r.exitCode));
+                return;
+            }
+            m_whole.tourPeak.add(double(r.peakKiB));
+            const QJsonArray visits = readJson(tourFile).value(QStringLiteral("visits")).toArray();
+            for (const QJsonValue &v : visits) {
+                const QJsonObject visit = v.toObject();
+                m_whole.firstVisit[visit.value(QStringLiteral("scene")).toString()].add(
+                    visit.value(QStringLiteral("ms")).toDouble());
+            }
+        };
+        // Interleaved, and in turn first and last, so that a slow spell of the machine
+        // falls on both sides alike.
+        if (round % 2 == 0) {
+            runFloor();
+            runApp();
+            runTour();
+        } else {
+            runTour();
+            runApp();
+            runFloor();
+        }
+    }
+}
+
+void Runner::roundTrips() {
+    for (int run = 0; run < m_plan.tripRuns; ++run) {
+        const QString file = m_work.filePath(QStringLiteral("trips-%1.json").arg(run));
+        const ChildRun r =
+            child(QStringLiteral("tessaline_bench_app"),
+                  {QStringLiteral("--round-trips"), QString::number(kRoundTrips), file});
+        if (!r.ok()) {
+            m_whole.failures.append(
+                QStringLiteral("the round trips exited with %1").arg(r.exitCode));
+            continue;
+        }
+        const QJsonArray resident = readJson(file).value(QStringLiteral("residentKiB")).toArray();
+        if (resident.size() <= kRoundTrips)
+            continue;
+        m_whole.tripPeak.add(double(r.peakKiB));
+        m_whole.tripGrowth.add(resident.at(kRoundTrips).toDouble() -
+                               resident.at(budget::kGrowthFromTrip).toDouble());
+    }
+}
+
+QString benchName(const QString &runName) {
+    qsizetype cut = runName.size();
+    for (const char *setting : {"/iterations:", "/min_time:", "/repeats:", "/manual_time"}) {
+        const qsizetype at = runName.indexOf(QLatin1String(setting));
+        if (at >= 0)
+            cut = qMin(cut, at);
+    }
+    return runName.left(cut);
+}
+
+double toMs(const QJsonObject &entry, double value) {
+    const QString unit = entry.value(QStringLiteral("time_unit")).toString();
+    if (unit == QLatin1String("us"))
+        return value / 1e3;
+    if (unit == QLatin1String("ns"))
+        return value / 1e6;
+    if (unit == QLatin1String("s"))
+        return value * 1e3;
+    return value;
+}
+
+bool Runner::inProcess() {
+    const QString json = m_work.filePath(QStringLiteral("inprocess.json"));
+    QStringList args{QStringLiteral("--benchmark_out=") + json,
+                     QStringLiteral("--benchmark_out_format=json")};
+    if (m_options.quick)
+        args.prepend(QStringLiteral("--quick"));
+    const ChildRun r = child(QStringLiteral("tessaline_bench_inproc"), args);
+    if (!r.ok()) {
+        m_whole.failures.append(
+            QStringLiteral("the in-process benches exited with %1").arg(r.exitCode));
+        return false;
+    }
+    for (const QJsonValue &v : readJson(json).value(QStringLiteral("benchmarks")).toArray()) {
+        const QJsonObject entry = v.toObject();
+        const QString name = benchName(entry.value(QStringLiteral("run_name")).toString());
+        m_bench[name][entry.value(QStringLiteral("aggregate_name")).toString()] = entry;
+    }
+    m_floorFrameMs = m_bench.value(QStringLiteral("floor/frame"))
+                         .value(QString())
+                         .value(QStringLiteral("median_ms"))
+                         .toDouble();
+    return m_floorFrameMs > 0;
+}
+
+// How many times over its budget an in-process figure stands, both read as multiples of
+// the floor's frame: this run's for the figure, the reference machine's for the budget.
+double Runner::inProcessGuard(double figureMs, double budgetMs) const {
+    const double figure = figureMs / m_floorFrameMs;
+    const double allowed = budgetMs / budget::kReferenceFloorFrameMs;
+    return figure / allowed;
+}
+
+void Runner::reportWholeProcess() {
+    const WholeProcess &w = m_whole;
+    const bool quick = m_options.quick;
+    const double floorWall = w.floorWall.median();
+    const double floorPeak = w.floorPeak.median();
+    m_report.section(
+        QStringLiteral("whole process"),
+        QStringLiteral("Whole process, medians of %1 interleaved runs of each").arg(m_plan.rounds),
+        {QStringLiteral("figure"), QStringLiteral("median"), QStringLiteral("min - max"),
+         QStringLiteral("vs floor"), QStringLiteral("budget"), QStringLiteral("result")});
+    m_report.row({QStringLiteral("floor: start to first frame and exit"), ms(floorWall),
+                  range(w.floorWall, ms), times(1)});
+    m_report.row({QStringLiteral("floor: peak resident"), mib(floorPeak), range(w.floorPeak, mib),
+                  times(1)});
+
+    const double cold = w.appWall.median() / floorWall;
+    m_report.check({QStringLiteral("cold start: start to first frame of home and exit"),
+                    ms(w.appWall.median()), range(w.appWall, ms), times(cold),
+                    QStringLiteral("<= ") + times(budget::kColdStartOfFloor)},
+                   cold <= budget::kColdStartOfFloor,
+                   quick && cold > budget::kGuardTimeMargin * budget::kColdStartOfFloor);
+    m_report.row({QStringLiteral("cold start: peak resident"), mib(w.appPeak.median()),
+                  range(w.appPeak, mib), times(w.appPeak.median() / floorPeak)});
+
+    const double tour = w.tourPeak.median() / floorPeak;
+    m_report.check({QStringLiteral("tour of every screen: peak resident"), mib(w.tourPeak.median()),
+                    range(w.tourPeak, mib), times(tour),
+                    QStringLiteral("<= ") + times(budget::kTourMemoryOfFloor)},
+                   tour <= budget::kTourMemoryOfFloor,
+                   quick && tour > budget::kGuardMemoryMargin * budget::kTourMemoryOfFloor);
+    if (!w.tripPeak.empty()) {
+        m_report.row({QStringLiteral("%1 catalogue round trips: peak resident").arg(kRoundTrips),
+                      mib(w.tripPeak.median()), range(w.tripPeak, mib),
+                      times(w.tripPeak.median() / floorPeak)});
+        const double growth = w.tripGrowth.median() / floorPeak;
+        m_report.check({QStringLiteral("round trips: growth, trip %1 to %2")
+                            .arg(budget::kGrowthFromTrip)
+                            .arg(kRoundTrips),
+                        mib(w.tripGrowth.median()), range(w.tripGrowth, mib), percent(growth),
+                        QStringLiteral("<= ") + percent(budget::kRoundTripGrowthOfFloor)},
+                       growth <= budget::kRoundTripGrowthOfFloor,
+                       quick &&
+                           growth > budget::kGuardTimeMargin * budget::kRoundTripGrowthOfFloor);
+    }
+    m_report.note(
+        QStringLiteral(
+            "round trips: catalogo, go71, fotografias (the next photograph each time), go71, "
+            "catalogo; %1 process(es)")
+            .arg(m_plan.tripRuns));
+}
+
+void Runner::reportInProcess() {
+    const bool quick = m_options.quick;
+    const QJsonObject floor = m_bench.value(QStringLiteral("floor/frame")).value(QString());
+    m_report.section(
+        QString(),
+        QStringLiteral("In process (Google Benchmark), 640x1136 at 2 device pixels per unit"),
+        {QStringLiteral("unit"), QStringLiteral("median"), QStringLiteral("p99")});
+    m_report.row({QStringLiteral("floor frame: the floor's photograph drawn once"),
+                  ms(m_floorFrameMs), ms(floor.value(QStringLiteral("p99_ms")).toDouble())});
+    m_report.note(
+        QStringLiteral(
+            "\"x floor\" below: multiples of the floor frame; the guard reads budgets the same way "
+            "(%1 ms on the reference machine)")
+            .arg(budget::kReferenceFloorFrameMs));
+
+    // Scenes.
+    m_report.section(
+        QStringLiteral("scene"),
+        QStringLiteral(
+            "Scene builds: request to the end of the first frame; median of repetitions, "
+            "each the mean of its builds; first visit: a fresh app, median over processes"),
+        {QStringLiteral("scene"), QStringLiteral("median"), QStringLiteral("cv"),
+         QStringLiteral("build"), QStringLiteral("draw"), QStringLiteral("x floor"),
+         QStringLiteral("first visit"), QStringLiteral("budget"), QStringLiteral("result")});
+    QStringList notBuilt;
+    for (const QString &scene : kScenes) {
+        const auto runs = m_bench.value(QStringLiteral("scene/") + scene);
+        if (runs.isEmpty()) {
+            notBuilt.append(scene);
+            continue;
+        }
+        const QJsonObject median = runs.value(QStringLiteral("median"));
+        const double figure = toMs(median, median.value(QStringLiteral("real_time")).toDouble());
+        const double cv =
+            runs.value(QStringLiteral("cv")).value(QStringLiteral("real_time")).toDouble();
+        const bool visited = m_whole.firstVisit.contains(scene);
+        const double first = m_whole.firstVisit.value(scene).median();
+        m_report.check(
+            {scene, ms(figure), percent(cv),
+             ms(median.value(QStringLiteral("build_ms")).toDouble()),
+             ms(median.value(QStringLiteral("draw_ms")).toDouble()), times(figure / m_floorFrameMs),
+             visited ? ms(first) : QStringLiteral("cold start"),
+             QStringLiteral("<= ") + ms(budget::kSceneMs)},
+            figure <= budget::kSceneMs && first <= budget::kSceneMs,
+            quick && inProcessGuard(figure, budget::kSceneMs) > budget::kGuardTimeMargin);
+    }
+    if (!notBuilt.isEmpty())
+        m_report.note(QStringLiteral("not in the app yet: ") + notBuilt.join(QStringLiteral(", ")));
+    m_report.note(QStringLiteral(
+        "each build comes from the screen a user comes from (home, the section hub, the "
+        "model page); the budget holds for both columns; the guard judges the median, a "
+        "first visit being one sample per process"));
+
+    // Language switch.
+    m_report.section(
+        QStringLiteral("language switch"),
+        QStringLiteral(
+            "Language switch: release of a toggle to the end of the rebuilt screen's first frame"),
+        {QStringLiteral("screen"), QStringLiteral("median"), QStringLiteral("cv"),
+         QStringLiteral("in first frame"), QStringLiteral("x floor"), QStringLiteral("budget"),
+         QStringLiteral("result")});
+    for (const char *name : {"scene1", "catalogo", "notas"}) {
+        const auto runs = m_bench.value(QStringLiteral("switch/") + QLatin1String(name));
+        if (runs.isEmpty())
+            continue;
+        const QJsonObject median = runs.value(QStringLiteral("median"));
+        const double figure = toMs(median, median.value(QStringLiteral("real_time")).toDouble());
+        const bool inFirst =
+            runs.value(QStringLiteral("mean")).value(QStringLiteral("on_time")).toDouble() == 1;
+        m_report.check(
+            {QLatin1String(name), ms(figure),
+             percent(
+                 runs.value(QStringLiteral("cv")).value(QStringLiteral("real_time")).toDouble()),
+             inFirst ? QStringLiteral("yes") : QStringLiteral("NO"), times(figure / m_floorFrameMs),
+             QStringLiteral("<= ") + ms(budget::kSwitchMs)},
+            inFirst && figure <= budget::kSwitchMs,
+            quick &&
+                (!inFirst || inProcessGuard(figure, budget::kSwitchMs) > budget::kGuardTimeMargin));
+    }
+
+    // Frames.
+    m_report.section(QStringLiteral("frames"), QStringLiteral("Frames drawn during animations"),
+                     {QStringLiteral("animation"), QStringLiteral("median"), QStringLiteral("p99"),
+                      QStringLiteral("max"), QStringLiteral("p99 x floor"),
+                      QStringLiteral("budget p99"), QStringLiteral("result")});
+    const QList<std::pair<const char *, const char *>> animations{
+        {"frame/slide", "home slide coming in"},
+        {"frame/scroll", "catalogue dragged and flung"},
+        {"frame/pinch", "article clipping pinched and turned"}};
+    for (const auto &[key, label] : animations) {
+        const QJsonObject run = m_bench.value(QLatin1String(key)).value(QString());
+        if (run.isEmpty())
+            continue;
+        const double p99 = run.value(QStringLiteral("p99_ms")).toDouble();
+        m_report.check(
+            {QLatin1String(label), ms(run.value(QStringLiteral("median_ms")).toDouble()), ms(p99),
+             ms(run.value(QStringLiteral("max_ms")).toDouble()), times(p99 / m_floorFrameMs),
+             QStringLiteral("<= ") + ms(budget::kFrameDrawMs)},
+            p99 <= budget::kFrameDrawMs,
+            quick && inProcessGuard(p99, budget::kFrameDrawMs) > budget::kGuardTimeMargin);
+    }
+
+    // Justified text.
+    m_report.section(
+        QString(),
+        QStringLiteral("Justified text (justifyFull, body options: 0.8 W, LiberationSans 16)"),
+        {QStringLiteral("paragraph"), QStringLiteral("median"), QStringLiteral("cv"),
+         QStringLiteral("per word")});
+    const QJsonObject paragraphs =
+        m_bench.value(QStringLiteral("justify/paragraph")).value(QStringLiteral("median"));
+    m_report.row(
+        {QStringLiteral("each paragraph of the notes page"),
+         QString::number(paragraphs.value(QStringLiteral("per_paragraph_us")).toDouble(), 'f', 1) +
+             QStringLiteral(" us"),
+         percent(m_bench.value(QStringLiteral("justify/paragraph"))
+                     .value(QStringLiteral("cv"))
+                     .value(QStringLiteral("real_time"))
+                     .toDouble()),
+         QString()});
+    QMap<int, double> perWord;
+    for (int words : {10, 100, 1000, 10000}) {
+        const auto runs = m_bench.value(QStringLiteral("justify/words/%1").arg(words));
+        if (runs.isEmpty())
+            continue;
+        const QJsonObject median = runs.value(QStringLiteral("median"));
+        perWord[words] = median.value(QStringLiteral("per_word_us")).toDouble();
+        m_report.row(
+            {QStringLiteral("%1 words").arg(words),
+             ms(toMs(median, median.value(QStringLiteral("real_time")).toDouble())),
+             percent(
+                 runs.value(QStringLiteral("cv")).value(QStringLiteral("real_time")).toDouble()),
+             QString::number(perWord[words], 'f', 2) + QStringLiteral(" us")});
+    }
+    const auto fit = m_bench.value(QStringLiteral("justify/words"));
+    const QJsonObject bigO = fit.value(QStringLiteral("BigO"));
+    const QJsonObject rms = fit.value(QStringLiteral("RMS"));
+    if (!bigO.isEmpty())
+        m_report.note(
+            QStringLiteral("fit: %1 us x %2, rms %3 %")
+                .arg(
+                    QString::number(
+                        toMs(bigO, bigO.value(QStringLiteral("real_coefficient")).toDouble()) * 1e3,
+                        'f', 2),
+                    bigO.value(QStringLiteral("big_o")).toString(),
+                    QString::number(rms.value(QStringLiteral("rms")).toDouble() * 100, 'f', 0)));
+    if (perWord.contains(100) && perWord.contains(10000)) {
+        const double growth = perWord[10000] / perWord[100];
+        m_report.section(QStringLiteral("justify"), QStringLiteral("Justified text stays linear"),
+                         {QStringLiteral("figure"), QStringLiteral("value"),
+                          QStringLiteral("budget"), QStringLiteral("result")});
+        m_report.check({QStringLiteral("cost per word, 10,000 words over 100"), times(growth),
+                        QStringLiteral("<= ") + times(budget::kJustifyPerWordGrowth)},
+                       growth <= budget::kJustifyPerWordGrowth,
+                       quick && growth > budget::kGuardTimeMargin * budget::kJustifyPerWordGrowth);
+    }
+}
+
+int Runner::run() {
+    QTextStream out(stdout);
+    QElapsedTimer clock;
+    clock.start();
+    const unsigned cores = std::thread::hardware_concurrency();
+    out << "Tessaline benchmarks, " << (m_options.quick ? "quick guard" : "full run") << ": "
+        << cores << " cores (" << usableCores() << " usable here), load average " << loadAverage()
+        << "\n\n";
+    out.flush();
+
+    wholeProcess();
+    roundTrips();
+    const bool benched = inProcess();
+    if (!m_whole.floorWall.empty() && m_whole.floorWall.median() > 0)
+        reportWholeProcess();
+    if (benched)
+        reportInProcess();
+    out << m_report.text();
+
+    for (const QString &failure : m_whole.failures)
+        out << "FAILED: " << failure << " (see " << m_work.filePath(QStringLiteral("children.err"))
+            << ")\n";
+    out << "Budgets: " << m_report.passed() << " met, " << m_report.missed() << " missed";
+    out << " (" << QString::number(clock.elapsed() / 1e3, 'f', 0) << " s)\n";
+    for (const QString &miss : m_report.misses())
+        out << "  missed: " << miss << '\n';
+    const bool broken = !m_whole.failures.isEmpty() || !benched;
+    if (m_options.quick) {
+        for (const QString &trip : m_report.guardTrips())
+            out << "  GUARD: past its budget by the guard's margin: " << trip << '\n';
+        const bool tripped = broken || !m_report.guardTrips().isEmpty();
+        out << (tripped ? "Guard: FAILED\n"
+                        : "Guard: passed (no figure past its budget by the margin)\n");
+        return tripped ? 1 : 0;
+    }
+    return broken || m_report.missed() > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication qapp(argc, argv);
+    Options options;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--quick")) {
+            options.quick = true;
+        } else if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) {
+            options.keep = args[++i];
+        } else {
+            std::fputs("usage: tessaline_bench_run [--quick] [--keep DIR]\n", stderr);
+            return 2;
+        }
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir scratch;
+    QString work = scratch.path();
+    if (!options.keep.isEmpty()) {
+        QDir().mkpath(options.keep);
+        work = QDir(options.keep).absolutePath();
+    }
+    Runner runner(options, QCoreApplication::applicationDirPath(), work);
+    return runner.run();
+}
