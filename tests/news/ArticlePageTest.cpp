@@ -385,16 +385,10 @@ TEST_P(ArticleOnPath, ResetActsOncePerPressAndRelease) {
     const int builds = p.rt().scenes().buildCount();
 
     // Held down: nothing yet.
-    if (p.path == Path::Device)
-        p.press(kResetButton, 1);
-    else
-        p.press(kResetButton, 1);
+    p.press(kResetButton, 1);
     p.t.wait(kResetDoneMs);
     EXPECT_EQ(p.rt().scenes().buildCount(), builds);
-    if (p.path == Path::Device)
-        p.release(kResetButton, 1);
-    else
-        p.release(kResetButton, 1);
+    p.release(kResetButton, 1);
     // A second tap while the page fades changes nothing.
     p.t.wait(100);
     p.tap(kResetButton);

@@ -19,7 +19,6 @@
 namespace {
 
 using ::testing::ElementsAreArray;
-using ::testing::IsEmpty;
 
 const QString kNormal = QStringLiteral("botoes/ok.png");
 const QString kPressed = QStringLiteral("botoes/okon.png");

@@ -54,7 +54,7 @@ private:
 
 QStringList buttonsOf(const QJsonObject &alert) {
     QStringList labels;
-    for (const QJsonValue &v : alert.value(QStringLiteral("buttons")).toArray())
+    for (const auto &v : alert.value(QStringLiteral("buttons")).toArray())
         labels.append(v.toString());
     return labels;
 }

@@ -28,7 +28,7 @@ constexpr double kMottleCells = 16;   // twill periods per cloud cell
 constexpr double kFeltCells = 2.2;    // twill periods per felt cell
 
 int clampByte(double v) {
-    return std::clamp(int(v + 0.5), 0, 255);
+    return std::clamp(int(std::lround(v)), 0, 255);
 }
 
 // One period of the twill's sine, looked up instead of computed at every pixel.
@@ -84,7 +84,7 @@ void Cloth::paintWool(QPainter &painter, const QPainterPath &area, const WoolWea
             const QPointF at = origin + stepX * (gx * step) + stepY * (gy * step);
             const double u = at.x() / weave.twill;
             const double v = at.y() / weave.twill;
-            felting[std::size_t(gy * gridWidth + gx)] =
+            felting[std::size_t(gy) * std::size_t(gridWidth) + std::size_t(gx)] =
                 ((clouds.fractal(u / kMottleCells, v / kMottleCells, 3) - 0.5) * kMottleDepth +
                  (felt.fractal(u / kFeltCells, v / kFeltCells, 2) - 0.5) * kFeltDepth) *
                 2 * weave.mottle;
@@ -98,7 +98,7 @@ void Cloth::paintWool(QPainter &painter, const QPainterPath &area, const WoolWea
         auto *line = reinterpret_cast<QRgb *>(texture.scanLine(y));
         const int gy = y / step;
         const double ty = double(y % step) / step;
-        const double *upper = &felting[std::size_t(gy * gridWidth)];
+        const double *upper = &felting[std::size_t(gy) * std::size_t(gridWidth)];
         const double *lower = upper + gridWidth;
         QPointF at = origin + stepY * y;
         for (int x = 0; x < width; ++x, at += stepX) {
