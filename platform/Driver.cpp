@@ -22,8 +22,10 @@ Driver::Driver(Runtime &runtime, bool deviceTouch)
     : m_runtime(runtime)
     , m_deviceTouch(deviceTouch) {
     if (deviceTouch)
-        m_device = QTest::createTouchDevice();
+        m_device.reset(QTest::createTouchDevice());
 }
+
+Driver::~Driver() = default;
 
 bool Driver::press(QPointF pos, int id) {
     if (m_down.contains(id))
@@ -50,7 +52,7 @@ bool Driver::cancel(QPointF pos, int id) {
     QWidget *port = m_runtime.stage().view().viewport();
     if (m_deviceTouch) {
         // The system cancels all fingers at once; QTest has no cancel of its own.
-        QTouchEvent event(QEvent::TouchCancel, m_device);
+        QTouchEvent event(QEvent::TouchCancel, m_device.get());
         QApplication::sendEvent(port, &event);
     } else {
         m_runtime.stage().view().cancelAll();
@@ -124,7 +126,7 @@ bool Driver::touch(Kind kind, QPointF pos, int id) {
         type = QEvent::TouchBegin;
     else if (kind == Kind::Release && m_down.size() == 1)
         type = QEvent::TouchEnd;
-    QTouchEvent event(type, m_device, Qt::NoModifier, points);
+    QTouchEvent event(type, m_device.get(), Qt::NoModifier, points);
     QApplication::sendEvent(port, &event);
 
     if (kind == Kind::Release)

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QPointF>
 #include <QStringList>
+#include <memory>
 
 class QPointingDevice;
 
@@ -20,6 +21,7 @@ class Runtime;
 class Driver {
 public:
     Driver(Runtime &runtime, bool deviceTouch);
+    ~Driver();
 
     bool deviceTouch() const { return m_deviceTouch; }
 
@@ -53,8 +55,8 @@ private:
 
     Runtime &m_runtime;
     bool m_deviceTouch;
-    QPointingDevice *m_device = nullptr;
-    QMap<int, QPointF> m_down; // fingers down, content units
+    std::unique_ptr<QPointingDevice> m_device; // ours: it goes with the driver
+    QMap<int, QPointF> m_down;                 // fingers down, content units
 };
 
 } // namespace tl
