@@ -33,6 +33,7 @@ constexpr int kRecentEvents = 16;
 // Tries at a control that a finger can reach before the event goes elsewhere.
 constexpr int kPickTries = 4;
 constexpr int kMaxFingers = 6;
+constexpr qint64 kMenuMotionMs = 250;
 // Coordinates of a finger on the phone can be anything the system sends; these are far off.
 constexpr double kFarAway = 1e7;
 
@@ -129,7 +130,6 @@ QPointF Soak::randomPoint() {
 void Soak::note(const QString &what) {
     m_recent.append(
         QStringLiteral("#%1 %2: %3").arg(m_event).arg(m_app.rt().scenes().current(), what));
-    if (qEnvironmentVariableIsSet("SOAK_TRACE")) fprintf(stderr, "TRACE %s\n", qPrintable(m_recent.last()));
     if (m_recent.size() > kRecentEvents)
         m_recent.removeFirst();
 }
@@ -279,7 +279,7 @@ bool Soak::reachable(const Target &target) const {
     return false;
 }
 
-std::optional<QPointF> Soak::pickTarget(bool navigation) {
+std::optional<Soak::Target> Soak::pickTarget(bool navigation) {
     const QList<Target> all = targets(navigation);
     int total = 0;
     for (const Target &t : all)
@@ -289,7 +289,7 @@ std::optional<QPointF> Soak::pickTarget(bool navigation) {
         for (const Target &t : all) {
             if (roll < t.weight) {
                 if (reachable(t))
-                    return t.at;
+                    return t;
                 break;
             }
             roll -= t.weight;
@@ -299,18 +299,25 @@ std::optional<QPointF> Soak::pickTarget(bool navigation) {
 }
 
 void Soak::navigate() {
-    const std::optional<QPointF> at = pickTarget(true);
-    if (!at)
+    const std::optional<Target> target = pickTarget(true);
+    if (!target)
         return touchAnywhere();
-    note(QStringLiteral("navigate at %1,%2").arg(at->x()).arg(at->y()));
-    m_driver.tap(*at);
+    const bool opensMenu = m_app.rt().scenes().current() == QLatin1String("scene1") &&
+                           target->object->name() == QLatin1String("home") &&
+                           m_app.state.o1.value_or(0) == 0;
+    note(QStringLiteral("navigate at %1,%2").arg(target->at.x()).arg(target->at.y()));
+    m_driver.tap(target->at);
     touched();
+    // Mostly, like a person, wait for the menu to come down before reaching into it.
+    if (opensMenu && !chance(5))
+        m_driver.wait(kMenuMotionMs + pick(150));
 }
 
 void Soak::touchControl() {
-    const std::optional<QPointF> at = pickTarget(false);
-    if (!at)
+    const std::optional<Target> target = pickTarget(false);
+    if (!target)
         return touchAnywhere();
+    const QPointF *at = &target->at;
     if (chance(4)) {
         // A press that wanders a little, or past the slop, before it lets go.
         const double reach = chance(2) ? 5 : 12;
@@ -384,8 +391,8 @@ void Soak::scroll() {
 }
 
 void Soak::repeatedReleases() {
-    const std::optional<QPointF> control = pickTarget(false);
-    const QPointF at = control ? *control : randomPoint();
+    const std::optional<Target> control = pickTarget(false);
+    const QPointF at = control ? control->at : randomPoint();
     const int times = 2 + pick(4);
     const qint64 apart = chance(2) ? 0 : 1 + pick(30);
     note(QStringLiteral("tap x%1 at %2,%3, %4 ms apart")
@@ -489,8 +496,8 @@ void Soak::toggleDuringFade() {
     m_driver.tap(chance(2) ? english : portuguese);
     m_driver.wait(pick(3) * 8);
     if (chance(3)) {
-        if (const std::optional<QPointF> control = pickTarget(true))
-            m_driver.tap(*control);
+        if (const std::optional<Target> control = pickTarget(true))
+            m_driver.tap(control->at);
     } else {
         m_driver.tap(chance(2) ? english : portuguese);
     }
@@ -506,8 +513,8 @@ void Soak::homeOrBackDuringMotion() {
     m_driver.wait(pick(20) * 10);
     if (chance(2)) {
         m_driver.tap(QPointF(home, home));
-    } else if (const std::optional<QPointF> control = pickTarget(true)) {
-        m_driver.tap(*control);
+    } else if (const std::optional<Target> control = pickTarget(true)) {
+        m_driver.tap(control->at);
     }
     note(QStringLiteral("home or back during a motion"));
     touched();

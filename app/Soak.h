@@ -89,7 +89,7 @@ private:
 
     // The controls that a finger can reach now, weighted towards navigation when asked.
     QList<Target> targets(bool navigation) const;
-    std::optional<QPointF> pickTarget(bool navigation);
+    std::optional<Target> pickTarget(bool navigation);
     bool reachable(const Target &target) const;
     void touched();
     void note(const QString &what);
