@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QFontDatabase>
-#include <QRegularExpression>
 #include <memory>
 #include <vector>
 
@@ -29,9 +28,21 @@ struct Line {
 };
 
 // Space, tab, line feed, vertical tab, form feed and carriage return; nothing else breaks a word.
+// By hand rather than by a regular expression, which matches nothing in a text that is not
+// valid UTF-16 (a lone surrogate) and would leave it one word, spaces and all.
 QStringList splitWords(const QString &text) {
-    static const QRegularExpression kWhiteSpace(QStringLiteral("[ \\t\\n\\x0B\\f\\r]+"));
-    return text.split(kWhiteSpace, Qt::SkipEmptyParts);
+    QStringList words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool white = i == text.size() || QStringView(u" \t\n\v\f\r").contains(text.at(i));
+        if (white && start >= 0) {
+            words.append(text.mid(start, i - start));
+            start = -1;
+        } else if (!white && start < 0) {
+            start = i;
+        }
+    }
+    return words;
 }
 
 double component(double value) {
@@ -89,7 +100,9 @@ tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options, QGraphicsI
     for (const QString &word : splitWords(*options.text)) {
         scratch->setText(word);
         const double width = scratch->width();
-        if (running + width > maxWidth) {
+        // The unopened width alone does not open line 1 when maxWidth is above it, or not
+        // a number.
+        if (lines.empty() || running + width > maxWidth) {
             if (!lines.empty())
                 lines.back().full = true;
             running = 0;
