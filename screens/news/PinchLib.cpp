@@ -4,6 +4,7 @@
 #include "platform/VecMath.h"
 
 #include <QVariant>
+#include <cmath>
 
 namespace pinchlib {
 
@@ -119,12 +120,20 @@ void doPinchZoom(tl::DisplayObject *object, const QList<TouchPoint> *points, boo
         record.imgpos = record.centre + (record.imgpos - record.centre) * change.scale;
         record.imgpos = tl::vec::rotateAbout(record.imgpos, record.centre, change.rotation, false);
 
-        placeAt(*object, record.imgpos);
-        object->setRotation(object->rotation() + change.rotation);
-        object->setXScale(object->xScale() * change.scale);
-        object->setYScale(object->yScale() * change.scale);
-        record.scalefactor = change.scale;
-        record.rotation = change.rotation;
+        const double rotation = object->rotation() + change.rotation;
+        const double xScale = object->xScale() * change.scale;
+        const double yScale = object->yScale() * change.scale;
+        // Fingers far off the screen, or a spread from a hair's breadth, can take a step past
+        // what a double holds: such a step moves nothing and only sets a new starting point.
+        if (std::isfinite(record.imgpos.x()) && std::isfinite(record.imgpos.y()) &&
+            std::isfinite(rotation) && std::isfinite(xScale) && std::isfinite(yScale)) {
+            placeAt(*object, record.imgpos);
+            object->setRotation(rotation);
+            object->setXScale(xScale);
+            object->setYScale(yScale);
+            record.scalefactor = change.scale;
+            record.rotation = change.rotation;
+        }
     }
     storeRecord(*object, record);
 }
