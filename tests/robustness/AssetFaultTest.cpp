@@ -1,0 +1,245 @@
+#include "app/App.h"
+#include "app/Soak.h"
+#include "platform/Console.h"
+#include "platform/DisplayObject.h"
+#include "platform/Driver.h"
+#include "platform/Group.h"
+#include "platform/SceneManager.h"
+#include "platform/Stage.h"
+#include "tests/support/TestApp.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr double kW = 320; // content units on the tests' 640 x 1136 screen
+constexpr double kH = 568;
+constexpr double kV = 0.29; // the button scale of that screen
+constexpr double kTolerance = 1e-6;
+constexpr int kSoakEvents = 400;
+// The placeholder's frame and cross, drawn where a picture could not be loaded.
+const QColor kPlaceholder(200, 0, 120);
+
+enum class Fault { Missing, Empty, Truncated, NotAnImage };
+
+// A whole app started on a copy of the built asset folder in which some files are broken.
+class BrokenAssets {
+public:
+    BrokenAssets() {
+        const QDir from(TestApp::assetDir());
+        QDirIterator it(from.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = dir.filePath(from.relativeFilePath(source));
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(source, target);
+        }
+    }
+    ~BrokenAssets() {
+        driver.reset();
+        app.reset();
+    }
+
+    // Breaks the file and its high-resolution variants alike.
+    void breakFile(const QString &name, Fault fault) {
+        const QFileInfo info(dir.filePath(name));
+        for (const QString &suffix : {QString(), QStringLiteral("@2x"), QStringLiteral("@4x")}) {
+            const QString path = info.path() + QLatin1Char('/') + info.completeBaseName() + suffix +
+                                 QLatin1Char('.') + info.suffix();
+            if (!QFile::exists(path))
+                continue;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            file.close();
+            ASSERT_TRUE(QFile::remove(path));
+            if (fault == Fault::Missing)
+                continue;
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            if (fault == Fault::Truncated)
+                file.write(bytes.left(bytes.size() / 2));
+            else if (fault == Fault::NotAnImage)
+                file.write(QByteArray("This is no picture, only words.\n").repeated(20));
+        }
+    }
+
+    void start() {
+        tl::clearConsoleHistory();
+        AppOptions options;
+        options.screen = {640, 1136};
+        options.manualClock = true;
+        options.launchUrls = false;
+        options.assetRoot = dir.path();
+        options.settings = TestApp::settings();
+        app = std::make_unique<App>(options);
+        app->start();
+        driver = std::make_unique<tl::Driver>(app->rt(), false);
+        driver->wait(0);
+    }
+
+    void go(const QString &scene) {
+        if (scene == QLatin1String("fotografias")) {
+            app->state.go = 71;
+            app->state.pic = 3;
+        }
+        app->rt().scenes().gotoScene(scene);
+        driver->wait(0);
+    }
+
+    QList<tl::DisplayObject *> drawing(const QString &file) const {
+        QList<tl::DisplayObject *> found;
+        visit(app->rt().stage().root(), [&](tl::DisplayObject *o) {
+            if (o->file() == file)
+                found.append(o);
+        });
+        return found;
+    }
+
+    static int linesNaming(const QString &prefix) {
+        int n = 0;
+        for (const QString &line : tl::consoleHistory())
+            n += line.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+
+    // A short soak on the broken folder: every invariant holds with the file broken.
+    QString soak() {
+        QString report;
+        QTextStream quiet(&report);
+        Soak soak(*app, *driver, 5, &quiet);
+        const auto failure = soak.run(kSoakEvents);
+        return failure ? QStringLiteral("event %1: %2").arg(failure->event).arg(failure->what)
+                       : QString();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<App> app;
+    std::unique_ptr<tl::Driver> driver;
+
+private:
+    static void visit(QGraphicsItem *item, const std::function<void(tl::DisplayObject *)> &f) {
+        for (QGraphicsItem *child : item->childItems()) {
+            if (auto *object = dynamic_cast<tl::DisplayObject *>(child->toGraphicsObject())) {
+                f(object);
+                visit(child, f);
+            }
+        }
+    }
+};
+
+// Whether the object, drawn on its own, shows the placeholder.
+bool drawsPlaceholder(tl::DisplayObject *object) {
+    const QRectF box = object->boundingRect();
+    QImage image(box.size().toSize() + QSize(2, 2), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-box.topLeft() + QPointF(1, 1));
+    object->paint(&painter, nullptr, nullptr);
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == kPlaceholder)
+                return true;
+        }
+    }
+    return false;
+}
+
+struct Broken {
+    const char *name;
+    const char *file;
+    Fault fault;
+    const char *scene; // where it is drawn
+    QSizeF size;       // the size asked for, content units
+};
+
+void PrintTo(const Broken &row, std::ostream *os) {
+    *os << row.name;
+}
+
+const Broken kBroken[] = {
+    {"slideMissing", "imagens/bg2.jpg", Fault::Missing, "scene1", {kW, kH}},
+    {"homeButtonEmpty", "botoes/painel.png", Fault::Empty, "scene1", {163 * kV, 163 * kV}},
+    {"toggleNotAnImage", "botoes/en.png", Fault::NotAnImage, "scene1", {0.05 * kH, 0.05 * kH}},
+    {"topBarTruncated", "varios/branca.png", Fault::Truncated, "drovels", {kW, 0.1 * kH}},
+    {"pictureNotAnImage",
+     "imagens/sanquor.jpg",
+     Fault::NotAnImage,
+     "catalogo",
+     {0.6 * kW, 0.84 * kW}},
+    {"thumbnailMissing", "imagens/fotos/71/3.jpg", Fault::Missing, "go71", {0.2 * kW, 0.2 * kW}},
+    {"photographTruncated", "imagens/catalogo/71/3.jpg", Fault::Truncated, "fotografias", {kW, kH}},
+    {"clippingEmpty", "imagens/news/6.jpg", Fault::Empty, "news9", {1.47 * kH, kH}},
+    {"contactIconNotAnImage",
+     "varios/mail.png",
+     Fault::NotAnImage,
+     "contactos",
+     {80 * kV, 84 * kV}},
+};
+
+class BrokenAsset : public ::testing::TestWithParam<Broken> {};
+
+// A broken picture is drawn as a placeholder of the size asked for, named once on the
+// console however often it is drawn, and the app goes on.
+TEST_P(BrokenAsset, DrawsAPlaceholderSaysSoOnceAndGoesOn) {
+    const Broken &row = GetParam();
+    const QString file = QString::fromLatin1(row.file);
+    BrokenAssets a;
+    a.breakFile(file, row.fault);
+    a.start();
+    const QString scene = QString::fromLatin1(row.scene);
+    a.go(scene);
+
+    const QList<tl::DisplayObject *> objects = a.drawing(file);
+    ASSERT_FALSE(objects.isEmpty()) << "nothing draws " << row.file;
+    for (tl::DisplayObject *object : objects) {
+        const QSizeF size = object->sceneBoundingRect().size();
+        EXPECT_NEAR(size.width(), row.size.width(), kTolerance);
+        EXPECT_NEAR(size.height(), row.size.height(), kTolerance);
+        EXPECT_TRUE(drawsPlaceholder(object));
+    }
+
+    // Away and back, and in the other language: drawn again, not named again.
+    a.go(scene == QLatin1String("scene1") ? QStringLiteral("historia") : QStringLiteral("scene1"));
+    a.go(scene);
+    a.app->state.idio = 2;
+    a.app->rt().scenes().reload();
+    a.driver->wait(0);
+    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Image not loaded: ") + file), 1);
+
+    EXPECT_EQ(a.soak(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenAsset, ::testing::ValuesIn(kBroken),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A font file that cannot be read is named once; the texts that use it still stand, in
+// another font, and the app goes on.
+TEST(BrokenFont, IsNamedAndTheTextsStillShow) {
+    BrokenAssets a;
+    a.breakFile(QStringLiteral("fonts/goodfoot.otf"), Fault::Empty);
+    a.start();
+    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Font not loaded: fonts/goodfoot.otf")), 1);
+    a.go(QStringLiteral("historia"));
+    int labels = 0;
+    for (const tl::DisplayObject *text : a.drawing({})) {
+        if (text->kind() == tl::DisplayObject::Kind::Text &&
+            text->name().startsWith(QStringLiteral("entryLabel"))) {
+            ++labels;
+            EXPECT_GT(text->boundingRect().width(), 0) << text->textContent().toStdString();
+        }
+    }
+    EXPECT_EQ(labels, 4);
+    EXPECT_EQ(a.soak(), QString());
+}
+
+} // namespace
