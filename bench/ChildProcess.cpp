@@ -12,9 +12,11 @@ extern char **environ;
 ChildRun runChild(const QString &program, const QStringList &args, const QString &outFile,
                   const QString &errFile) {
     std::vector<QByteArray> storage{program.toLocal8Bit()};
+    storage.reserve(std::size_t(args.size()) + 1);
     for (const QString &arg : args)
         storage.push_back(arg.toLocal8Bit());
     std::vector<char *> argv;
+    argv.reserve(storage.size() + 1);
     for (QByteArray &arg : storage)
         argv.push_back(arg.data());
     argv.push_back(nullptr);

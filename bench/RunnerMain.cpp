@@ -161,7 +161,7 @@ void Runner::wholeProcess() {
             }
             m_whole.tourPeak.add(double(r.peakKiB));
             const QJsonArray visits = readJson(tourFile).value(QStringLiteral("visits")).toArray();
-            for (const QJsonValue &v : visits) {
+            for (const auto &v : visits) {
                 const QJsonObject visit = v.toObject();
                 m_whole.firstVisit[visit.value(QStringLiteral("scene")).toString()].add(
                     visit.value(QStringLiteral("ms")).toDouble());
@@ -234,7 +234,8 @@ bool Runner::inProcess() {
             QStringLiteral("the in-process benches exited with %1").arg(r.exitCode));
         return false;
     }
-    for (const QJsonValue &v : readJson(json).value(QStringLiteral("benchmarks")).toArray()) {
+    const QJsonArray entries = readJson(json).value(QStringLiteral("benchmarks")).toArray();
+    for (const auto &v : entries) {
         const QJsonObject entry = v.toObject();
         const QString name = benchName(entry.value(QStringLiteral("run_name")).toString());
         m_bench[name][entry.value(QStringLiteral("aggregate_name")).toString()] = entry;
