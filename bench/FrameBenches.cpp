@@ -32,6 +32,8 @@ constexpr double kSpreadLow = 20;
 constexpr double kSpreadHigh = 80;
 constexpr double kTurnPerFrame = 3; // degrees
 constexpr int kGestureFrames = 60;
+// Language switch: the rebuilt screen fades back in over 100 ms, these many frames.
+constexpr int kFadeFrames = 100 / kFrameMs;
 
 void report(benchmark::State &state, const Samples &frames) {
     state.counters["median_ms"] = frames.median();
@@ -174,6 +176,36 @@ void pinchFrames(benchmark::State &state, BenchApp &app) {
     report(state, frames);
 }
 
+void fadeFrames(benchmark::State &state, BenchApp &app) {
+    const QString page = QStringLiteral("notas");
+    app.state().idio = 1;
+    app.settle(QStringLiteral("historia"));
+    app.settle(page);
+    int phase = 0;
+    Samples frames;
+    for (auto _ : state) {
+        if (phase == 0) {
+            const tl::DisplayObject *toggle = app.find(
+                app.state().english() ? QStringLiteral("linguapt") : QStringLiteral("linguaen"));
+            if (!toggle) {
+                state.SkipWithError("no language toggle");
+                break;
+            }
+            app.driver().tap(BenchApp::centreOf(toggle));
+            // The frame that brings the rebuild, which switch/notas measures.
+            app.app().rt().clock().advanceBy(kFrameMs);
+        }
+        const double ms = timedFrame(app);
+        state.SetIterationTime(ms / 1e3);
+        frames.add(ms);
+        phase = (phase + 1) % kFadeFrames;
+        if (phase == 0)
+            app.settle(page);
+    }
+    app.state().idio = 1;
+    report(state, frames);
+}
+
 benchmark::internal::Benchmark *frameBench(benchmark::internal::Benchmark *bench,
                                            const RunSize &size) {
     return bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(size.frames);
@@ -190,6 +222,9 @@ void registerFrameBenches(BenchApp &app, FloorView &floor, const RunSize &size) 
                size);
     frameBench(benchmark::RegisterBenchmark(
                    "frame/scroll", [&app](benchmark::State &state) { scrollFrames(state, app); }),
+               size);
+    frameBench(benchmark::RegisterBenchmark(
+                   "frame/fade", [&app](benchmark::State &state) { fadeFrames(state, app); }),
                size);
     frameBench(benchmark::RegisterBenchmark(
                    "frame/pinch", [&app](benchmark::State &state) { pinchFrames(state, app); }),

@@ -394,18 +394,22 @@ void Runner::reportInProcess() {
     const QList<std::pair<const char *, const char *>> animations{
         {"frame/slide", "home slide coming in"},
         {"frame/scroll", "catalogue dragged and flung"},
+        {"frame/fade", "notes fading in after a language switch"},
         {"frame/pinch", "article clipping pinched and turned"}};
     for (const auto &[key, label] : animations) {
         const QJsonObject run = m_bench.value(QLatin1String(key)).value(QString());
         if (run.isEmpty())
             continue;
         const double p99 = run.value(QStringLiteral("p99_ms")).toDouble();
+        const double median = run.value(QStringLiteral("median_ms")).toDouble();
+        // The guard reads the median: the 99th percentile of the short form's few frames is
+        // one or two frames, which a shared machine moves at will.
         m_report.check(
-            {QLatin1String(label), ms(run.value(QStringLiteral("median_ms")).toDouble()), ms(p99),
+            {QLatin1String(label), ms(median), ms(p99),
              ms(run.value(QStringLiteral("max_ms")).toDouble()), times(p99 / m_floorFrameMs),
              QStringLiteral("<= ") + ms(budget::kFrameDrawMs)},
             p99 <= budget::kFrameDrawMs,
-            quick && inProcessGuard(p99, budget::kFrameDrawMs) > budget::kGuardTimeMargin);
+            quick && inProcessGuard(median, budget::kFrameDrawMs) > budget::kGuardTimeMargin);
     }
 
     // Justified text.
