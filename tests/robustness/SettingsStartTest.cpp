@@ -63,7 +63,7 @@ const BadSettings kRows[] = {
     {"aFolder", Kind::Folder, nullptr, nullptr},
     {"emptyFile", Kind::File, [] { return QByteArray(); }, nullptr},
     {"notJson", Kind::File, [] { return QByteArray("{ \"phoneNumber\": 2734"); }, nullptr},
-    {"binaryBytes", Kind::File, [] { return QByteArray("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 14); },
+    {"binaryBytes", Kind::File, [] { return QByteArray("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12); },
      nullptr},
     {"aListNotAnObject", Kind::File, [] { return QByteArray("[1, 2, 3]"); }, nullptr},
     {"missingPhone", Kind::File, [] { return without(QStringLiteral("phoneNumber")); },
