@@ -581,7 +581,7 @@ void Soak::location() {
 void Soak::gotoScene() {
     tl::SceneManager &scenes = m_app.rt().scenes();
     const QStringList names = scenes.names();
-    const QString scene = names.at(pick(int(names.size())));
+    const QString &scene = names.at(pick(int(names.size())));
     if (scene == QLatin1String("fotografias")) {
         // Only a thumbnail opens the gallery, and it sets both first.
         const CatalogueModel &model = kCatalogueModels[size_t(pick(int(kCatalogueModels.size())))];
@@ -687,7 +687,7 @@ QString Soak::check(bool settled) {
     if (!s.o1 || (*s.o1 != 0 && *s.o1 != 1))
         return QStringLiteral("o1 is %1").arg(s.o1.value_or(-1));
 
-    if (const QString fault = checkUrls(); !fault.isEmpty())
+    if (QString fault = checkUrls(); !fault.isEmpty())
         return fault;
 
     if (settled) {

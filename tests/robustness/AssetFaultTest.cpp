@@ -50,7 +50,7 @@ public:
     }
 
     // Breaks the file and its high-resolution variants alike.
-    void breakFile(const QString &name, Fault fault) {
+    void breakFile(const QString &name, Fault fault) const {
         const QFileInfo info(dir.filePath(name));
         for (const QString &suffix : {QString(), QStringLiteral("@2x"), QStringLiteral("@4x")}) {
             const QString path = info.path() + QLatin1Char('/') + info.completeBaseName() + suffix +
@@ -86,7 +86,7 @@ public:
         driver->wait(0);
     }
 
-    void go(const QString &scene) {
+    void go(const QString &scene) const {
         if (scene == QLatin1String("fotografias")) {
             app->state.go = 71;
             app->state.pic = 3;
@@ -112,7 +112,7 @@ public:
     }
 
     // A short soak on the broken folder: every invariant holds with the file broken.
-    QString soak() {
+    QString soak() const {
         QString report;
         QTextStream quiet(&report);
         Soak soak(*app, *driver, 5, &quiet);
