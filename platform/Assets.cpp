@@ -2,39 +2,58 @@
 
 #include "platform/Console.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QRawFont>
+#include <algorithm>
 
 namespace tl {
 
 namespace {
 constexpr double kScaleFor2x = 1.5;
 constexpr double kScaleFor4x = 3.0;
+// Decoded art kept beyond what the screen shows: a screen's worth at 2 device pixels per
+// unit, and the frame's art that every screen shares.
+constexpr qint64 kKeepLimitBytes = qint64(32) << 20;
+
+qint64 bytesOf(const QPixmap &pixmap) {
+    return qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8;
+}
 
 // Qt decodes a JPEG that was cut off, padding it with grey, and reports no error. A whole
 // one has the end-of-image marker after its last scan: inside a scan, a 0xFF byte is
 // always followed by 0x00 or a restart marker, so the first 0xFF 0xD9 after the last
 // start-of-scan marker is the end. Data that some cameras append after the end is allowed.
-bool jpegComplete(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
+bool jpegComplete(const QByteArray &bytes) {
     const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
     return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) >= 0;
 }
 } // namespace
 
 Assets::Assets(QString root)
-    : m_root(std::move(root)) {}
+    : m_root(std::move(root))
+    , m_keepLimit(kKeepLimitBytes) {}
 
 void Assets::setRoot(const QString &root) {
     m_root = root;
+    m_resolved.clear();
     m_cache.clear();
+    m_keptBytes = 0;
+}
+
+void Assets::setDisplayScale(double scale) {
+    if (scale != m_displayScale)
+        m_resolved.clear();
+    m_displayScale = scale;
+}
+
+void Assets::setKeepLimit(qint64 bytes) {
+    m_keepLimit = bytes;
+    trim();
 }
 
 QString Assets::suffixFor(double displayScale) {
@@ -46,27 +65,51 @@ QString Assets::suffixFor(double displayScale) {
 }
 
 QString Assets::resolve(const QString &name) const {
+    if (const auto it = m_resolved.constFind(name); it != m_resolved.constEnd())
+        return *it;
     QString plain = QDir(m_root).filePath(name);
     const QString suffix = suffixFor(m_displayScale);
     if (!suffix.isEmpty()) {
         const QFileInfo info(plain);
         QString variant = info.path() + QLatin1Char('/') + info.completeBaseName() + suffix +
-                                QLatin1Char('.') + info.suffix();
-        if (QFileInfo::exists(variant))
+                          QLatin1Char('.') + info.suffix();
+        if (QFileInfo::exists(variant)) {
+            m_resolved.insert(name, variant);
             return variant;
+        }
     }
+    m_resolved.insert(name, plain);
     return plain;
 }
 
 QPixmap Assets::image(const QString &name) {
     const QString path = resolve(name);
-    if (auto it = m_cache.constFind(path); it != m_cache.constEnd())
-        return *it;
-    QImageReader reader(path);
-    const QByteArray format = reader.format(); // the reader forgets it once it has read
-    QImage decoded = reader.read();
-    QString fault = decoded.isNull() ? reader.errorString() : QString();
-    if (fault.isEmpty() && (format == "jpeg" || format == "jpg") && !jpegComplete(path))
+    if (auto it = m_cache.find(path); it != m_cache.end()) {
+        it->lastUse = ++m_uses;
+        return it->pixmap;
+    }
+    // Read once: the decoder and the completeness check share the bytes.
+    QFile file(path);
+    QString fault;
+    QImage decoded;
+    QByteArray format;
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+        format = reader.format(); // the reader forgets it once it has read
+        decoded = reader.read();
+        if (decoded.isNull())
+            fault = reader.errorString();
+    } else {
+        // The reader names what kept the file from being read.
+        QImageReader reader(path);
+        reader.read();
+        fault = reader.errorString();
+    }
+    if (fault.isEmpty() && (format == "jpeg" || format == "jpg") && !jpegComplete(bytes))
         fault = QStringLiteral("the file ends before the picture does");
     QPixmap pixmap;
     if (!fault.isEmpty()) {
@@ -75,12 +118,37 @@ QPixmap Assets::image(const QString &name) {
     } else {
         pixmap = QPixmap::fromImage(std::move(decoded));
     }
-    // A failed name is cached too, so that it is reported once and not decoded again.
-    m_cache.insert(path, pixmap);
+    // A failed name is kept too, so that it is reported once and not decoded again.
+    m_cache.insert(path, Kept{pixmap, ++m_uses});
+    m_keptBytes += bytesOf(pixmap);
+    trim();
     return pixmap;
 }
 
+bool Assets::holds(const QString &name) const {
+    const auto it = m_cache.constFind(resolve(name));
+    return it != m_cache.constEnd() && !it->pixmap.isNull();
+}
+
+void Assets::trim() {
+    if (m_keptBytes <= m_keepLimit)
+        return;
+    // Only this cache holds a detached pixmap: nothing on the display draws it.
+    QList<std::pair<quint64, QString>> unheld;
+    for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it) {
+        if (!it->pixmap.isNull() && it->pixmap.isDetached())
+            unheld.append({it->lastUse, it.key()});
+    }
+    std::sort(unheld.begin(), unheld.end());
+    for (const auto &[lastUse, path] : unheld) {
+        if (m_keptBytes <= m_keepLimit)
+            break;
+        m_keptBytes -= bytesOf(m_cache.take(path).pixmap);
+    }
+}
+
 void Assets::registerFonts() {
+    m_fonts.clear();
     const QDir dir(QDir(m_root).filePath(QStringLiteral("fonts")));
     const QStringList files =
         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
@@ -99,13 +167,19 @@ void Assets::registerFonts() {
 }
 
 QFont Assets::font(const QString &name, double pixelSize) const {
+    const int pixels = qMax(1, qRound(pixelSize));
+    const QString key = name + QLatin1Char('/') + QString::number(pixels);
+    // One font per name and size: its copies share the font engines Qt found for it.
+    if (const auto it = m_fonts.constFind(key); it != m_fonts.constEnd())
+        return *it;
     const auto face = m_families.constFind(name);
     QFont f(face == m_families.constEnd() ? name : face->family);
     if (face != m_families.constEnd())
         f.setWeight(QFont::Weight(face->weight));
-    f.setPixelSize(qMax(1, qRound(pixelSize)));
+    f.setPixelSize(pixels);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias));
+    m_fonts.insert(key, f);
     return f;
 }
 

@@ -9,8 +9,9 @@
 namespace tl {
 
 // Loads the app's images by their names ("imagens/bg1.jpg") from one asset folder,
-// choosing the high-resolution variant for the display scale, and keeps what it decoded.
-// Also registers the bundled fonts and finds them by the names the screens use.
+// choosing the high-resolution variant for the display scale, and keeps what it decoded up
+// to a limit: past it, the images that no one else holds any more go, the longest unused
+// first. Also registers the bundled fonts and finds them by the names the screens use.
 class Assets {
 public:
     explicit Assets(QString root = {});
@@ -19,7 +20,7 @@ public:
     void setRoot(const QString &root);
 
     // Device pixels per content unit; decides "@2x" (from 1.5) and "@4x" (from 3).
-    void setDisplayScale(double scale) { m_displayScale = scale; }
+    void setDisplayScale(double scale);
     double displayScale() const { return m_displayScale; }
 
     // The variant suffix for a display scale: "", "@2x" or "@4x".
@@ -31,6 +32,12 @@ public:
     // The decoded image for a name. A file that is missing or cannot be decoded gives a
     // null pixmap and one console line naming the file (once per name).
     QPixmap image(const QString &name);
+    // Whether the decoded image for a name is kept.
+    bool holds(const QString &name) const;
+    // The bytes of decoded pixels kept, and the limit past which unheld ones go.
+    qint64 keptBytes() const { return m_keptBytes; }
+    void setKeepLimit(qint64 bytes);
+    qint64 keepLimit() const { return m_keepLimit; }
 
     // Registers every font file under fonts/ by the file's base name.
     void registerFonts();
@@ -40,15 +47,26 @@ public:
     bool hasFont(const QString &name) const { return m_families.contains(name); }
 
 private:
+    struct Kept {
+        QPixmap pixmap;
+        quint64 lastUse;
+    };
+    void trim();
+
     QString m_root;
     double m_displayScale = 1;
-    QHash<QString, QPixmap> m_cache;
+    mutable QHash<QString, QString> m_resolved; // name to path, for the display scale
+    QHash<QString, Kept> m_cache;               // by path
+    quint64 m_uses = 0;
+    qint64 m_keptBytes = 0;
+    qint64 m_keepLimit;
     struct Face {
         QString family;
         int weight; // the file's own, so that an installed face of the same family is not taken
                     // instead
     };
     QHash<QString, Face> m_families;
+    mutable QHash<QString, QFont> m_fonts; // by name and pixel size
 };
 
 } // namespace tl

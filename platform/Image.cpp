@@ -6,6 +6,14 @@
 
 namespace tl {
 
+namespace {
+// A pixmap whose drawn size is this close to its own, in device pixels, is copied pixel for
+// pixel: the raster engine's scaling path costs three to four times a plain copy.
+constexpr double kCopyTolerancePx = 1;
+// Less than this of a rectangle on the device, in device pixels, shows nothing.
+constexpr double kNothingShowsPx = 1e-3;
+} // namespace
+
 Image::Image(Assets &assets, const QString &file, double width, double height,
              QGraphicsItem *parent)
     : DisplayObject(Kind::Image, parent)
@@ -16,8 +24,17 @@ Image::Image(Assets &assets, const QString &file, double width, double height,
 
 void Image::setFile(const QString &file) {
     m_file = file;
-    m_pixmap = m_assets.image(file);
+    m_pixmap = QPixmap();
+    m_decoded = false;
     update();
+}
+
+const QPixmap &Image::pixmap() const {
+    if (!m_decoded) {
+        m_pixmap = m_assets.image(m_file);
+        m_decoded = true;
+    }
+    return m_pixmap;
 }
 
 void Image::setSize(double width, double height) {
@@ -25,18 +42,54 @@ void Image::setSize(double width, double height) {
     m_size = QSizeF(width, height);
 }
 
+void Image::setSmooth(bool smooth) {
+    if (smooth != m_smooth) {
+        m_smooth = smooth;
+        update();
+    }
+}
+
 QRectF Image::boundingRect() const {
     return QRectF(-m_size.width() / 2, -m_size.height() / 2, m_size.width(), m_size.height());
 }
 
 void Image::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
-    drawPixmap(painter, boundingRect(), m_pixmap, m_file);
+    const QRectF box = boundingRect();
+    // The view also draws what only touches its edge (its antialiasing margin): that need not
+    // be decoded.
+    if (offDevice(painter, box))
+        return;
+    drawPixmap(painter, box, pixmap(), m_file, m_smooth);
+}
+
+bool Image::offDevice(const QPainter *painter, const QRectF &rect) {
+    const QPaintDevice *device = painter->device();
+    if (!device)
+        return false;
+    const QTransform &toDevice = painter->deviceTransform();
+    QRectF shown(0, 0, device->width(), device->height());
+    if (painter->hasClipping())
+        shown &= toDevice.mapRect(painter->clipBoundingRect());
+    const QRectF onDevice = toDevice.mapRect(rect) & shown;
+    return onDevice.width() < kNothingShowsPx || onDevice.height() < kNothingShowsPx;
 }
 
 void Image::drawPixmap(QPainter *painter, const QRectF &rect, const QPixmap &pixmap,
-                       const QString &file) {
+                       const QString &file, bool smooth) {
     if (!pixmap.isNull()) {
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        const QTransform world = painter->worldTransform();
+        if (world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0) {
+            const QRectF target = world.mapRect(rect);
+            const QSizeF own = pixmap.deviceIndependentSize();
+            if (qAbs(target.width() - own.width()) <= kCopyTolerancePx &&
+                qAbs(target.height() - own.height()) <= kCopyTolerancePx) {
+                painter->setWorldTransform(QTransform());
+                painter->drawPixmap(QPoint(qRound(target.x()), qRound(target.y())), pixmap);
+                painter->setWorldTransform(world);
+                return;
+            }
+        }
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         painter->drawPixmap(rect, pixmap, QRectF(pixmap.rect()));
         return;
     }

@@ -9,11 +9,10 @@ namespace tl {
 ImageButton::ImageButton(Assets &assets, TouchRouter &router, const QString &normal,
                          const QString &pressed, double width, double height, QGraphicsItem *parent)
     : DisplayObject(Kind::Button, parent)
+    , m_assets(assets)
     , m_router(router)
     , m_normalName(normal)
     , m_pressedName(pressed)
-    , m_normal(assets.image(normal))
-    , m_pressed(pressed == normal ? m_normal : assets.image(pressed))
     , m_size(width, height) {}
 
 QRectF ImageButton::boundingRect() const {
@@ -21,7 +20,24 @@ QRectF ImageButton::boundingRect() const {
 }
 
 void ImageButton::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
-    Image::drawPixmap(painter, boundingRect(), m_showPressed ? m_pressed : m_normal, file());
+    const QRectF box = boundingRect();
+    if (!Image::offDevice(painter, box))
+        Image::drawPixmap(painter, box, shown(), file());
+}
+
+const QPixmap &ImageButton::shown() const {
+    if (m_showPressed) {
+        if (!m_pressedDecoded) {
+            m_pressed = m_assets.image(m_pressedName);
+            m_pressedDecoded = true;
+        }
+        return m_pressed;
+    }
+    if (!m_normalDecoded) {
+        m_normal = m_assets.image(m_normalName);
+        m_normalDecoded = true;
+    }
+    return m_normal;
 }
 
 void ImageButton::showPressed(bool pressed) {

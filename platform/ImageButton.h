@@ -10,9 +10,10 @@ class Assets;
 class TouchRouter;
 
 // A button drawn with a normal and a pressed image, stretched to its size and centred on its
-// position. It shows the pressed image while the finger that pressed it is on it. It acts
-// on release inside itself (the release handler); an event handler, where set, gets every
-// phase of its touches instead, a release outside arriving as a cancel.
+// position. Each image is decoded the first time it is drawn. It shows the pressed image while the
+// finger that pressed it is on it. It acts on release inside itself (the release handler); an event
+// handler, where set, gets every phase of its touches instead, a release outside arriving as a
+// cancel.
 class ImageButton : public DisplayObject {
     Q_OBJECT
 public:
@@ -46,14 +47,18 @@ protected:
 
 private:
     void showPressed(bool pressed);
+    const QPixmap &shown() const;
     void notify(const TouchEvent &event);
     void letGo(int touchId);
 
+    Assets &m_assets;
     TouchRouter &m_router;
     QString m_normalName;
     QString m_pressedName;
-    QPixmap m_normal;
-    QPixmap m_pressed;
+    mutable QPixmap m_normal;
+    mutable QPixmap m_pressed;
+    mutable bool m_normalDecoded = false;
+    mutable bool m_pressedDecoded = false;
     QSizeF m_size;
     int m_id = 0;
     int m_touchId = -1; // the finger that pressed it, -1 when none

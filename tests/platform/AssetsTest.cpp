@@ -3,6 +3,8 @@
 #include "platform/Console.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
 #include "tests/platform/Rig.h"
 
 #include <QBuffer>
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -190,13 +193,127 @@ TEST_F(AssetsTest, WholeJpegLoads) {
     EXPECT_EQ(assets.image(QStringLiteral("imagens/whole.jpg")).size(), QSize(64, 64));
 }
 
-TEST(BadButton, BothImagesOfAButtonAreReported) {
+TEST(BadButton, BothImagesOfAButtonAreReportedWhenShown) {
     Rig rig;
     tl::clearConsoleHistory();
-    rig.rt().newButton(rig.layer(), QStringLiteral("botoes/nada.png"),
-                       QStringLiteral("botoes/nadaon.png"), 40, 40);
+    tl::ImageButton *button = rig.rt().newButton(rig.layer(), QStringLiteral("botoes/nada.png"),
+                                                 QStringLiteral("botoes/nadaon.png"), 40, 40);
+    button->setPos(100, 100);
+    rig.renderContent();
+    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nada.png")), 1);
+    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nadaon.png")), 0) << "not shown yet";
+    rig.driver().press({100, 100});
+    rig.renderContent();
+    rig.driver().release({100, 100});
+    rig.renderContent();
     EXPECT_EQ(linesNaming(QStringLiteral("botoes/nada.png")), 1);
     EXPECT_EQ(linesNaming(QStringLiteral("botoes/nadaon.png")), 1);
+}
+
+// Where an image stands, in content units, against the 320 x 568 content area.
+struct Placed {
+    const char *label;
+    QPointF centre;
+    bool decoded; // after the display is drawn
+};
+
+void PrintTo(const Placed &p, std::ostream *os) {
+    *os << p.label;
+}
+
+class DecodedWhenDrawn : public ::testing::TestWithParam<Placed> {};
+
+// Only what shows on the display is decoded; an image that only meets the display's edge,
+// as the slides waiting beside the home screen do, is not.
+TEST_P(DecodedWhenDrawn, OnlyWhatShowsIsDecoded) {
+    const Placed p = GetParam();
+    Rig rig;
+    const QString name = QStringLiteral("imagens/slide.png");
+    rig.writeImage(name, {320, 568});
+    tl::Image *image = rig.rt().newImage(rig.layer(), name, 320, 568);
+    image->setPos(p.centre);
+    rig.driver().wait(0);
+    EXPECT_FALSE(rig.rt().assets().holds(name)) << "decoded before it was drawn";
+    EXPECT_FALSE(image->decoded());
+    // As the window draws itself, edge margin and all.
+    QImage frame(640, 1136, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&frame);
+    rig.rt().stage().view().render(&painter);
+    painter.end();
+    EXPECT_EQ(image->decoded(), p.decoded);
+    EXPECT_EQ(rig.rt().assets().holds(name), p.decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, DecodedWhenDrawn,
+                         ::testing::Values(Placed{"onScreen", {160, 284}, true},
+                                           Placed{"partlyOn", {400, 284}, true},
+                                           Placed{"touchingTheRightEdge", {480, 284}, false},
+                                           Placed{"touchingTheLeftEdge", {-160, 284}, false},
+                                           Placed{"below", {160, 900}, false}),
+                         [](const ::testing::TestParamInfo<Placed> &row) {
+                             return std::string(row.param.label);
+                         });
+
+// Past the keep limit, decoded images that nothing draws any more go, the longest unused
+// first; what the display still holds stays, and a name that went is decoded again.
+TEST(KeepLimit, DropsOnlyWhatNothingHolds) {
+    Rig rig;
+    tl::Assets &assets = rig.rt().assets();
+    const QSize size(100, 100); // 40,000 bytes decoded
+    const QStringList names{QStringLiteral("varios/a.png"), QStringLiteral("varios/b.png"),
+                            QStringLiteral("varios/c.png"), QStringLiteral("varios/d.png")};
+    for (const QString &name : names)
+        rig.writeImage(name, size);
+    const qint64 one = 100 * 100 * 4;
+    assets.setKeepLimit(2 * one);
+
+    tl::Image *held = rig.rt().newImage(rig.layer(), names[0], 50, 50);
+    held->setPos(100, 100);
+    tl::Image *gone = rig.rt().newImage(rig.layer(), names[1], 50, 50);
+    gone->setPos(200, 100);
+    rig.renderContent();
+    gone->discard();
+    rig.driver().wait(0);
+    // Used after b: c would go before b if it were unheld.
+    EXPECT_FALSE(assets.image(names[2]).isNull());
+    EXPECT_TRUE(assets.holds(names[0])) << "the display still draws a";
+    EXPECT_FALSE(assets.holds(names[1])) << "nothing holds b, the longest unused";
+    EXPECT_TRUE(assets.holds(names[2]));
+    EXPECT_LE(assets.keptBytes(), 2 * one);
+
+    assets.image(names[3]);
+    EXPECT_TRUE(assets.holds(names[0]));
+    EXPECT_FALSE(assets.holds(names[2]));
+    EXPECT_EQ(assets.keptBytes(), 2 * one);
+
+    ASSERT_TRUE(QFile::remove(QDir(rig.assetDir()).filePath(names[1])));
+    EXPECT_TRUE(assets.image(names[1]).isNull()) << "decoded again from the file, now gone";
+}
+
+// Drawn at its own size on the device, an image is copied pixel for pixel into place.
+TEST(DrawnAtItsOwnSize, LandsOnItsDevicePixels) {
+    Rig rig; // 2 device pixels per unit: the "@2x" file is drawn at its own size
+    QImage checks(8, 12, QImage::Format_ARGB32);
+    for (int y = 0; y < checks.height(); ++y) {
+        for (int x = 0; x < checks.width(); ++x)
+            checks.setPixelColor(x, y, (x + y) % 2 ? Qt::black : Qt::white);
+    }
+    const QString path = QDir(rig.assetDir()).filePath(QStringLiteral("varios/checks@2x.png"));
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(checks.save(path, "PNG"));
+    rig.writeImage(QStringLiteral("varios/checks.png"), {4, 6});
+    rig.rt().newImage(rig.layer(), QStringLiteral("varios/checks.png"), 4, 6)->setPos(12, 23);
+
+    QImage frame(640, 1136, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::red);
+    QPainter painter(&frame);
+    rig.rt().stage().view().render(&painter);
+    painter.end();
+    // The image's top-left corner is at (10, 20) units: (20, 40) device pixels.
+    for (int y = 0; y < checks.height(); ++y) {
+        for (int x = 0; x < checks.width(); ++x)
+            ASSERT_EQ(frame.pixelColor(20 + x, 40 + y), checks.pixelColor(x, y)) << x << ", " << y;
+    }
 }
 
 } // namespace
