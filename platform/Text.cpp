@@ -66,10 +66,10 @@ void Text::relayout() {
     for (const QString &line : lines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
     m_extent = QSizeF(widest, metrics.height() + (lines.size() - 1) * metrics.lineSpacing());
-    if (lines.size() == 1) {
+    // Laid out at its first paint, for the painter's own transform: a layout made now would
+    // be for the identity and made again there.
+    if (lines.size() == 1)
         m_static.setText(m_text);
-        m_static.prepare(QTransform(), m_font);
-    }
 }
 
 QRectF Text::boundingRect() const {

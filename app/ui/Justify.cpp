@@ -1,12 +1,13 @@
 #include "app/ui/Justify.h"
 
+#include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"
 #include "platform/Text.h"
 
 #include <QColor>
 #include <QFontDatabase>
-#include <memory>
+#include <QFontMetricsF>
 #include <vector>
 
 namespace justify {
@@ -91,15 +92,16 @@ tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options, QGraphicsI
 
     auto *paragraph = runtime.newGroup(parent);
 
-    // One scratch text measures the space and then every word in turn.
-    std::unique_ptr<tl::Text> scratch(runtime.newText(nullptr, QStringLiteral(" "), font, size));
-    const double space = scratch->width();
+    // Each word is measured once, by its own text: the same unhinted font and pen advance as
+    // everywhere else, so the widths are the texts' own.
+    const double space =
+        QFontMetricsF(runtime.assets().font(font, size)).horizontalAdvance(QStringLiteral(" "));
 
     std::vector<Line> lines;
     double running = kUnopenedLineWidth;
     for (const QString &word : splitWords(*options.text)) {
-        scratch->setText(word);
-        const double width = scratch->width();
+        auto *text = runtime.newText(paragraph, word, font, size);
+        const double width = text->width();
         // The unopened width alone does not open line 1 when maxWidth is above it, or not
         // a number.
         if (lines.empty() || running + width > maxWidth) {
@@ -108,7 +110,6 @@ tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options, QGraphicsI
             running = 0;
             lines.emplace_back();
         }
-        auto *text = runtime.newText(paragraph, word, font, size);
         text->setColor(color);
         text->setAnchorX(rtl ? 1 : 0);
         Line &line = lines.back();
@@ -117,7 +118,6 @@ tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options, QGraphicsI
         line.length += width;
         running += width + space;
     }
-    scratch.reset();
 
     const double lineHeight = lines.empty() ? 0 : lines.front().words.front()->height();
     const double direction = rtl ? -1 : 1;
