@@ -2,12 +2,10 @@
 
 #include "platform/Console.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QRawFont>
 #include <algorithm>
 
@@ -24,14 +22,6 @@ qint64 bytesOf(const QPixmap &pixmap) {
     return qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8;
 }
 
-// Qt decodes a JPEG that was cut off, padding it with grey, and reports no error. A whole
-// one has the end-of-image marker after its last scan: inside a scan, a 0xFF byte is
-// always followed by 0x00 or a restart marker, so the first 0xFF 0xD9 after the last
-// start-of-scan marker is the end. Data that some cameras append after the end is allowed.
-bool jpegComplete(const QByteArray &bytes) {
-    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
-    return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) >= 0;
-}
 } // namespace
 
 Assets::Assets(QString root)
@@ -40,6 +30,7 @@ Assets::Assets(QString root)
 
 void Assets::setRoot(const QString &root) {
     m_root = root;
+    m_decoder.clear();
     m_resolved.clear();
     m_cache.clear();
     m_keptBytes = 0;
@@ -75,10 +66,12 @@ QString Assets::resolve(const QString &name) const {
                           QLatin1Char('.') + info.suffix();
         if (QFileInfo::exists(variant)) {
             m_resolved.insert(name, variant);
+            m_names.insert(variant, name);
             return variant;
         }
     }
     m_resolved.insert(name, plain);
+    m_names.insert(plain, name);
     return plain;
 }
 
@@ -88,35 +81,31 @@ QPixmap Assets::image(const QString &name) {
         it->lastUse = ++m_uses;
         return it->pixmap;
     }
-    // Read once: the decoder and the completeness check share the bytes.
-    QFile file(path);
-    QString fault;
-    QImage decoded;
-    QByteArray format;
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
-        format = reader.format(); // the reader forgets it once it has read
-        decoded = reader.read();
-        if (decoded.isNull())
-            fault = reader.errorString();
-    } else {
-        // The reader names what kept the file from being read.
-        QImageReader reader(path);
-        reader.read();
-        fault = reader.errorString();
+    return keep(name, path, m_decoder.take(path));
+}
+
+void Assets::decodeAhead(const QString &name) {
+    const QString path = resolve(name);
+    if (!m_cache.contains(path))
+        m_decoder.ahead(path);
+}
+
+void Assets::takeDecodedAhead() {
+    const QStringList paths = m_decoder.aheadPaths();
+    for (const QString &path : paths) {
+        if (!m_cache.contains(path))
+            keep(m_names.value(path, path), path, m_decoder.take(path));
     }
-    if (fault.isEmpty() && (format == "jpeg" || format == "jpg") && !jpegComplete(bytes))
-        fault = QStringLiteral("the file ends before the picture does");
+}
+
+QPixmap Assets::keep(const QString &name, const QString &path, ImageDecoder::Result decoded) {
     QPixmap pixmap;
-    if (!fault.isEmpty()) {
-        const QString line = QStringLiteral("Image not loaded: %1 (%2)").arg(name, fault);
+    if (!decoded.fault.isEmpty()) {
+        const QString line = QStringLiteral("Image not loaded: %1 (%2)").arg(name, decoded.fault);
         console(line);
     } else {
-        pixmap = QPixmap::fromImage(std::move(decoded));
+        // The decoder made it in the pixmap's own format, with its transparency checked.
+        pixmap = QPixmap::fromImage(std::move(decoded.image), Qt::NoOpaqueDetection);
     }
     // A failed name is kept too, so that it is reported once and not decoded again.
     m_cache.insert(path, Kept{pixmap, ++m_uses});

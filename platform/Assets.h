@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ImageDecoder.h"
+
 #include <QFont>
 #include <QHash>
 #include <QPixmap>
@@ -32,6 +34,14 @@ public:
     // The decoded image for a name. A file that is missing or cannot be decoded gives a
     // null pixmap and one console line naming the file (once per name).
     QPixmap image(const QString &name);
+    // Starts decoding an image on another thread, so that it is ready, or nearly, when it is
+    // first asked for; what it shows and says then is the same.
+    void decodeAhead(const QString &name);
+    // Keeps whatever was decoded ahead and not asked for yet, waiting for what is under way,
+    // so that it counts against the keep limit like the rest.
+    void takeDecodedAhead();
+    // Whether an image is being decoded ahead, or was and waits to be asked for.
+    bool decodingAhead(const QString &name) const { return m_decoder.isAhead(resolve(name)); }
     // Whether the decoded image for a name is kept.
     bool holds(const QString &name) const;
     // The bytes of decoded pixels kept, and the limit past which unheld ones go.
@@ -51,12 +61,15 @@ private:
         QPixmap pixmap;
         quint64 lastUse;
     };
+    QPixmap keep(const QString &name, const QString &path, ImageDecoder::Result decoded);
     void trim();
 
     QString m_root;
     double m_displayScale = 1;
     mutable QHash<QString, QString> m_resolved; // name to path, for the display scale
-    QHash<QString, Kept> m_cache;               // by path
+    mutable QHash<QString, QString> m_names;    // and back
+    ImageDecoder m_decoder;
+    QHash<QString, Kept> m_cache; // by path
     quint64 m_uses = 0;
     qint64 m_keptBytes = 0;
     qint64 m_keepLimit;

@@ -61,6 +61,10 @@ public:
     virtual QString fontName() const { return {}; }
     virtual double fontSize() const { return 0; }
 
+    // Starts what its first paint would otherwise do itself and is slow (decoding its image)
+    // on another thread; called for what the display is about to show.
+    virtual void prepareToDraw() {}
+
     // Removes this object from the display at once and frees it once the event being
     // handled has returned, so that a handler of its own may still be running.
     void discard();

@@ -37,6 +37,11 @@ const QPixmap &Image::pixmap() const {
     return m_pixmap;
 }
 
+void Image::prepareToDraw() {
+    if (!m_decoded)
+        m_assets.decodeAhead(m_file);
+}
+
 void Image::setSize(double width, double height) {
     prepareGeometryChange();
     m_size = QSizeF(width, height);

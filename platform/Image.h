@@ -32,6 +32,7 @@ public:
     void setSmooth(bool smooth);
     bool smooth() const { return m_smooth; }
 
+    void prepareToDraw() override;
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 

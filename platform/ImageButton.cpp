@@ -25,6 +25,11 @@ void ImageButton::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
         Image::drawPixmap(painter, box, shown(), file());
 }
 
+void ImageButton::prepareToDraw() {
+    if (m_showPressed ? !m_pressedDecoded : !m_normalDecoded)
+        m_assets.decodeAhead(m_showPressed ? m_pressedName : m_normalName);
+}
+
 const QPixmap &ImageButton::shown() const {
     if (m_showPressed) {
         if (!m_pressedDecoded) {

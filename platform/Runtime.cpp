@@ -43,6 +43,11 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     m_system->setStatusBarWindow(&m_stage->view());
     m_location = new LocationSource(this);
     m_assets->setDisplayScale(m_stage->displayScale());
+    // What was decoded ahead for the screen before is kept or let go before the next one;
+    // a built screen has its art decoded side by side before its first frame.
+    connect(m_scenes.get(), &SceneManager::aboutToBuild, this,
+            [this] { m_assets->takeDecodedAhead(); });
+    connect(m_scenes.get(), &SceneManager::built, this, [this] { m_stage->prepareShown(); });
 }
 
 Runtime::~Runtime() {

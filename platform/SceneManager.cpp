@@ -37,6 +37,7 @@ bool SceneManager::gotoScene(const QString &name) {
     m_current = name;
     m_screens.insert(name, screen);
     screen->view()->setParentItem(m_stage.screensLayer());
+    emit aboutToBuild(name);
     screen->create();
     ++m_builds;
     // Whatever the build start left behind goes now: once a build has finished, only one
@@ -67,6 +68,7 @@ void SceneManager::reload() {
     screen->tearDown();
     screen->beforeDiscard();
     screen->discardContent();
+    emit aboutToBuild(m_current);
     screen->create();
     ++m_builds;
     emit built(m_current);

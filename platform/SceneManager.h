@@ -41,6 +41,8 @@ public:
     int buildCount() const { return m_builds; }
 
 signals:
+    // Before a screen is built (or built again), and once it has been.
+    void aboutToBuild(const QString &name);
     void built(const QString &name);
 
 private:

@@ -41,6 +41,35 @@ QList<DisplayObject *> Stage::topLevelObjects() const {
     return objects;
 }
 
+namespace {
+// `shown`: the part of the content area that the item's ancestors let show, scene units.
+void prepareIn(QGraphicsItem *item, const QRectF &shown) {
+    for (QGraphicsItem *child : item->childItems()) {
+        auto *object = dynamic_cast<DisplayObject *>(child->toGraphicsObject());
+        if (!object || !object->isVisible() || object->effectiveOpacity() <= 0)
+            continue;
+        const bool clips = object->flags() & QGraphicsItem::ItemClipsChildrenToShape;
+        const bool drawsImage = object->kind() == DisplayObject::Kind::Image ||
+                                object->kind() == DisplayObject::Kind::Button;
+        if (!clips && !drawsImage) {
+            prepareIn(child, shown);
+            continue;
+        }
+        const QRectF box = object->sceneBoundingRect();
+        if (drawsImage && !(object->flags() & QGraphicsItem::ItemHasNoContents) &&
+            box.intersects(shown))
+            object->prepareToDraw();
+        const QRectF inside = clips ? box & shown : shown;
+        if (!inside.isEmpty())
+            prepareIn(child, inside);
+    }
+}
+} // namespace
+
+void Stage::prepareShown() {
+    prepareIn(m_root, m_scene.sceneRect());
+}
+
 void Stage::park(DisplayObject *object) {
     object->setParentItem(m_parking);
 }

@@ -34,6 +34,10 @@ public:
     Group *screensLayer() const { return m_screens; }
     QList<DisplayObject *> topLevelObjects() const;
 
+    // Has whatever of the display lies in the content area start its slow preparation, so
+    // that the first frame finds it done (images decoding side by side on other threads).
+    void prepareShown();
+
     // Keeps an object alive and off the display until it is put back into a tree.
     void park(DisplayObject *object);
 

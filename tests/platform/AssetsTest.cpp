@@ -1,8 +1,10 @@
 #include "platform/Assets.h"
 
 #include "platform/Console.h"
+#include "platform/Container.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
+#include "platform/SceneManager.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/platform/Rig.h"
@@ -288,6 +290,69 @@ TEST(KeepLimit, DropsOnlyWhatNothingHolds) {
 
     ASSERT_TRUE(QFile::remove(QDir(rig.assetDir()).filePath(names[1])));
     EXPECT_TRUE(assets.image(names[1]).isNull()) << "decoded again from the file, now gone";
+}
+
+// A built screen has what it will show decoded ahead, side by side; what is hidden, clipped
+// away, off the content area, drawing nothing or only a button's pressed state is not.
+TEST(DecodedAhead, WhatABuiltScreenShows) {
+    Rig rig;
+    const QStringList names{
+        QStringLiteral("varios/shown.png"),   QStringLiteral("varios/hidden.png"),
+        QStringLiteral("varios/clipped.png"), QStringLiteral("varios/beside.png"),
+        QStringLiteral("varios/empty.png"),   QStringLiteral("botoes/b.png"),
+        QStringLiteral("botoes/bon.png")};
+    for (const QString &name : names)
+        rig.writeImage(name, {20, 20});
+    rig.addScene(QStringLiteral("art"), [&](ProbeScreen &screen) {
+        tl::Runtime &rt = rig.rt();
+        rt.newImage(screen.view(), names[0], 40, 40)->setPos(100, 100);
+        rt.newImage(screen.view(), names[1], 40, 40)->setVisible(false);
+        tl::Container *box = rt.newContainer(screen.view(), 50, 50);
+        box->setPos(100, 300);
+        rt.newImage(box, names[2], 40, 40)->setPos(0, 100); // below the box's edge
+        rt.newImage(screen.view(), names[3], 320, 568)->setPos(480, 284);
+        rt.newImage(screen.view(), names[4], 40, 40)->setFlag(QGraphicsItem::ItemHasNoContents);
+        rt.newButton(screen.view(), names[5], names[6], 40, 40)->setPos(200, 100);
+    });
+    rig.rt().scenes().gotoScene(QStringLiteral("art"));
+    const tl::Assets &assets = rig.rt().assets();
+    EXPECT_TRUE(assets.decodingAhead(names[0]));
+    EXPECT_FALSE(assets.decodingAhead(names[1]));
+    EXPECT_FALSE(assets.decodingAhead(names[2]));
+    EXPECT_FALSE(assets.decodingAhead(names[3]));
+    EXPECT_FALSE(assets.decodingAhead(names[4]));
+    EXPECT_TRUE(assets.decodingAhead(names[5]));
+    EXPECT_FALSE(assets.decodingAhead(names[6]));
+    // Drawn, the screen takes what was decoded for it.
+    rig.renderContent();
+    EXPECT_TRUE(assets.holds(names[0]));
+    EXPECT_FALSE(assets.decodingAhead(names[0]));
+}
+
+// A file decoded ahead is told of when it is first asked for, as any other, and once.
+TEST(DecodedAhead, ABrokenFileIsNamedWhenFirstDrawn) {
+    Rig rig;
+    const QString name = QStringLiteral("varios/broken.png");
+    rig.writeFile(name, QByteArray("not a picture"));
+    const QString good = QStringLiteral("varios/good.png");
+    rig.writeImage(good, {6, 4});
+    tl::clearConsoleHistory();
+    tl::Assets &assets = rig.rt().assets();
+    assets.decodeAhead(name);
+    assets.decodeAhead(good);
+    rig.driver().wait(100);
+    EXPECT_EQ(linesNaming(name), 0);
+    EXPECT_FALSE(assets.holds(good));
+    rig.rt().newImage(rig.layer(), name, 40, 40)->setPos(100, 100);
+    rig.renderContent();
+    EXPECT_EQ(linesNaming(name), 1);
+    EXPECT_EQ(assets.image(good).size(), QSize(6, 4));
+    // What was decoded ahead and never drawn is kept once the next screen is built.
+    assets.decodeAhead(QStringLiteral("varios/missing.png"));
+    rig.addScene(QStringLiteral("next"));
+    rig.rt().scenes().gotoScene(QStringLiteral("next"));
+    EXPECT_EQ(linesNaming(QStringLiteral("varios/missing.png")), 1);
+    EXPECT_FALSE(assets.decodingAhead(QStringLiteral("varios/missing.png")));
 }
 
 // Drawn at its own size on the device, an image is copied pixel for pixel into place.

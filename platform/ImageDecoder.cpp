@@ -1,0 +1,145 @@
+#include "platform/ImageDecoder.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPixmap>
+#include <atomic>
+#include <future>
+
+namespace tl {
+
+namespace {
+// Qt decodes a JPEG that was cut off, padding it with grey, and reports no error. A whole
+// one has the end-of-image marker after its last scan: inside a scan, a 0xFF byte is
+// always followed by 0x00 or a restart marker, so the first 0xFF 0xD9 after the last
+// start-of-scan marker is the end. Data that some cameras append after the end is allowed.
+bool jpegComplete(const QByteArray &bytes) {
+    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+    return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) >= 0;
+}
+
+bool everyPixelOpaque(const QImage &image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+// One worker is kept free for the rest of the machine.
+int workerCount() {
+    return qBound(1, QThread::idealThreadCount() - 1, 4);
+}
+} // namespace
+
+struct ImageDecoder::Job {
+    QString path;
+    QImage::Format opaque;
+    QImage::Format alpha;
+    std::atomic_bool started{false};
+    std::promise<Result> promise;
+    std::shared_future<Result> result{promise.get_future().share()};
+
+    // Runs once, on whichever thread comes first; the other finds it started.
+    void run() {
+        if (!started.exchange(true))
+            promise.set_value(decode(path, opaque, alpha));
+    }
+};
+
+ImageDecoder::ImageDecoder() {
+    m_pool.setMaxThreadCount(workerCount());
+}
+
+ImageDecoder::~ImageDecoder() {
+    // What no worker has begun is not begun; what one has, ends first.
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void ImageDecoder::chooseFormats() {
+    if (m_opaque != QImage::Format_Invalid)
+        return;
+    m_opaque = QImage::Format_RGB32;
+    m_alpha = QImage::Format_ARGB32_Premultiplied;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    // Ask the platform's pixmaps which formats they keep.
+    QImage opaque(1, 1, QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    m_opaque = QPixmap::fromImage(opaque).toImage().format();
+    QImage clear(1, 1, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    m_alpha = QPixmap::fromImage(clear).toImage().format();
+}
+
+void ImageDecoder::ahead(const QString &path) {
+    if (m_jobs.contains(path))
+        return;
+    chooseFormats();
+    auto job = std::make_shared<Job>();
+    job->path = path;
+    job->opaque = m_opaque;
+    job->alpha = m_alpha;
+    m_jobs.insert(path, job);
+    m_pool.start([job] { job->run(); });
+}
+
+ImageDecoder::Result ImageDecoder::take(const QString &path) {
+    const std::shared_ptr<Job> job = m_jobs.take(path);
+    if (!job) {
+        chooseFormats();
+        return decode(path, m_opaque, m_alpha);
+    }
+    job->run();
+    return job->result.get();
+}
+
+void ImageDecoder::clear() {
+    m_jobs.clear();
+}
+
+ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format opaque,
+                                          QImage::Format alpha) {
+    Result r;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // The reader names what kept the file from being read.
+        QImageReader reader(path);
+        reader.read();
+        r.fault = reader.errorString();
+        return r;
+    }
+    // Read once: the decoder and the completeness check share the bytes.
+    QByteArray bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+    const QByteArray format = reader.format(); // the reader forgets it once it has read
+    QImage image = reader.read();
+    if (image.isNull()) {
+        r.fault = reader.errorString();
+        return r;
+    }
+    if ((format == "jpeg" || format == "jpg") && !jpegComplete(bytes)) {
+        r.fault = QStringLiteral("the file ends before the picture does");
+        return r;
+    }
+    // As a pixmap would keep it: a picture whose every pixel is opaque needs no blending.
+    if (image.hasAlphaChannel()) {
+        image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image = std::move(image).convertToFormat(everyPixelOpaque(image) ? opaque : alpha);
+    } else {
+        image = std::move(image).convertToFormat(opaque);
+    }
+    r.image = std::move(image);
+    return r;
+}
+
+} // namespace tl

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QThreadPool>
+#include <memory>
+
+namespace tl {
+
+// Decodes image files into images that become pixmaps without another conversion, either on
+// the asking thread or ahead of time on worker threads. A file decoded ahead is handed over
+// only when it is taken, on the thread that takes it, so that nothing the app does depends
+// on which thread finished first.
+class ImageDecoder {
+public:
+    struct Result {
+        QImage image; // null when the file could not be decoded
+        QString fault;
+    };
+
+    ImageDecoder();
+    ~ImageDecoder();
+    ImageDecoder(const ImageDecoder &) = delete;
+    ImageDecoder &operator=(const ImageDecoder &) = delete;
+
+    // Starts decoding a file on a worker thread, unless it is under way or waiting to be taken.
+    void ahead(const QString &path);
+    bool isAhead(const QString &path) const { return m_jobs.contains(path); }
+    // Every file decoded ahead and not yet taken.
+    QStringList aheadPaths() const { return m_jobs.keys(); }
+    // The decoded file: what a worker made of it, waiting for it if it is still at work, or
+    // decoded now when nothing started it.
+    Result take(const QString &path);
+    // Forgets what was decoded ahead.
+    void clear();
+
+    // Reads and decodes a file on the calling thread; safe on any thread.
+    static Result decode(const QString &path, QImage::Format opaque, QImage::Format alpha);
+
+private:
+    struct Job;
+    void chooseFormats();
+
+    QHash<QString, std::shared_ptr<Job>> m_jobs;
+    QThreadPool m_pool;
+    // What the platform's pixmaps hold, without and with transparency.
+    QImage::Format m_opaque = QImage::Format_Invalid;
+    QImage::Format m_alpha = QImage::Format_Invalid;
+};
+
+} // namespace tl
