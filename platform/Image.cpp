@@ -33,8 +33,18 @@ const QPixmap &Image::pixmap() const {
     if (!m_decoded) {
         m_pixmap = m_assets.image(m_file);
         m_decoded = true;
+        if (m_pixmap.isNull())
+            emit const_cast<Image *>(this)->failedToLoad();
     }
     return m_pixmap;
+}
+
+bool Image::opaqueAsFarAsKnown() const {
+    if (m_decoded)
+        return opaque();
+    // A JPEG has no transparency.
+    return m_file.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+           m_file.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
 }
 
 void Image::prepareToDraw() {

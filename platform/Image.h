@@ -26,6 +26,10 @@ public:
     bool loaded() const { return !pixmap().isNull(); }
     // Whether the pixmap is decoded and held by this image.
     bool decoded() const { return m_decoded; }
+    // Whether it loaded and has no transparent pixel: nothing behind it shows through.
+    bool opaque() const { return loaded() && !pixmap().hasAlphaChannel(); }
+    // Known only once decoded (decoded() and loaded()); until then, as the file's kind says.
+    bool opaqueAsFarAsKnown() const;
 
     // Smooth filtering where the image is scaled or turned (the default); off, a scaled
     // image is drawn faster and coarser, which suits it while fingers move it.
@@ -42,6 +46,10 @@ public:
     // Whether a rectangle, in the painter's coordinates, lies wholly off its device: then
     // nothing of it would show.
     static bool offDevice(const QPainter *painter, const QRectF &rect);
+
+signals:
+    // The file turned out not to load, when it was first decoded.
+    void failedToLoad();
 
 private:
     const QPixmap &pixmap() const;

@@ -1,12 +1,15 @@
 #include "screens/home/HomeScreen.h"
 
 #include "app/App.h"
+#include "platform/Assets.h"
 #include "platform/Console.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/TouchRouter.h"
+
+#include <cmath>
 
 namespace {
 constexpr double kIndicatorWidthV = 331;
@@ -44,6 +47,10 @@ void HomeScreen::build() {
         image->setPos(n == 1 ? 0.5 * W : 1.5 * W, 0.5 * H);
         image->setName(QStringLiteral("slide%1").arg(n));
         m_slides[size_t(n - 1)] = image;
+    }
+    for (tl::Image *image : m_slides) {
+        connect(image, &QGraphicsObject::xChanged, this, &HomeScreen::updateSlides);
+        connect(image, &tl::Image::failedToLoad, this, &HomeScreen::updateSlides);
     }
 
     // From the screen's top edge, also where the letterbox leaves a band above the content.
@@ -111,6 +118,34 @@ void HomeScreen::placeNeighbours() {
         slide(m_current + 1)->setX(1.5 * W);
     if (m_current > 1)
         slide(m_current - 1)->setX(-0.5 * W);
+    updateSlides();
+}
+
+bool HomeScreen::coversScreen(int n) const {
+    // A slide spans W: at 0.5 W alone, or with the next one abutting on its right.
+    constexpr double kAbutting = 1e-6; // units
+    const double x = slide(n)->x();
+    if (x == 0.5 * W)
+        return slide(n)->opaqueAsFarAsKnown();
+    if (n == kSlides || x <= -0.5 * W || x >= 0.5 * W ||
+        std::abs(slide(n + 1)->x() - (x + W)) > kAbutting)
+        return false;
+    return slide(n)->opaqueAsFarAsKnown() && slide(n + 1)->opaqueAsFarAsKnown();
+}
+
+void HomeScreen::updateSlides() {
+    bool covered = false;
+    for (int n = 1; n <= kSlides; ++n) {
+        tl::Image *s = slide(n);
+        const bool onScreen = s->x() > -0.5 * W && s->x() < 1.5 * W;
+        const bool next = std::abs(n - m_current) == 1;
+        s->setVisible(onScreen || next || n == m_current);
+        if (next && !s->decoded())
+            rt.assets().decodeAhead(s->file());
+        covered = covered || (onScreen && coversScreen(n));
+    }
+    // Still touched for the swipes; only its drawing is saved while the slides hide it.
+    m_background->setFlag(QGraphicsItem::ItemHasNoContents, covered);
 }
 
 void HomeScreen::nextSlide() {

@@ -1,6 +1,8 @@
+#include "platform/Assets.h"
 #include "platform/DisplayObject.h"
 #include "tests/support/TestApp.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,5 +46,80 @@ INSTANTIATE_TEST_SUITE_P(Swipes, HomeSwipe,
                                            Swipe{"pastLast", 8, -100, 8},
                                            Swipe{"beforeFirst", 1, 100, 1}),
                          swipeName);
+
+} // namespace
+
+namespace {
+
+struct Reached {
+    const char *label;
+    int swipes; // to the left, each to the next slide
+};
+
+void PrintTo(const Reached &r, std::ostream *os) {
+    *os << r.label;
+}
+
+class HomeSlides : public ::testing::TestWithParam<Reached> {};
+
+// Only the slide shown and the two beside it are on the display, where they always stood;
+// the next ones are decoded ahead, and the background draws only where no slide covers it,
+// while it still takes the swipes.
+TEST_P(HomeSlides, OnlyTheShownSlideAndItsNeighboursAreOnTheDisplay) {
+    const Reached r = GetParam();
+    TestApp t;
+    const double y = 0.5 * t.H();
+    for (int i = 0; i < r.swipes; ++i) {
+        t.driver().drag({200, y}, {100, y});
+        t.wait(500);
+    }
+    const int current = 1 + r.swipes;
+    for (int n = 1; n <= 8; ++n) {
+        const tl::DisplayObject *slide = t.find(QStringLiteral("slide%1").arg(n));
+        if (std::abs(n - current) > 1) {
+            EXPECT_EQ(slide, nullptr) << "slide " << n;
+            continue;
+        }
+        ASSERT_NE(slide, nullptr) << "slide " << n;
+        EXPECT_DOUBLE_EQ(slide->x(), (0.5 + n - current) * t.W()) << "slide " << n;
+        const tl::Assets &assets = t.app().rt().assets();
+        const QString file = QStringLiteral("imagens/bg%1.jpg").arg(n);
+        if (n != current) {
+            EXPECT_TRUE(assets.decodingAhead(file) || assets.holds(file)) << "slide " << n;
+        }
+    }
+    const tl::DisplayObject *background = t.find(QStringLiteral("slideshow"));
+    ASSERT_NE(background, nullptr);
+    EXPECT_TRUE(background->flags() & QGraphicsItem::ItemHasNoContents);
+    t.driver().drag({100, y}, {250, y});
+    t.wait(500);
+    EXPECT_EQ(t.find(QStringLiteral("indicator"))->file(),
+              QStringLiteral("varios/p%1.png").arg(qMax(1, current - 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Slides, HomeSlides,
+                         ::testing::Values(Reached{"first", 0}, Reached{"second", 1},
+                                           Reached{"fourth", 3}, Reached{"last", 7}),
+                         [](const ::testing::TestParamInfo<Reached> &row) {
+                             return std::string(row.param.label);
+                         });
+
+// A slide stopped on its way in leaves a gap: there the background shows, as it always did.
+TEST(HomeBackground, DrawsWhereAStoppedSlideLeavesAGap) {
+    TestApp t;
+    t.driver().drag({250, 300}, {100, 300});
+    t.wait(48);
+    t.driver().press({160, 300});
+    t.driver().move({150, 300});
+    t.wait(500);
+    const tl::DisplayObject *background = t.find(QStringLiteral("slideshow"));
+    ASSERT_NE(background, nullptr);
+    EXPECT_GT(t.find(QStringLiteral("slide2"))->x(), 0.5 * t.W());
+    EXPECT_FALSE(background->flags() & QGraphicsItem::ItemHasNoContents);
+    t.driver().release({150, 300});
+    t.wait(500);
+    EXPECT_DOUBLE_EQ(t.find(QStringLiteral("slide2"))->x(), 0.5 * t.W());
+    EXPECT_TRUE(background->flags() & QGraphicsItem::ItemHasNoContents);
+}
 
 } // namespace
