@@ -648,8 +648,8 @@ QString Soak::check(bool settled) {
         return QStringLiteral("the section menu is not in the tree of %1").arg(scene);
     if (!s.barratopo || !screen->view()->isAncestorOf(s.barratopo))
         return QStringLiteral("barratopo is not the top bar of %1").arg(scene);
-    if (settled && screen->view()->opacity() != 1.0)
-        return QStringLiteral("%1 stays at opacity %2").arg(scene).arg(screen->view()->opacity());
+    if (settled && screen->shownOpacity() != 1.0)
+        return QStringLiteral("%1 stays at opacity %2").arg(scene).arg(screen->shownOpacity());
     if (settled && scene == QLatin1String("scene1")) {
         const tl::Image *bar = s.barratopo;
         const double open = bar->y() + bar->height() - s.panel->height() / 2;

@@ -2,6 +2,8 @@
 
 #include "platform/Group.h"
 
+#include <QGraphicsOpacityEffect>
+
 namespace tl {
 
 Screen::Screen(QString name, QObject *parent)
@@ -14,6 +16,11 @@ Screen::Screen(QString name, QObject *parent)
 Screen::~Screen() {
     // Whoever removed the screen already took its view off the display.
     delete m_view.data();
+}
+
+double Screen::shownOpacity() const {
+    const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(m_view->graphicsEffect());
+    return m_view->opacity() * (fade && fade->isEnabled() ? fade->opacity() : 1.0);
 }
 
 void Screen::discardContent() {

@@ -18,6 +18,9 @@ public:
 
     QString name() const { return m_name; }
     Group *view() const { return m_view; }
+    // The opacity the whole screen is drawn with: its root's, and that of a fade of the
+    // whole tree (an opacity effect on the root, which draws the tree once and blends it).
+    double shownOpacity() const;
 
     // Builds the screen's content into view().
     virtual void create() = 0;

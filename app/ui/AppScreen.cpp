@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "platform/TouchRouter.h"
 
+#include <QGraphicsOpacityEffect>
 #include <array>
 
 namespace {
@@ -294,20 +295,43 @@ void AppScreen::switchLanguage(int idio) {
     rebuildWithFade(theme::kSwitchFadeOutMs, theme::kSwitchFadeInMs);
 }
 
+QGraphicsOpacityEffect *AppScreen::fadeLayer() {
+    if (auto *layer = qobject_cast<QGraphicsOpacityEffect *>(root()->graphicsEffect()))
+        return layer;
+    auto *layer = new QGraphicsOpacityEffect;
+    layer->setOpacity(1);
+    root()->setGraphicsEffect(layer);
+    return layer;
+}
+
+void AppScreen::endFade() {
+    // Once the fade's own callback has returned; a fade begun since keeps its layer.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_rebuilding && !m_fade.running())
+                root()->setGraphicsEffect(nullptr);
+        },
+        Qt::QueuedConnection);
+}
+
 void AppScreen::rebuildWithFade(int outMs, int inMs) {
     if (m_rebuilding)
         return;
     m_rebuilding = true;
     m_fade.cancel();
-    tl::Group *tree = root();
-    m_fade = tl::tween(tree, "opacity", theme::kSwitchDimAlpha, outMs, tl::Easing::InExpo,
-                       [this, tree, inMs] {
-                           // The screen may have been left while it was dimming: then there is
-                           // nothing to rebuild.
-                           if (rt.scenes().currentScreen() != this)
-                               return;
-                           rt.scenes().reload();
-                           m_rebuilding = false;
-                           m_fade = tl::tween(tree, "opacity", 1.0, inMs, tl::Easing::OutExpo);
-                       });
+    // Opacity on the root would draw every item with it, text at ten times the cost: the
+    // tree is drawn once into the layer, and the layer blended.
+    QGraphicsOpacityEffect *layer = fadeLayer();
+    m_fade = tl::tween(
+        layer, "opacity", theme::kSwitchDimAlpha, outMs, tl::Easing::InExpo, [this, layer, inMs] {
+            // The screen may have been left while it was dimming: then there is
+            // nothing to rebuild.
+            if (rt.scenes().currentScreen() != this)
+                return;
+            rt.scenes().reload();
+            m_rebuilding = false;
+            m_fade =
+                tl::tween(layer, "opacity", 1.0, inMs, tl::Easing::OutExpo, [this] { endFade(); });
+        });
 }

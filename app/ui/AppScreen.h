@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class App;
+class QGraphicsOpacityEffect;
 namespace tl {
 class Group;
 class Image;
@@ -39,7 +40,8 @@ public:
     void beforeDiscard() override;
 
     // Rebuilds the screen in place: the whole tree fades to half opacity over `outMs`, the
-    // screen is torn down and built again, then fades back over `inMs`. A rebuild already
+    // screen is torn down and built again, then fades back over `inMs`. The tree fades as one
+    // layer (shownOpacity()); its items keep their own opacity. A rebuild already
     // under way absorbs a second request, so the screen is built once.
     void rebuildWithFade(int outMs, int inMs);
     bool rebuilding() const { return m_rebuilding; }
@@ -83,6 +85,9 @@ protected:
     void go(const QString &scene);
 
 private:
+    // The root's fade layer, made at full opacity when there is none.
+    QGraphicsOpacityEffect *fadeLayer();
+    void endFade();
     void switchLanguage(int idio);
     void drawSectionButtons(Section highlight);
     void onHomeRelease();

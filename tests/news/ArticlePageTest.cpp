@@ -4,6 +4,7 @@
 #include "platform/ImageButton.h"
 #include "platform/Runtime.h"
 #include "platform/SceneManager.h"
+#include "platform/Screen.h"
 #include "platform/Stage.h"
 #include "platform/System.h"
 #include "platform/TouchRouter.h"
@@ -397,7 +398,7 @@ TEST_P(ArticleOnPath, ResetActsOncePerPressAndRelease) {
     EXPECT_EQ(p.rt().scenes().buildCount(), builds + 1);
     EXPECT_EQ(p.t.scene(), QStringLiteral("news5"));
     expectPose(p.pose(), start);
-    EXPECT_DOUBLE_EQ(p.rt().stage().screensLayer()->childItems().first()->opacity(), 1);
+    EXPECT_DOUBLE_EQ(p.rt().scenes().currentScreen()->shownOpacity(), 1);
     // The new build's handler, and only the one of this path.
     EXPECT_EQ(p.rt().router().hasAppTapHandler(), GetParam() == Path::Simulator);
     EXPECT_EQ(p.rt().router().hasAppTouchHandler(), GetParam() == Path::Device);

@@ -11,6 +11,7 @@
 #include "platform/TouchRouter.h"
 #include "tests/support/TestApp.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QProcess>
 #include <QTextStream>
 #include <functional>
@@ -156,6 +157,13 @@ const Fault kFaults[] = {
      "section menu"},
     {"fadeStuckHalfway",
      [](Faulty &f) { f.t.app().rt().scenes().currentScreen()->view()->setOpacity(0.5); },
+     "opacity"},
+    {"fadeLayerStuckHalfway",
+     [](Faulty &f) {
+         auto *layer = new QGraphicsOpacityEffect;
+         layer->setOpacity(0.5);
+         f.t.app().rt().scenes().currentScreen()->view()->setGraphicsEffect(layer);
+     },
      "opacity"},
     {"menuOutOfStepWithO1", [](Faulty &f) { f.t.state().o1 = 1; }, "section menu stands"},
     {"languageOutsideTheTable", [](Faulty &f) { f.t.state().idio = 3; }, "idio"},

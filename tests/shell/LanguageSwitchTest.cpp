@@ -16,7 +16,7 @@ QString fileOf(TestApp &t, const char *name) {
 }
 
 double screenAlpha(TestApp &t) {
-    return t.app().rt().scenes().currentScreen()->view()->opacity();
+    return t.app().rt().scenes().currentScreen()->shownOpacity();
 }
 
 struct Toggle {
