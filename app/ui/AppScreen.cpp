@@ -59,6 +59,17 @@ constexpr double kHomeButtonV = 163;
 constexpr double kHomeInsetOfSize = 0.7;
 constexpr double kContentPanelGapOfH = 0.06;
 
+// Whether an object and what it holds are drawn; groups and containers draw nothing of
+// their own either way.
+void setDrawn(QGraphicsItem *item, bool drawn) {
+    const auto *object = dynamic_cast<const tl::DisplayObject *>(item->toGraphicsObject());
+    if (object && object->kind() != tl::DisplayObject::Kind::Group &&
+        object->kind() != tl::DisplayObject::Kind::Container)
+        item->setFlag(QGraphicsItem::ItemHasNoContents, !drawn);
+    for (QGraphicsItem *child : item->childItems())
+        setDrawn(child, drawn);
+}
+
 QString image(const char *base, bool english, bool on) {
     return QStringLiteral("botoes/%1%2%3.png")
         .arg(QLatin1String(base), english ? QStringLiteral("en") : QString(),
@@ -205,9 +216,23 @@ void AppScreen::drawFrame(const FrameSpec &look) {
     home->setName(QStringLiteral("home"));
     home->onRelease([this](const tl::TouchEvent &) { onHomeRelease(); });
 
-    // The panel keeps its place and any motion under way.
-    if (s.panel)
+    // The panel keeps its place and any motion under way; a screen before may have covered it.
+    if (s.panel) {
         s.panel->moveTo(g);
+        setDrawn(s.panel, true);
+    }
+}
+
+void AppScreen::coverWith(tl::Image *cover) {
+    const auto drawBelow = [this, cover](bool drawn) {
+        for (QGraphicsItem *item : root()->childItems()) {
+            if (item == cover)
+                break;
+            setDrawn(item, drawn);
+        }
+    };
+    drawBelow(false);
+    connect(cover, &tl::Image::failedToLoad, this, [drawBelow] { drawBelow(true); });
 }
 
 void AppScreen::drawSectionButtons(Section highlight) {

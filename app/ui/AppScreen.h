@@ -84,6 +84,11 @@ protected:
     // Goes to a scene; the current screen's objects stay until this handler has returned.
     void go(const QString &scene);
 
+    // For a picture that covers the whole screen: what lies under it (the frame, the section
+    // menu) is no longer drawn, but its controls still take touches. Should the picture not
+    // load, they are drawn again.
+    void coverWith(tl::Image *cover);
+
 private:
     // The root's fade layer, made at full opacity when there is none.
     QGraphicsOpacityEffect *fadeLayer();

@@ -30,6 +30,7 @@ void PhotoGallery::build() {
         rt.newImage(root(), QStringLiteral("imagens/catalogo/%1/%2.jpg").arg(model).arg(k), W, H);
     photo->setName(QStringLiteral("photo"));
     photo->setPos(W / 2, H / 2);
+    coverWith(photo);
 
     const double side = kBackOfW * W;
     auto *back = rt.newButton(root(), QStringLiteral("botoes/back2.png"),

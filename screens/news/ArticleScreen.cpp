@@ -50,6 +50,7 @@ void ArticleScreen::build() {
     auto *backdrop = rt.newImage(g, QStringLiteral("varios/fundo3.jpg"), W, H);
     backdrop->setPos(W / 2, H / 2);
     backdrop->setName(QStringLiteral("backdrop"));
+    coverWith(backdrop);
 
     rt.system().hideStatusBar();
     // From the first article page on, for the rest of the run.
@@ -125,6 +126,8 @@ void ArticleScreen::devPinch(const tl::TouchEvent &event, TouchChange change) {
         m_touches.erase(entry);
     }
     pinchlib::doPinchZoom(m_clipping, &m_touches, kRotationLock, kScaleLock);
+    // While fingers move it, the clipping is drawn with fast filtering; smooth once they lift.
+    m_clipping->setSmooth(m_touches.isEmpty());
 }
 
 bool ArticleScreen::tap(const tl::TapEvent &event) {
@@ -180,6 +183,7 @@ void ArticleScreen::simPinch() {
                 {object->x(), object->y(), object->property(kMarkerIdProperty).toLongLong()});
     }
     pinchlib::doPinchZoom(m_clipping, &points, kRotationLock, kScaleLock);
+    m_clipping->setSmooth(points.isEmpty());
 }
 
 void ArticleScreen::removeMarkers() {

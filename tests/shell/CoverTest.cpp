@@ -1,0 +1,77 @@
+#include "platform/DisplayObject.h"
+#include "platform/SceneManager.h"
+#include "tests/support/TestApp.h"
+
+#include <QGraphicsItem>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Covered {
+    const char *label;
+    const char *scene;
+    const char *cover; // the picture over the whole screen
+};
+
+void PrintTo(const Covered &c, std::ostream *os) {
+    *os << c.label;
+}
+
+bool draws(const tl::DisplayObject *object) {
+    return !(object->flags() & QGraphicsItem::ItemHasNoContents);
+}
+
+bool drawsItself(const tl::DisplayObject *object) {
+    using Kind = tl::DisplayObject::Kind;
+    return object->kind() != Kind::Group && object->kind() != Kind::Container;
+}
+
+class CoveredFrame : public ::testing::TestWithParam<Covered> {};
+
+// Under a picture that covers the whole screen nothing of the frame or the section menu is
+// drawn; its controls still take touches; the screen after it draws its frame and menu.
+TEST_P(CoveredFrame, IsNotDrawnButStillTouched) {
+    const Covered c = GetParam();
+    TestApp t;
+    t.tap(t.find(QStringLiteral("home"))); // the menu open, as on every screen after home
+    t.wait(300);
+    t.state().go = 71;
+    t.state().pic = 2;
+    t.go(QString::fromLatin1(c.scene));
+
+    const QList<tl::DisplayObject *> all = t.objects();
+    const qsizetype cover = all.indexOf(t.find(QString::fromLatin1(c.cover)));
+    ASSERT_GT(cover, 0);
+    EXPECT_TRUE(draws(all[cover]));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (drawsItself(all[i])) {
+            EXPECT_EQ(draws(all[i]), i >= cover) << all[i]->name().toStdString();
+        }
+    }
+
+    // Beneath the picture, the Portuguese toggle still switches (the English one lies under
+    // the back button).
+    const int builds = t.app().rt().scenes().buildCount();
+    t.tap(t.find(QStringLiteral("linguapt")));
+    t.wait(600);
+    EXPECT_EQ(t.state().idio, 1);
+    EXPECT_EQ(t.app().rt().scenes().buildCount(), builds + 1);
+    EXPECT_EQ(t.scene(), QString::fromLatin1(c.scene));
+
+    t.tap(t.find(QStringLiteral("historia"))); // the section button, under the picture too
+    ASSERT_EQ(t.scene(), QStringLiteral("historia"));
+    for (const tl::DisplayObject *object : t.objects()) {
+        if (drawsItself(object)) {
+            EXPECT_TRUE(draws(object)) << object->name().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, CoveredFrame,
+                         ::testing::Values(Covered{"article", "news1", "backdrop"},
+                                           Covered{"gallery", "fotografias", "photo"}),
+                         [](const ::testing::TestParamInfo<Covered> &row) {
+                             return std::string(row.param.label);
+                         });
+
+} // namespace
