@@ -373,6 +373,32 @@ TEST(ArticleSimulator, MarkersStayThroughAResetAndDriveTheNewClipping) {
 
 class ArticleOnPath : public ::testing::TestWithParam<Path> {};
 
+// While fingers (or the simulator's markers) are down the clipping is drawn with fast
+// filtering; once the last lifts, smooth again.
+TEST_P(ArticleOnPath, FiltersFastOnlyWhileFingersAreDown) {
+    Page p(GetParam());
+    p.t.go(QStringLiteral("news5"));
+    ASSERT_TRUE(p.clipping());
+    EXPECT_TRUE(p.clipping()->smooth());
+    if (p.path == Path::Device) {
+        p.press({100, 300}, 1);
+        p.press({200, 300}, 2);
+        p.moveAll({{1, {90, 300}}, {2, {210, 300}}});
+        EXPECT_FALSE(p.clipping()->smooth());
+        p.release({90, 300}, 1);
+        EXPECT_FALSE(p.clipping()->smooth()) << "one finger is still down";
+        p.release({210, 300}, 2);
+    } else {
+        p.tap({100, 300});
+        p.tap({200, 300});
+        EXPECT_FALSE(p.clipping()->smooth());
+        p.tap({100, 300});
+        EXPECT_FALSE(p.clipping()->smooth()) << "one marker is still down";
+        p.tap({200, 300});
+    }
+    EXPECT_TRUE(p.clipping()->smooth());
+}
+
 TEST_P(ArticleOnPath, ResetActsOncePerPressAndRelease) {
     Page p(GetParam());
     p.t.go(QStringLiteral("news5"));
