@@ -192,8 +192,10 @@ void fadeFrames(benchmark::State &state, BenchApp &app) {
                 break;
             }
             app.driver().tap(BenchApp::centreOf(toggle));
-            // The frame that brings the rebuild, which switch/notas measures.
+            // The frame that brings the rebuild and draws the new build for the first time,
+            // which switch/notas measures.
             app.app().rt().clock().advanceBy(kFrameMs);
+            app.drawFrame();
         }
         const double ms = timedFrame(app);
         state.SetIterationTime(ms / 1e3);
