@@ -31,6 +31,7 @@ Assets::Assets(QString root)
 void Assets::setRoot(const QString &root) {
     m_root = root;
     m_decoder.clear();
+    m_idle.clear();
     m_resolved.clear();
     m_cache.clear();
     m_keptBytes = 0;
@@ -87,14 +88,27 @@ QPixmap Assets::image(const QString &name) {
 void Assets::decodeAhead(const QString &name) {
     const QString path = resolve(name);
     if (!m_cache.contains(path))
-        m_decoder.ahead(path);
+        m_decoder.ahead(path, ImageDecoder::Urgency::Soon);
 }
 
-void Assets::takeDecodedAhead() {
-    const QStringList paths = m_decoder.aheadPaths();
-    for (const QString &path : paths) {
+void Assets::decodeWhenIdle(const QString &name) {
+    if (!m_idle.contains(name) && !m_cache.contains(resolve(name)))
+        m_idle.append(name);
+}
+
+void Assets::decodeIdleWork() {
+    for (const QString &name : std::as_const(m_idle)) {
+        const QString path = resolve(name);
         if (!m_cache.contains(path))
-            keep(m_names.value(path, path), path, m_decoder.take(path));
+            m_decoder.ahead(path, ImageDecoder::Urgency::Later);
+    }
+    m_idle.clear();
+}
+
+void Assets::keepDecodedAhead() {
+    for (auto &[path, decoded] : m_decoder.collect()) {
+        if (decoded.fault.isEmpty() && !m_cache.contains(path))
+            keep(m_names.value(path, path), path, std::move(decoded));
     }
 }
 

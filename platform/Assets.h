@@ -37,9 +37,14 @@ public:
     // Starts decoding an image on another thread, so that it is ready, or nearly, when it is
     // first asked for; what it shows and says then is the same.
     void decodeAhead(const QString &name);
-    // Keeps whatever was decoded ahead and not asked for yet, waiting for what is under way,
-    // so that it counts against the keep limit like the rest.
-    void takeDecodedAhead();
+    // The same for an image that a later screen may show: it waits until the display is idle
+    // (decodeIdleWork()) and gives way to what the display is about to show.
+    void decodeWhenIdle(const QString &name);
+    bool hasIdleWork() const { return !m_idle.isEmpty(); }
+    void decodeIdleWork();
+    // Keeps what was decoded ahead and is done, and lets go of what no worker has begun; never
+    // waits. A file that failed is not kept: it is named when it is first asked for.
+    void keepDecodedAhead();
     // Whether an image is being decoded ahead, or was and waits to be asked for.
     bool decodingAhead(const QString &name) const { return m_decoder.isAhead(resolve(name)); }
     // Whether the decoded image for a name is kept.
@@ -69,6 +74,7 @@ private:
     mutable QHash<QString, QString> m_resolved; // name to path, for the display scale
     mutable QHash<QString, QString> m_names;    // and back
     ImageDecoder m_decoder;
+    QStringList m_idle;           // names to decode ahead once the display is idle
     QHash<QString, Kept> m_cache; // by path
     quint64 m_uses = 0;
     qint64 m_keptBytes = 0;

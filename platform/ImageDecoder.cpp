@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <atomic>
+#include <chrono>
 #include <future>
 
 namespace tl {
@@ -42,6 +43,7 @@ struct ImageDecoder::Job {
     QString path;
     QImage::Format opaque;
     QImage::Format alpha;
+    Urgency urgency = Urgency::Soon;
     std::atomic_bool started{false};
     std::promise<Result> promise;
     std::shared_future<Result> result{promise.get_future().share()};
@@ -79,16 +81,25 @@ void ImageDecoder::chooseFormats() {
     m_alpha = QPixmap::fromImage(clear).toImage().format();
 }
 
-void ImageDecoder::ahead(const QString &path) {
-    if (m_jobs.contains(path))
+void ImageDecoder::ahead(const QString &path, Urgency urgency) {
+    if (const auto it = m_jobs.constFind(path); it != m_jobs.constEnd()) {
+        // Wanted sooner than asked before: a second run goes ahead of the first, and
+        // whichever begins first does the work.
+        if (urgency == Urgency::Soon && (*it)->urgency == Urgency::Later && !(*it)->started) {
+            (*it)->urgency = Urgency::Soon;
+            const std::shared_ptr<Job> job = *it;
+            m_pool.start([job] { job->run(); }, int(Urgency::Soon));
+        }
         return;
+    }
     chooseFormats();
     auto job = std::make_shared<Job>();
     job->path = path;
     job->opaque = m_opaque;
     job->alpha = m_alpha;
+    job->urgency = urgency;
     m_jobs.insert(path, job);
-    m_pool.start([job] { job->run(); });
+    m_pool.start([job] { job->run(); }, int(urgency));
 }
 
 ImageDecoder::Result ImageDecoder::take(const QString &path) {
@@ -99,6 +110,22 @@ ImageDecoder::Result ImageDecoder::take(const QString &path) {
     }
     job->run();
     return job->result.get();
+}
+
+QList<std::pair<QString, ImageDecoder::Result>> ImageDecoder::collect() {
+    QList<std::pair<QString, Result>> done;
+    for (auto it = m_jobs.begin(); it != m_jobs.end();) {
+        Job &job = **it;
+        if (!job.started.exchange(true)) {
+            it = m_jobs.erase(it); // begun by no one, and now by no one
+        } else if (job.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            done.append({it.key(), job.result.get()});
+            it = m_jobs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return done;
 }
 
 void ImageDecoder::clear() {

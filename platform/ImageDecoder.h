@@ -18,20 +18,24 @@ public:
         QImage image; // null when the file could not be decoded
         QString fault;
     };
+    // What the display is about to show goes before what may be shown later.
+    enum class Urgency { Later = 0, Soon = 1 };
 
     ImageDecoder();
     ~ImageDecoder();
     ImageDecoder(const ImageDecoder &) = delete;
     ImageDecoder &operator=(const ImageDecoder &) = delete;
 
-    // Starts decoding a file on a worker thread, unless it is under way or waiting to be taken.
-    void ahead(const QString &path);
+    // Starts decoding a file on a worker thread, unless it is under way or waiting to be
+    // taken (then it may only become more urgent).
+    void ahead(const QString &path, Urgency urgency = Urgency::Soon);
     bool isAhead(const QString &path) const { return m_jobs.contains(path); }
-    // Every file decoded ahead and not yet taken.
-    QStringList aheadPaths() const { return m_jobs.keys(); }
     // The decoded file: what a worker made of it, waiting for it if it is still at work, or
     // decoded now when nothing started it.
     Result take(const QString &path);
+    // Hands over, by path, the files that workers have finished, drops those that no worker
+    // has begun, and leaves those under way; never waits.
+    QList<std::pair<QString, Result>> collect();
     // Forgets what was decoded ahead.
     void clear();
 

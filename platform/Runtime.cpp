@@ -24,6 +24,9 @@ namespace tl {
 namespace {
 // Decoded art for a whole tour at 2 device pixels per unit fits in this, in KiB.
 constexpr int kPixmapCacheKiB = 96 * 1024;
+// The window counts as idle once it has painted nothing for this long, on the app's clock, ms:
+// the frames of a screen's entrance and its motions come first.
+constexpr int kIdleAfterMs = 250;
 } // namespace
 
 Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
@@ -46,8 +49,21 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     // What was decoded ahead for the screen before is kept or let go before the next one;
     // a built screen has its art decoded side by side before its first frame.
     connect(m_scenes.get(), &SceneManager::aboutToBuild, this,
-            [this] { m_assets->takeDecodedAhead(); });
+            [this] { m_assets->keepDecodedAhead(); });
     connect(m_scenes.get(), &SceneManager::built, this, [this] { m_stage->prepareShown(); });
+
+    // A constant animation as a delay, so that it runs on the app's clock.
+    m_idle = new QVariantAnimation(this);
+    m_idle->setStartValue(0);
+    m_idle->setEndValue(0);
+    m_idle->setDuration(kIdleAfterMs);
+    connect(m_idle, &QAbstractAnimation::finished, this, [this] { m_assets->decodeIdleWork(); });
+    connect(&m_stage->view(), &StageView::framePainted, this, [this] {
+        if (m_assets->hasIdleWork()) {
+            m_idle->stop();
+            m_idle->start();
+        }
+    });
 }
 
 Runtime::~Runtime() {

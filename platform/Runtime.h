@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QSize>
+#include <QVariantAnimation>
 #include <memory>
 
 namespace tl {
@@ -81,6 +82,9 @@ private:
     std::unique_ptr<Alerts> m_alerts;
     std::unique_ptr<System> m_system;
     LocationSource *m_location = nullptr;
+    // Runs out once the window has painted nothing for a while; then images that later
+    // screens may need are decoded.
+    QVariantAnimation *m_idle = nullptr;
 };
 
 } // namespace tl

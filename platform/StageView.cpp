@@ -53,6 +53,11 @@ void StageView::resizeEvent(QResizeEvent *event) {
     fitContent();
 }
 
+void StageView::paintEvent(QPaintEvent *event) {
+    QGraphicsView::paintEvent(event);
+    emit framePainted();
+}
+
 QPointF StageView::toContent(QPointF viewportPoint) const {
     return viewportTransform().inverted().map(viewportPoint);
 }

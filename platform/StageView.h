@@ -27,8 +27,13 @@ public:
     // Cancels every finger that is down, the mouse included (the system took the touches away).
     void cancelAll();
 
+signals:
+    // The window has painted a frame of its own.
+    void framePainted();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 

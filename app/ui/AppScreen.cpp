@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/DisplayConfig.h"
 #include "app/ui/Theme.h"
+#include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
@@ -98,6 +99,13 @@ tl::Group *AppScreen::root() const {
 
 void AppScreen::create() {
     build();
+    // Every section screen stands on the content panel, opens the section menu, and the
+    // articles on their backdrop: full-screen pictures that take 5 to 11 ms to decode, done
+    // while the screen is idle rather than in the first frame of the next.
+    for (const QString &name :
+         {QStringLiteral("varios/fundo2.png"), QStringLiteral("varios/barrapainel.png"),
+          QStringLiteral("varios/fundo3.jpg")})
+        rt.assets().decodeWhenIdle(name);
 }
 
 void AppScreen::buildStart() {

@@ -10,6 +10,7 @@
 #include "tests/platform/Rig.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -347,12 +348,73 @@ TEST(DecodedAhead, ABrokenFileIsNamedWhenFirstDrawn) {
     rig.renderContent();
     EXPECT_EQ(linesNaming(name), 1);
     EXPECT_EQ(assets.image(good).size(), QSize(6, 4));
-    // What was decoded ahead and never drawn is kept once the next screen is built.
-    assets.decodeAhead(QStringLiteral("varios/missing.png"));
+}
+
+// What was decoded ahead for a screen and never drawn is kept, or let go if no worker began
+// it, once the next screen is built; a failure is named only when, and if, it is first drawn.
+TEST(DecodedAhead, AFailureIsNamedOnlyWhenDrawn) {
+    Rig rig;
+    const QString good = QStringLiteral("varios/good.png");
+    const QString missing = QStringLiteral("varios/missing.png");
+    rig.writeImage(good, {6, 4});
+    tl::clearConsoleHistory();
+    tl::Assets &assets = rig.rt().assets();
+    assets.decodeAhead(good);
+    assets.decodeAhead(missing);
     rig.addScene(QStringLiteral("next"));
-    rig.rt().scenes().gotoScene(QStringLiteral("next"));
-    EXPECT_EQ(linesNaming(QStringLiteral("varios/missing.png")), 1);
-    EXPECT_FALSE(assets.decodingAhead(QStringLiteral("varios/missing.png")));
+    for (int i = 0; i < 20; ++i)
+        rig.rt().scenes().gotoScene(i % 2 ? QStringLiteral("probe") : QStringLiteral("next"));
+    EXPECT_EQ(linesNaming(missing), 0);
+    EXPECT_FALSE(assets.holds(missing));
+    rig.rt().newImage(rig.layer(), missing, 40, 40)->setPos(100, 100);
+    rig.renderContent();
+    EXPECT_EQ(linesNaming(missing), 1);
+    EXPECT_EQ(assets.image(good).size(), QSize(6, 4));
+}
+
+// Idle: a quarter second on the app's clock after the window last painted a frame.
+TEST(DecodedWhenIdle, StartsAQuarterSecondAfterTheLastFrame) {
+    Rig rig;
+    const QString later = QStringLiteral("varios/later.png");
+    rig.writeImage(later, {6, 4});
+    tl::Assets &assets = rig.rt().assets();
+    rig.writeImage(QStringLiteral("varios/dot.png"), {4, 4});
+    tl::Image *dot = rig.rt().newImage(rig.layer(), QStringLiteral("varios/dot.png"), 10, 10);
+    dot->setPos(100, 100);
+    int frames = 0;
+    QObject::connect(&rig.rt().stage().view(), &tl::StageView::framePainted,
+                     [&frames] { ++frames; });
+    assets.decodeWhenIdle(later);
+    // The window on the screen at last: it paints its first frame.
+    QCoreApplication::processEvents();
+    rig.driver().wait(0);
+    ASSERT_GT(frames, 0);
+    rig.driver().wait(200);
+    EXPECT_TRUE(assets.hasIdleWork());
+    dot->setX(110); // a frame more: the wait begins again
+    rig.driver().wait(0);
+    rig.driver().wait(200);
+    EXPECT_TRUE(assets.hasIdleWork());
+    rig.driver().wait(60);
+    EXPECT_FALSE(assets.hasIdleWork());
+    EXPECT_TRUE(assets.decodingAhead(later));
+}
+
+// What may be needed later waits for the display to be idle, and for nothing else.
+TEST(DecodedWhenIdle, WaitsForTheIdleWork) {
+    Rig rig;
+    const QString later = QStringLiteral("varios/later.png");
+    rig.writeImage(later, {6, 4});
+    tl::Assets &assets = rig.rt().assets();
+    assets.decodeWhenIdle(later);
+    EXPECT_TRUE(assets.hasIdleWork());
+    EXPECT_FALSE(assets.decodingAhead(later));
+    assets.decodeIdleWork();
+    EXPECT_FALSE(assets.hasIdleWork());
+    EXPECT_TRUE(assets.decodingAhead(later));
+    EXPECT_EQ(assets.image(later).size(), QSize(6, 4));
+    assets.decodeWhenIdle(later);
+    EXPECT_FALSE(assets.hasIdleWork()) << "kept already";
 }
 
 // Drawn at its own size on the device, an image is copied pixel for pixel into place.
