@@ -138,9 +138,10 @@ void HomeScreen::updateSlides() {
     for (int n = 1; n <= kSlides; ++n) {
         tl::Image *s = slide(n);
         const bool onScreen = s->x() > -0.5 * W && s->x() < 1.5 * W;
-        const bool next = std::abs(n - m_current) == 1;
-        s->setVisible(onScreen || next || n == m_current);
-        if (next && !s->decoded())
+        const int away = std::abs(n - m_current);
+        s->setVisible(onScreen || away <= 1);
+        // Two swipes ahead: a quick hand swipes again before the first slide has come in.
+        if (away >= 1 && away <= 2 && !s->decoded())
             rt.assets().decodeAhead(s->file());
         covered = covered || (onScreen && coversScreen(n));
     }

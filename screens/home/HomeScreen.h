@@ -32,8 +32,9 @@ private:
     void previousSlide();
     void snapBack();
     void placeNeighbours();
-    // Shows only the slides that can be seen now or come in next, decodes those ahead, and
-    // lets the background draw only where the slides leave it uncovered.
+    // Shows only the slides that can be seen now or come in next, decodes the next two on
+    // either side ahead, and lets the background draw only where the slides leave it
+    // uncovered.
     void updateSlides();
     tl::Image *slide(int n) const { return m_slides[size_t(n - 1)]; }
     bool coversScreen(int n) const;

@@ -63,8 +63,8 @@ void PrintTo(const Reached &r, std::ostream *os) {
 class HomeSlides : public ::testing::TestWithParam<Reached> {};
 
 // Only the slide shown and the two beside it are on the display, where they always stood;
-// the next ones are decoded ahead, and the background draws only where no slide covers it,
-// while it still takes the swipes.
+// the next two on either side are decoded ahead, and the background draws only where no slide
+// covers it, while it still takes the swipes.
 TEST_P(HomeSlides, OnlyTheShownSlideAndItsNeighboursAreOnTheDisplay) {
     const Reached r = GetParam();
     TestApp t;
@@ -76,14 +76,17 @@ TEST_P(HomeSlides, OnlyTheShownSlideAndItsNeighboursAreOnTheDisplay) {
     const int current = 1 + r.swipes;
     for (int n = 1; n <= 8; ++n) {
         const tl::DisplayObject *slide = t.find(QStringLiteral("slide%1").arg(n));
+        const tl::Assets &assets = t.app().rt().assets();
+        const QString file = QStringLiteral("imagens/bg%1.jpg").arg(n);
+        if (std::abs(n - current) == 2) {
+            EXPECT_TRUE(assets.decodingAhead(file) || assets.holds(file)) << "slide " << n;
+        }
         if (std::abs(n - current) > 1) {
             EXPECT_EQ(slide, nullptr) << "slide " << n;
             continue;
         }
         ASSERT_NE(slide, nullptr) << "slide " << n;
         EXPECT_DOUBLE_EQ(slide->x(), (0.5 + n - current) * t.W()) << "slide " << n;
-        const tl::Assets &assets = t.app().rt().assets();
-        const QString file = QStringLiteral("imagens/bg%1.jpg").arg(n);
         if (n != current) {
             EXPECT_TRUE(assets.decodingAhead(file) || assets.holds(file)) << "slide " << n;
         }
