@@ -7,7 +7,8 @@
 #   tests/soak/run-sanitized.sh [EVENTS [SEED...]]
 #
 # EVENTS is per seed and path (default 5000); the seeds default to 1 2 3 4. So the default
-# is 40,000 events; `tests/soak/run-sanitized.sh 1000000 7` is the long run.
+# is 40,000 events; `tests/soak/run-sanitized.sh 1000000 7` is the long run. The seeds take
+# the phone shapes below in turn, so that a few seeds cover tall, square and tablet screens.
 # TESSALINE_SOAK_BUILD names the build folder, TESSALINE_SOAK_JOBS the runs at a time. It needs
 # the packages that build.sh installs.
 set -euo pipefail
@@ -19,6 +20,8 @@ events="${1:-5000}"
 [ $# -gt 0 ] && shift
 seeds=("$@")
 [ ${#seeds[@]} -eq 0 ] && seeds=(1 2 3 4)
+# Pixels, portrait: a 16:9 phone, a 3:4 tablet, a squarish tablet (below 1.3) and 1.3 exactly.
+shapes=(640x1136 1536x2048 1440x1600 1000x1300)
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALINE_SANITIZE=ON \
     -DTESSALINE_TESTS=OFF -DTESSALINE_BENCH=OFF >/dev/null
@@ -31,10 +34,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 
-run() { # seed path
-    local name="seed $1, $2" log="$logs/$1-$2"
-    local flags=()
-    [ "$2" = device ] && flags=(--device)
+run() { # seed path screen
+    local name="seed $1, $2, $3" log="$logs/$1-$2"
+    local flags=(--screen "$3")
+    [ "$2" = device ] && flags+=(--device)
     local start=$SECONDS status=0
     "$build/tessaline" --headless --soak "$events" --seed "$1" "${flags[@]}" >"$log.out" 2>"$log.err" ||
         status=$?
@@ -51,12 +54,12 @@ run() { # seed path
     fi
 }
 
-for seed in "${seeds[@]}"; do
+for i in "${!seeds[@]}"; do
     for path in simulator device; do
         while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
             wait -n || true
         done
-        run "$seed" "$path" &
+        run "${seeds[$i]}" "$path" "${shapes[$((i % ${#shapes[@]}))]}" &
     done
 done
 wait
