@@ -4,12 +4,17 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
+#include <cmath>
 
 namespace tl {
 
 namespace {
 // Wide enough that a box's height measure never truncates, in content units.
 constexpr double kUnboundedHeight = 1e6;
+// The raster engine caches glyphs up to this size in device pixels and draws larger ones as
+// outlines.
+constexpr double kCachedGlyphPx = 64;
 } // namespace
 
 Text::Text(Assets &assets, const QString &text, const QString &fontName, double size,
@@ -20,8 +25,6 @@ Text::Text(Assets &assets, const QString &text, const QString &fontName, double 
     , m_boxWidth(boxWidth)
     , m_align(align)
     , m_font(assets.font(fontName, size)) {
-    m_static.setPerformanceHint(QStaticText::AggressiveCaching);
-    m_static.setTextFormat(Qt::PlainText);
     setText(text);
 }
 
@@ -54,6 +57,8 @@ int Text::flags() const {
 
 void Text::relayout() {
     prepareGeometryChange();
+    m_glyphs.clear();
+    m_outlined.reset();
     const QFontMetricsF metrics(m_font);
     if (m_boxWidth > 0) {
         const QRectF r = metrics.boundingRect(QRectF(0, 0, m_boxWidth, kUnboundedHeight),
@@ -61,15 +66,31 @@ void Text::relayout() {
         m_extent = QSizeF(m_boxWidth, qMax(r.height(), metrics.height()));
         return;
     }
+    if (!m_text.contains(QLatin1Char('\n'))) {
+        // One shaping gives both the width (the pen advance, as QFontMetricsF measures it) and
+        // the glyphs that every paint draws.
+        QTextLayout layout(m_text, m_font);
+        layout.setCacheEnabled(true); // the glyphs are read from the shaping just done
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLeadingIncluded(true);
+            line.setPosition(QPointF(0, 0));
+        }
+        layout.endLayout();
+        if (line.isValid()) {
+            m_extent = QSizeF(line.horizontalAdvance(), metrics.height());
+            m_glyphs = line.glyphRuns();
+        } else {
+            m_extent = QSizeF(0, metrics.height());
+        }
+        return;
+    }
     const QStringList lines = m_text.split(QLatin1Char('\n'));
     double widest = 0;
     for (const QString &line : lines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
     m_extent = QSizeF(widest, metrics.height() + (lines.size() - 1) * metrics.lineSpacing());
-    // Laid out at its first paint, for the painter's own transform: a layout made now would
-    // be for the identity and made again there.
-    if (lines.size() == 1)
-        m_static.setText(m_text);
 }
 
 QRectF Text::boundingRect() const {
@@ -78,13 +99,27 @@ QRectF Text::boundingRect() const {
 }
 
 void Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
-    painter->setFont(m_font);
     painter->setPen(m_color);
     const QRectF box = boundingRect();
     if (m_boxWidth <= 0 && !m_text.contains(QLatin1Char('\n'))) {
-        painter->drawStaticText(box.topLeft(), m_static);
+        const double px = m_font.pixelSize();
+        if (px * px * std::abs(painter->deviceTransform().determinant()) <=
+            kCachedGlyphPx * kCachedGlyphPx) {
+            // The glyph runs carry their font.
+            for (const QGlyphRun &run : std::as_const(m_glyphs))
+                painter->drawGlyphRun(box.topLeft(), run);
+            return;
+        }
+        if (!m_outlined) {
+            m_outlined = std::make_unique<QStaticText>(m_text);
+            m_outlined->setPerformanceHint(QStaticText::AggressiveCaching);
+            m_outlined->setTextFormat(Qt::PlainText);
+        }
+        painter->setFont(m_font);
+        painter->drawStaticText(box.topLeft(), *m_outlined);
         return;
     }
+    painter->setFont(m_font);
     const int wrap = m_boxWidth > 0 ? Qt::TextWordWrap : 0;
     painter->drawText(box, flags() | Qt::AlignTop | wrap, m_text);
 }

@@ -4,7 +4,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QStaticText>
+#include <memory>
 
 namespace tl {
 
@@ -53,7 +56,11 @@ private:
     QColor m_color = Qt::white;
     double m_anchorX = 0.5;
     QSizeF m_extent;
-    QStaticText m_static;
+    // A one-line text, shaped once: its glyphs and their places from the top-left corner.
+    QList<QGlyphRun> m_glyphs;
+    // Glyphs too large for the raster engine's glyph cache are drawn as outlines, which a
+    // static text draws as it always did; made at the first such paint.
+    std::unique_ptr<QStaticText> m_outlined;
 };
 
 } // namespace tl
