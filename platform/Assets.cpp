@@ -162,10 +162,8 @@ void Assets::registerFonts() {
             console(QStringLiteral("Font not loaded: fonts/%1").arg(file));
             continue;
         }
-        const QRawFont raw(dir.filePath(file), 12);
-        m_families.insert(
-            QFileInfo(file).completeBaseName(),
-            Face{families.first(), raw.isValid() ? raw.weight() : int(QFont::Normal)});
+        m_families.insert(QFileInfo(file).completeBaseName(),
+                          Face{families.first(), dir.filePath(file)});
     }
 }
 
@@ -177,8 +175,14 @@ QFont Assets::font(const QString &name, double pixelSize) const {
         return *it;
     const auto face = m_families.constFind(name);
     QFont f(face == m_families.constEnd() ? name : face->family);
-    if (face != m_families.constEnd())
+    if (face != m_families.constEnd()) {
+        // Reading it loads the whole face: not before a text needs it.
+        if (face->weight < 0) {
+            const QRawFont raw(face->file, 12);
+            face->weight = raw.isValid() ? raw.weight() : int(QFont::Normal);
+        }
         f.setWeight(QFont::Weight(face->weight));
+    }
     f.setPixelSize(pixels);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias));

@@ -81,8 +81,10 @@ private:
     qint64 m_keepLimit;
     struct Face {
         QString family;
-        int weight; // the file's own, so that an installed face of the same family is not taken
-                    // instead
+        QString file;
+        // The file's own, so that an installed face of the same family is not taken instead;
+        // read when the font is first asked for (-1 until then).
+        mutable int weight = -1;
     };
     QHash<QString, Face> m_families;
     mutable QHash<QString, QFont> m_fonts; // by name and pixel size
