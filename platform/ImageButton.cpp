@@ -79,6 +79,8 @@ bool ImageButton::touch(const TouchEvent &event) {
         m_touchId = event.id;
         m_router.setFocus(this, event.id);
         showPressed(true);
+        if (m_onPress)
+            m_onPress();
         notify(event);
         return true;
     }

@@ -26,6 +26,9 @@ public:
     void setId(int id) { m_id = id; }
     int id() const { return m_id; }
     void onRelease(ReleaseHandler handler) { m_onRelease = std::move(handler); }
+    // Told when a finger presses it, whatever handles the rest: a chance to get ready for
+    // what its release does.
+    void onPress(std::function<void()> handler) { m_onPress = std::move(handler); }
     void onEvent(EventHandler handler) { m_onEvent = std::move(handler); }
 
     QString normalImage() const { return m_normalName; }
@@ -65,6 +68,7 @@ private:
     int m_touchId = -1; // the finger that pressed it, -1 when none
     bool m_showPressed = false;
     ReleaseHandler m_onRelease;
+    std::function<void()> m_onPress;
     EventHandler m_onEvent;
 };
 

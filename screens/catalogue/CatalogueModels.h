@@ -35,3 +35,8 @@ inline constexpr double kModelRowHeightOfWidth = 0.3;
 inline QString modelScene(int number) {
     return QStringLiteral("go%1").arg(number);
 }
+
+// The photograph that the gallery shows for a model's thumbnail k.
+inline QString galleryPhoto(int number, int k) {
+    return QStringLiteral("imagens/catalogo/%1/%2.jpg").arg(number).arg(k);
+}

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/ui/Theme.h"
+#include "platform/Assets.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
 #include "platform/Runtime.h"
@@ -65,6 +66,8 @@ void ModelPage::build() {
         fotografias1->setPos(columnX[column],
                              (kFirstRowOfThumbnail + kRowStepOfThumbnail * row) * side);
         fotografias1->onEvent([this, k](const tl::TouchEvent &e) { onThumbnailEvent(e, k); });
+        // The gallery shows it over the whole screen: 640 x 1136 pixels, 5 ms to decode.
+        rt.assets().decodeWhenIdle(galleryPhoto(m_model.number, k));
     }
 }
 
@@ -73,6 +76,10 @@ void ModelPage::onThumbnailEvent(const tl::TouchEvent &event, int k) {
     app.state.pic = k;
     app.state.go = m_model.number;
     switch (event.phase) {
+    case tl::Phase::Pressed:
+        // Decoded while the finger is down, for the gallery that its release opens.
+        rt.assets().decodeAhead(galleryPhoto(m_model.number, k));
+        break;
     case tl::Phase::Moved:
         if (movedPastSlop(event))
             m_grid->takeFocus(event);
@@ -80,7 +87,6 @@ void ModelPage::onThumbnailEvent(const tl::TouchEvent &event, int k) {
     case tl::Phase::Released:
         go(QStringLiteral("fotografias"));
         break;
-    case tl::Phase::Pressed:
     case tl::Phase::Cancelled:
         break;
     }

@@ -26,8 +26,7 @@ void PhotoGallery::build() {
     // Only a model page opens the gallery, and it sets both first.
     const int model = app.state.go.value_or(0);
     const int k = app.state.pic.value_or(0);
-    auto *photo =
-        rt.newImage(root(), QStringLiteral("imagens/catalogo/%1/%2.jpg").arg(model).arg(k), W, H);
+    auto *photo = rt.newImage(root(), galleryPhoto(model, k), W, H);
     photo->setName(QStringLiteral("photo"));
     photo->setPos(W / 2, H / 2);
     coverWith(photo);

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/ui/Theme.h"
+#include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
@@ -175,6 +176,11 @@ void NewsListScreen::build() {
         button->setName(QStringLiteral("entry%1").arg(position));
         button->setId(position);
         button->onRelease([this, position](const tl::TouchEvent &) { openEntry(position); });
+        if (const ArticlePage *page = ArticlePage::atListPosition(position)) {
+            // A press clipping takes 5 to 10 ms to decode: begun while the finger is down.
+            const QString clipping = QString::fromLatin1(page->image);
+            button->onPress([this, clipping] { rt.assets().decodeAhead(clipping); });
+        }
 
         auto *divider = rt.newImage(list, QStringLiteral("varios/divnews.png"),
                                     kDividerWidthOfPanel * contentPanelWidth(), kDividerHeight);

@@ -1,6 +1,8 @@
+#include "platform/Assets.h"
 #include "platform/DisplayObject.h"
 #include "platform/ImageButton.h"
 #include "platform/ScrollView.h"
+#include "screens/catalogue/CatalogueModels.h"
 #include "tests/catalogue/CatalogueHarness.h"
 
 #include <cmath>
@@ -158,6 +160,8 @@ TEST_P(ThumbnailGesture, OpensOnlyWithinFiveUnitsAndRecordsTheChoiceFromThePress
     t.driver().press(at);
     EXPECT_EQ(t.state().go, 91);
     EXPECT_EQ(t.state().pic, 2);
+    // The photograph is decoded while the finger is down.
+    EXPECT_TRUE(t.app().rt().assets().decodingAhead(galleryPhoto(91, 2)));
     t.wait(16);
     t.driver().move(at + QPointF(g.dx, g.dy));
     t.wait(16);

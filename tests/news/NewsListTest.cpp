@@ -1,6 +1,8 @@
+#include "platform/Assets.h"
 #include "platform/ImageButton.h"
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
+#include "screens/news/ArticlePage.h"
 #include "tests/support/TestApp.h"
 
 #include <QRegularExpression>
@@ -136,7 +138,15 @@ TEST_P(NewsEntry, ButtonShowsAndOpensItsTarget) {
               QStringLiteral("botoes/%1on.png").arg(QLatin1String(e.image)));
     const QList<QJsonObject> before = t.tree();
 
-    t.tap(button);
+    const QPointF at = TestApp::centreOf(button);
+    t.driver().press(at);
+    if (e.scene) {
+        // Its clipping is decoded while the finger is down.
+        const QString clipping =
+            QString::fromLatin1(ArticlePage::atListPosition(e.position)->image);
+        EXPECT_TRUE(t.app().rt().assets().decodingAhead(clipping));
+    }
+    t.driver().release(at);
     t.wait(50);
     if (e.scene) {
         EXPECT_EQ(t.scene(), QLatin1String(e.scene));
