@@ -33,9 +33,10 @@ bool everyPixelOpaque(const QImage &image) {
     return true;
 }
 
-// One worker is kept free for the rest of the machine.
+// A screen's few large pictures side by side, and a core left for the app's own thread.
+constexpr int kMostWorkers = 4;
 int workerCount() {
-    return qBound(1, QThread::idealThreadCount() - 1, 4);
+    return qBound(1, QThread::idealThreadCount() - 1, kMostWorkers);
 }
 } // namespace
 
@@ -87,8 +88,7 @@ void ImageDecoder::ahead(const QString &path, Urgency urgency) {
         // whichever begins first does the work.
         if (urgency == Urgency::Soon && (*it)->urgency == Urgency::Later && !(*it)->started) {
             (*it)->urgency = Urgency::Soon;
-            const std::shared_ptr<Job> job = *it;
-            m_pool.start([job] { job->run(); }, int(Urgency::Soon));
+            m_pool.start([job = *it] { job->run(); }, int(Urgency::Soon));
         }
         return;
     }
