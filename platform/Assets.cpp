@@ -169,7 +169,7 @@ void Assets::registerFonts() {
 
 QFont Assets::font(const QString &name, double pixelSize) const {
     const int pixels = qMax(1, qRound(pixelSize));
-    const QString key = name + QLatin1Char('/') + QString::number(pixels);
+    const std::pair<QString, int> key(name, pixels);
     // One font per name and size: its copies share the font engines Qt found for it.
     if (const auto it = m_fonts.constFind(key); it != m_fonts.constEnd())
         return *it;

@@ -87,7 +87,7 @@ private:
         mutable int weight = -1;
     };
     QHash<QString, Face> m_families;
-    mutable QHash<QString, QFont> m_fonts; // by name and pixel size
+    mutable QHash<std::pair<QString, int>, QFont> m_fonts; // by name and pixel size
 };
 
 } // namespace tl
