@@ -3,6 +3,7 @@
 #include "tests/support/TestApp.h"
 
 #include <QSize>
+#include <ostream>
 
 namespace tl {
 class DisplayObject;
@@ -41,3 +42,16 @@ public:
     void tapEnglish();
     void tapPortuguese();
 };
+
+// One touch on a row or a thumbnail: pressed, moved by (dx, dy) units, released; whether it
+// should open what it stands for.
+struct Gesture {
+    const char *label;
+    double dx;
+    double dy;
+    bool opens;
+};
+
+inline void PrintTo(const Gesture &g, std::ostream *os) {
+    *os << g.label;
+}

@@ -122,17 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Press versus drag on a row --------------------------------------------------------------
 
-struct Gesture {
-    const char *label;
-    double dx;
-    double dy;
-    bool opens;
-};
-
-void PrintTo(const Gesture &g, std::ostream *os) {
-    *os << g.label;
-}
-
 class CatalogueRowGesture : public ::testing::TestWithParam<Gesture> {};
 
 TEST_P(CatalogueRowGesture, OpensOnlyWithinFiveUnits) {

@@ -137,17 +137,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Press versus drag on a thumbnail ------------------------------------------------------------
 
-struct Gesture {
-    const char *label;
-    double dx;
-    double dy;
-    bool opens;
-};
-
-void PrintTo(const Gesture &g, std::ostream *os) {
-    *os << g.label;
-}
-
 class ThumbnailGesture : public ::testing::TestWithParam<Gesture> {};
 
 TEST_P(ThumbnailGesture, OpensOnlyWithinFiveUnitsAndRecordsTheChoiceFromThePress) {
