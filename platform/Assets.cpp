@@ -85,10 +85,10 @@ QPixmap Assets::image(const QString &name) {
     return keep(name, path, m_decoder.take(path));
 }
 
-void Assets::decodeAhead(const QString &name) {
+void Assets::decodeAhead(const QString &name, ImageDecoder::Urgency urgency) {
     const QString path = resolve(name);
     if (!m_cache.contains(path))
-        m_decoder.ahead(path, ImageDecoder::Urgency::Soon);
+        m_decoder.ahead(path, urgency);
 }
 
 void Assets::decodeWhenIdle(const QString &name) {

@@ -35,8 +35,10 @@ public:
     // null pixmap and one console line naming the file (once per name).
     QPixmap image(const QString &name);
     // Starts decoding an image on another thread, so that it is ready, or nearly, when it is
-    // first asked for; what it shows and says then is the same.
-    void decodeAhead(const QString &name);
+    // first asked for; what it shows and says then is the same. What may be shown later gives
+    // way to what the display is about to show.
+    void decodeAhead(const QString &name,
+                     ImageDecoder::Urgency urgency = ImageDecoder::Urgency::Soon);
     // The same for an image that a later screen may show: it waits until the display is idle
     // (decodeIdleWork()) and gives way to what the display is about to show.
     void decodeWhenIdle(const QString &name);

@@ -140,9 +140,10 @@ void HomeScreen::updateSlides() {
         const bool onScreen = s->x() > -0.5 * W && s->x() < 1.5 * W;
         const int away = std::abs(n - m_current);
         s->setVisible(onScreen || away <= 1);
-        // Two swipes ahead: a quick hand swipes again before the first slide has come in.
+        // Two swipes ahead: a quick hand swipes again before the first slide has come in. After
+        // what the display is about to show.
         if (away >= 1 && away <= 2 && !s->decoded())
-            rt.assets().decodeAhead(s->file());
+            rt.assets().decodeAhead(s->file(), tl::ImageDecoder::Urgency::Later);
         covered = covered || (onScreen && coversScreen(n));
     }
     // Still touched for the swipes; only its drawing is saved while the slides hide it.
