@@ -32,6 +32,7 @@ void Assets::setRoot(const QString &root) {
     m_root = root;
     m_decoder.clear();
     m_idle.clear();
+    m_always.clear();
     m_resolved.clear();
     m_cache.clear();
     m_keptBytes = 0;
@@ -128,6 +129,10 @@ QPixmap Assets::keep(const QString &name, const QString &path, ImageDecoder::Res
     return pixmap;
 }
 
+void Assets::keepAlways(const QString &name) {
+    m_always.insert(resolve(name));
+}
+
 bool Assets::holds(const QString &name) const {
     const auto it = m_cache.constFind(resolve(name));
     return it != m_cache.constEnd() && !it->pixmap.isNull();
@@ -139,7 +144,7 @@ void Assets::trim() {
     // Only this cache holds a detached pixmap: nothing on the display draws it.
     QList<std::pair<quint64, QString>> unheld;
     for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it) {
-        if (!it->pixmap.isNull() && it->pixmap.isDetached())
+        if (!it->pixmap.isNull() && it->pixmap.isDetached() && !m_always.contains(it.key()))
             unheld.append({it->lastUse, it.key()});
     }
     std::sort(unheld.begin(), unheld.end());

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,8 @@ public:
     bool decodingAhead(const QString &name) const { return m_decoder.isAhead(resolve(name)); }
     // Whether the decoded image for a name is kept.
     bool holds(const QString &name) const;
+    // Keeps an image once decoded, past the limit too: art that many screens share.
+    void keepAlways(const QString &name);
     // The bytes of decoded pixels kept, and the limit past which unheld ones go.
     qint64 keptBytes() const { return m_keptBytes; }
     void setKeepLimit(qint64 bytes);
@@ -77,6 +80,7 @@ private:
     mutable QHash<QString, QString> m_names;    // and back
     ImageDecoder m_decoder;
     QStringList m_idle;           // names to decode ahead once the display is idle
+    QSet<QString> m_always;       // paths never let go
     QHash<QString, Kept> m_cache; // by path
     quint64 m_uses = 0;
     qint64 m_keptBytes = 0;

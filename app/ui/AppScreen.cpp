@@ -101,11 +101,13 @@ void AppScreen::create() {
     build();
     // Every section screen stands on the content panel, opens the section menu, and the
     // articles on their backdrop: full-screen pictures that take 5 to 11 ms to decode, done
-    // while the screen is idle rather than in the first frame of the next.
+    // while the screen is idle rather than in the first frame of the next, and kept.
     for (const QString &name :
          {QStringLiteral("varios/fundo2.png"), QStringLiteral("varios/barrapainel.png"),
-          QStringLiteral("varios/fundo3.jpg")})
+          QStringLiteral("varios/fundo3.jpg")}) {
+        rt.assets().keepAlways(name);
         rt.assets().decodeWhenIdle(name);
+    }
 }
 
 void AppScreen::buildStart() {

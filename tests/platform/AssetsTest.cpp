@@ -417,6 +417,22 @@ TEST(DecodedWhenIdle, WaitsForTheIdleWork) {
     EXPECT_FALSE(assets.hasIdleWork()) << "kept already";
 }
 
+// Art that many screens share stays past the limit, held or not.
+TEST(KeepLimit, KeepsWhatIsAlwaysKept) {
+    Rig rig;
+    tl::Assets &assets = rig.rt().assets();
+    const QStringList names{QStringLiteral("varios/shared.png"), QStringLiteral("varios/b.png"),
+                            QStringLiteral("varios/c.png")};
+    for (const QString &name : names)
+        rig.writeImage(name, {100, 100});
+    assets.setKeepLimit(100 * 100 * 4);
+    assets.keepAlways(names[0]);
+    for (const QString &name : names)
+        assets.image(name);
+    EXPECT_TRUE(assets.holds(names[0]));
+    EXPECT_FALSE(assets.holds(names[1]));
+}
+
 // Drawn at its own size on the device, an image is copied pixel for pixel into place.
 TEST(DrawnAtItsOwnSize, LandsOnItsDevicePixels) {
     Rig rig; // 2 device pixels per unit: the "@2x" file is drawn at its own size
