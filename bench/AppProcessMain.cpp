@@ -5,12 +5,18 @@
 //                       visit took and the memory it left
 //   --round-trips N FILE  goes catalogo, go71, fotografias, go71, catalogo N times and writes
 //                       the resident memory after each trip
+//   --tap-articles FILE opens each article page from the news list as a finger does (press,
+//                       100 ms on the glass, release) and writes the time from the release to
+//                       the end of the page's first frame
 #include "bench/BenchApp.h"
 #include "bench/FirstFrameExit.h"
 #include "bench/Memory.h"
+#include "platform/Clock.h"
 #include "platform/SceneManager.h"
+#include "platform/ScrollView.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
+#include "screens/news/ArticlePage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -25,9 +32,14 @@ namespace {
 // The thumbnails of model 71, which the round trips open in turn.
 constexpr int kModel = 71;
 constexpr int kModelPhotos = 6;
+// How long a finger stays on the glass in a tap, ms of wall time.
+constexpr unsigned long kTapHoldMs = 100;
+// Long enough for the news list to scroll an entry into view, ms of the app's clock.
+constexpr int kScrollMs = 50;
 
 int usage() {
-    std::fputs("usage: tessaline_bench_app --first-frame | --tour FILE | --round-trips N FILE\n",
+    std::fputs("usage: tessaline_bench_app --first-frame | --tour FILE | --round-trips N FILE | "
+               "--tap-articles FILE\n",
                stderr);
     return 2;
 }
@@ -110,6 +122,39 @@ int roundTrips(int trips, const QString &path) {
     return writeReport(path, report) ? 0 : 1;
 }
 
+// A real user's first visit of each article: the entry's press starts the clipping's decoding,
+// and the finger stays down as a finger does.
+int tapArticles(const QString &path) {
+    BenchApp bench({.windowPaints = true});
+    QJsonArray taps;
+    for (const ArticlePage &page : ArticlePage::all()) {
+        bench.settle(QStringLiteral("scene1"));
+        bench.settle(QStringLiteral("noticias"));
+        auto *list = dynamic_cast<tl::ScrollView *>(bench.find(QStringLiteral("onBottom")));
+        const tl::DisplayObject *entry =
+            bench.find(QStringLiteral("entry%1").arg(page.listPosition));
+        if (!list || !entry) {
+            std::fprintf(stderr, "no news entry %d\n", page.listPosition);
+            return 1;
+        }
+        list->scrollToY(-(entry->y() - list->height() / 2), 1);
+        bench.app().rt().clock().advanceBy(kScrollMs);
+        const QPointF at = BenchApp::centreOf(entry);
+        bench.driver().press(at);
+        QThread::msleep(kTapHoldMs);
+        QElapsedTimer timer;
+        timer.start();
+        bench.driver().release(at);
+        bench.flush();
+        const double ms = msSince(timer);
+        if (bench.app().rt().scenes().current() != QLatin1String(page.scene))
+            std::fprintf(stderr, "entry %d did not open %s\n", page.listPosition, page.scene);
+        taps.append(QJsonObject{{QStringLiteral("scene"), QLatin1String(page.scene)},
+                                {QStringLiteral("ms"), ms}});
+    }
+    return writeReport(path, QJsonObject{{QStringLiteral("taps"), taps}}) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -123,6 +168,8 @@ int main(int argc, char **argv) {
             return firstFrame();
         if (args.size() == 2 && args[0] == QLatin1String("--tour"))
             return tour(args[1]);
+        if (args.size() == 2 && args[0] == QLatin1String("--tap-articles"))
+            return tapArticles(args[1]);
         if (args.size() == 3 && args[0] == QLatin1String("--round-trips")) {
             bool ok = false;
             const int trips = args[1].toInt(&ok);

@@ -95,6 +95,8 @@ QJsonObject readJson(const QString &path) {
 struct WholeProcess {
     Samples floorWall, floorPeak, appWall, appPeak, tourPeak, tripPeak, tripGrowth;
     QMap<QString, Samples> firstVisit;
+    QMap<QString, Samples> tapped; // article pages opened by a tap on the news list
+    QStringList tappedOrder;       // in the page table's order
     QStringList failures;
 };
 
@@ -116,6 +118,7 @@ private:
     }
     void wholeProcess();
     void roundTrips();
+    void tapArticles();
     bool inProcess();
     void reportWholeProcess();
     void reportInProcess();
@@ -198,6 +201,26 @@ void Runner::roundTrips() {
         m_whole.tripPeak.add(double(r.peakKiB));
         m_whole.tripGrowth.add(resident.at(kRoundTrips).toDouble() -
                                resident.at(budget::kGrowthFromTrip).toDouble());
+    }
+}
+
+void Runner::tapArticles() {
+    for (int run = 0; run < m_plan.tripRuns; ++run) {
+        const QString file = m_work.filePath(QStringLiteral("taps-%1.json").arg(run));
+        const ChildRun r =
+            child(QStringLiteral("tessaline_bench_app"), {QStringLiteral("--tap-articles"), file});
+        if (!r.ok()) {
+            m_whole.failures.append(QStringLiteral("the taps exited with %1").arg(r.exitCode));
+            continue;
+        }
+        const QJsonArray taps = readJson(file).value(QStringLiteral("taps")).toArray();
+        for (const auto &t : taps) {
+            const QJsonObject tap = t.toObject();
+            const QString scene = tap.value(QStringLiteral("scene")).toString();
+            if (!m_whole.tappedOrder.contains(scene))
+                m_whole.tappedOrder.append(scene);
+            m_whole.tapped[scene].add(tap.value(QStringLiteral("ms")).toDouble());
+        }
     }
 }
 
@@ -304,6 +327,25 @@ void Runner::reportWholeProcess() {
             "round trips: catalogo, go71, fotografias (the next photograph each time), go71, "
             "catalogo; %1 process(es)")
             .arg(m_plan.tripRuns));
+
+    if (w.tapped.isEmpty())
+        return;
+    m_report.section(
+        QString(),
+        QStringLiteral("Article pages opened as a finger opens them: the news entry pressed, 100 "
+                       "ms on the glass, released; release to the end of the first frame, "
+                       "median over %1 process(es)")
+            .arg(m_plan.tripRuns),
+        {QStringLiteral("scene"), QStringLiteral("median"), QStringLiteral("min - max"),
+         QStringLiteral("within a scene's budget")});
+    for (const QString &scene : w.tappedOrder) {
+        const Samples &taps = w.tapped[scene];
+        m_report.row(
+            {scene, ms(taps.median()), range(taps, ms),
+             taps.median() <= budget::kSceneMs ? QStringLiteral("yes") : QStringLiteral("no")});
+    }
+    m_report.note(QStringLiteral("for reading only: the first-visit budget is judged on the "
+                                 "scene table's request-to-frame figure"));
 }
 
 void Runner::reportInProcess() {
@@ -479,6 +521,8 @@ int Runner::run() {
 
     wholeProcess();
     roundTrips();
+    if (!m_options.quick)
+        tapArticles();
     const bool benched = inProcess();
     if (!m_whole.floorWall.empty() && m_whole.floorWall.median() > 0)
         reportWholeProcess();
