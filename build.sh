@@ -10,7 +10,7 @@ build="${TESSALINE_BUILD_DIR:-$here/build}"
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-positioning-dev libqt6positioning6-plugins
-    libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libgl-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2
 )
 

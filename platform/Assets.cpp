@@ -151,7 +151,9 @@ void Assets::trim() {
     for (const auto &[lastUse, path] : unheld) {
         if (m_keptBytes <= m_keepLimit)
             break;
-        m_keptBytes -= bytesOf(m_cache.take(path).pixmap);
+        QPixmap pixmap = m_cache.take(path).pixmap;
+        m_keptBytes -= bytesOf(pixmap);
+        m_decoder.letGo(std::move(pixmap));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ImageDecoder.h"
 
+#include "platform/JpegBands.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +40,12 @@ constexpr int kMostWorkers = 4;
 int workerCount() {
     return qBound(1, QThread::idealThreadCount() - 1, kMostWorkers);
 }
+// A picture the display waits for is decoded in up to this many bands at once; past it, each
+// band's skip to its start costs more than its share saves.
+constexpr int kMostBands = 6;
+int bandHelperCount() {
+    return qBound(0, QThread::idealThreadCount() - 1, kMostBands - 1);
+}
 } // namespace
 
 struct ImageDecoder::Job {
@@ -50,20 +58,23 @@ struct ImageDecoder::Job {
     std::shared_future<Result> result{promise.get_future().share()};
 
     // Runs once, on whichever thread comes first; the other finds it started.
-    void run() {
+    void run(QThreadPool *bandHelpers) {
         if (!started.exchange(true))
-            promise.set_value(decode(path, opaque, alpha));
+            promise.set_value(decode(path, opaque, alpha, bandHelpers));
     }
 };
 
 ImageDecoder::ImageDecoder() {
     m_pool.setMaxThreadCount(workerCount());
+    m_bandHelpers.setMaxThreadCount(std::max(1, bandHelperCount()));
+    m_bandHelpers.setExpiryTimeout(-1); // ready at once when a wait comes
 }
 
 ImageDecoder::~ImageDecoder() {
     // What no worker has begun is not begun; what one has, ends first.
     m_pool.clear();
     m_pool.waitForDone();
+    m_bandHelpers.waitForDone();
 }
 
 void ImageDecoder::chooseFormats() {
@@ -80,6 +91,15 @@ void ImageDecoder::chooseFormats() {
     QImage clear(1, 1, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
     m_alpha = QPixmap::fromImage(clear).toImage().format();
+    // Pixmaps kept in memory as images hand out their own pixels; others a new copy each time.
+    const QPixmap sample = QPixmap::fromImage(opaque.convertToFormat(m_opaque));
+    m_pixmapsShareImages = sample.toImage().constBits() == sample.toImage().constBits();
+}
+
+QThreadPool *ImageDecoder::bandHelpersFor(Urgency urgency) {
+    // What the display waits for is decoded in bands; what may be shown later leaves the
+    // helpers free for it.
+    return urgency == Urgency::Soon && bandHelperCount() > 0 ? &m_bandHelpers : nullptr;
 }
 
 void ImageDecoder::ahead(const QString &path, Urgency urgency) {
@@ -88,7 +108,9 @@ void ImageDecoder::ahead(const QString &path, Urgency urgency) {
         // whichever begins first does the work.
         if (urgency == Urgency::Soon && (*it)->urgency == Urgency::Later && !(*it)->started) {
             (*it)->urgency = Urgency::Soon;
-            m_pool.start([job = *it] { job->run(); }, int(Urgency::Soon));
+            m_pool.start(
+                [job = *it, helpers = bandHelpersFor(Urgency::Soon)] { job->run(helpers); },
+                int(Urgency::Soon));
         }
         return;
     }
@@ -99,16 +121,16 @@ void ImageDecoder::ahead(const QString &path, Urgency urgency) {
     job->alpha = m_alpha;
     job->urgency = urgency;
     m_jobs.insert(path, job);
-    m_pool.start([job] { job->run(); }, int(urgency));
+    m_pool.start([job, helpers = bandHelpersFor(urgency)] { job->run(helpers); }, int(urgency));
 }
 
 ImageDecoder::Result ImageDecoder::take(const QString &path) {
     const std::shared_ptr<Job> job = m_jobs.take(path);
     if (!job) {
         chooseFormats();
-        return decode(path, m_opaque, m_alpha);
+        return decode(path, m_opaque, m_alpha, bandHelpersFor(Urgency::Soon));
     }
-    job->run();
+    job->run(bandHelpersFor(Urgency::Soon));
     return job->result.get();
 }
 
@@ -132,8 +154,18 @@ void ImageDecoder::clear() {
     m_jobs.clear();
 }
 
+void ImageDecoder::letGo(QPixmap pixmap) {
+    chooseFormats();
+    if (!m_pixmapsShareImages || !pixmap.isDetached())
+        return; // freed here, or by whoever else holds it
+    QImage pixels = pixmap.toImage();
+    pixmap = QPixmap();
+    m_pool.start([pixels = std::move(pixels)]() mutable { pixels = QImage(); },
+                 int(Urgency::Later) - 1);
+}
+
 ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format opaque,
-                                          QImage::Format alpha) {
+                                          QImage::Format alpha, QThreadPool *bandHelpers) {
     Result r;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -149,12 +181,20 @@ ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format op
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
     const QByteArray format = reader.format(); // the reader forgets it once it has read
+    const bool jpeg = format == "jpeg" || format == "jpg";
+    if (jpeg && bandHelpers && opaque == QImage::Format_RGB32 && jpegComplete(bytes)) {
+        QImage banded = jpegbands::decode(bytes, *bandHelpers, bandHelpers->maxThreadCount() + 1);
+        if (!banded.isNull()) {
+            r.image = std::move(banded);
+            return r;
+        }
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         r.fault = reader.errorString();
         return r;
     }
-    if ((format == "jpeg" || format == "jpg") && !jpegComplete(bytes)) {
+    if (jpeg && !jpegComplete(bytes)) {
         r.fault = QStringLiteral("the file ends before the picture does");
         return r;
     }

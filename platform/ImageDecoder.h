@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QThreadPool>
 #include <memory>
@@ -38,19 +39,29 @@ public:
     QList<std::pair<QString, Result>> collect();
     // Forgets what was decoded ahead.
     void clear();
+    // Frees a picture's pixels on a worker thread: giving a large one back to the system
+    // takes as long as a frame may.
+    void letGo(QPixmap pixmap);
 
-    // Reads and decodes a file on the calling thread; safe on any thread.
-    static Result decode(const QString &path, QImage::Format opaque, QImage::Format alpha);
+    // Reads and decodes a file on the calling thread, a large photograph in bands shared with
+    // `bandHelpers` when given; safe on any thread.
+    static Result decode(const QString &path, QImage::Format opaque, QImage::Format alpha,
+                         QThreadPool *bandHelpers = nullptr);
 
 private:
     struct Job;
     void chooseFormats();
+    QThreadPool *bandHelpersFor(Urgency urgency);
 
     QHash<QString, std::shared_ptr<Job>> m_jobs;
     QThreadPool m_pool;
+    // Decodes bands of what the calling thread waits for; kept apart from the workers so
+    // that a wait never queues behind work for later.
+    QThreadPool m_bandHelpers;
     // What the platform's pixmaps hold, without and with transparency.
     QImage::Format m_opaque = QImage::Format_Invalid;
     QImage::Format m_alpha = QImage::Format_Invalid;
+    bool m_pixmapsShareImages = false; // a pixmap's image is its own memory, not a copy
 };
 
 } // namespace tl

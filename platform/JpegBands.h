@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+
+class QThreadPool;
+
+namespace tl::jpegbands {
+
+// A JPEG's rows are coded one after another, so one decoder cannot be split; but a decoder
+// can skip rows at a fraction of what decoding them costs. Several decoders, each starting
+// further down and decoding fewer rows, therefore finish a large picture together in about
+// half the time of one, and share the cost of first touching its memory.
+
+// Whether this build can decode in bands (it needs libjpeg-turbo).
+bool available();
+
+// What skipping a row costs against decoding it, for a file of `bytes` holding `pixels`: the
+// reading of its compressed data, which no skip avoids, against everything else.
+double skipCost(qint64 bytes, qint64 pixels);
+
+// The first row of each band, for a picture of `height` rows decoded in at most `bands`
+// bands whose boundaries fall on multiples of `rowGroup` rows; the bands further down are
+// shorter, by what skipping to their start costs.
+QList<int> bandStarts(int height, int rowGroup, int bands, double skipCost);
+
+// Decodes a whole baseline JPEG into an opaque RGB32 image, the first band on the calling
+// thread and the others on `helpers`. Returns a null image when the file is not one this
+// decodes (progressive, CMYK, small, damaged in any way, or no libjpeg-turbo in the build):
+// the general reader then decodes it, and reports what is wrong with it.
+QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands);
+
+} // namespace tl::jpegbands

@@ -1,0 +1,249 @@
+#include "platform/JpegBands.h"
+
+#include "platform/ImageDecoder.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A photograph-like picture: smooth colour with fine detail everywhere, so that every row of
+// blocks codes something and a band that lands a row off shows.
+QImage picture(QSize size, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(size, QImage::Format_RGB32);
+    quint32 noise = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int grain = int(noise >> 28);
+            line[x] = qRgb((x * 255 / size.width() + grain) % 256,
+                           (y * 255 / size.height() + grain) % 256, ((x ^ y) + grain) % 256);
+        }
+    }
+    return format == QImage::Format_RGB32 ? image : image.convertToFormat(format);
+}
+
+QByteArray jpeg(const QImage &image, bool progressive = false) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(82);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+// What the general reader makes of the bytes, as the decoder keeps it.
+QImage generalRead(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "jpg").read().convertToFormat(QImage::Format_RGB32);
+}
+
+// Damage that the library notices, inside the coded data (the middle of the file is well past
+// the headers): a marker that has no place there.
+QByteArray scrambled(QByteArray bytes) {
+    const qsizetype middle = bytes.size() / 2;
+    bytes[middle] = char(0xFF);
+    bytes[middle + 1] = char(0xD5);
+    return bytes;
+}
+
+class Helpers : public ::testing::Test {
+protected:
+    Helpers() { pool.setMaxThreadCount(5); }
+    QThreadPool pool;
+};
+
+// --- Where the bands start ------------------------------------------------------------------
+
+struct Plan {
+    const char *label;
+    int height;
+    int rowGroup;
+    int bands;
+    double skipCost;
+    int expectedBands;
+};
+
+void PrintTo(const Plan &p, std::ostream *os) {
+    *os << p.label;
+}
+
+const Plan kPlans[] = {
+    {"clipping", 1931, 16, 6, 0.45, 6},
+    {"wideClipping", 1136, 16, 4, 0.55, 4},
+    {"greyRows", 1000, 8, 4, 0.45, 4},
+    {"freeSkips", 1024, 16, 4, 0.0, 4},
+    {"oneBand", 1931, 16, 1, 0.45, 1},
+    {"noBands", 1931, 16, 0, 0.45, 1},
+    // Fewer row groups than bands: no band is empty, and the last ends inside its group.
+    {"fewRows", 40, 16, 6, 0.45, 3},
+    {"oneRowGroup", 16, 16, 6, 0.45, 1},
+};
+
+class BandStarts : public ::testing::TestWithParam<Plan> {};
+
+TEST_P(BandStarts, CoverThePictureOnRowGroupsWithShorterBandsBelow) {
+    const Plan p = GetParam();
+    const QList<int> starts = tl::jpegbands::bandStarts(p.height, p.rowGroup, p.bands, p.skipCost);
+    ASSERT_EQ(starts.size(), p.expectedBands);
+    EXPECT_EQ(starts.first(), 0);
+    QList<int> lengths;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1] : p.height;
+        EXPECT_EQ(starts[i] % p.rowGroup, 0) << "band " << i;
+        EXPECT_GT(end, starts[i]) << "band " << i << " is empty";
+        lengths.append(end - starts[i]);
+    }
+    for (qsizetype i = 1; i < lengths.size(); ++i) {
+        // Rounding to row groups may move a boundary by half a group either way.
+        const int slack = p.rowGroup;
+        if (p.skipCost > 0) {
+            EXPECT_LE(lengths[i], lengths[i - 1] + slack) << "band " << i;
+        } else {
+            EXPECT_NEAR(lengths[i], lengths[0], slack) << "band " << i;
+        }
+    }
+    if (p.skipCost > 0 && lengths.size() > 2) {
+        EXPECT_LT(lengths.last(), lengths.first()) << "a band further down skips more";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, BandStarts, ::testing::ValuesIn(kPlans),
+                         [](const ::testing::TestParamInfo<Plan> &row) {
+                             return std::string(row.param.label);
+                         });
+
+TEST(SkipCost, GrowsWithTheCodedBytesOfAPixel) {
+    const qint64 pixels = 1'000'000;
+    double before = 0;
+    for (const qint64 bytes : {10'000, 100'000, 200'000, 1'000'000}) {
+        const double cost = tl::jpegbands::skipCost(bytes, pixels);
+        EXPECT_GT(cost, before) << bytes << " bytes";
+        EXPECT_GT(cost, 0);
+        EXPECT_LT(cost, 1);
+        before = cost;
+    }
+    EXPECT_GT(tl::jpegbands::skipCost(0, pixels), 0) << "an empty file still plans bands";
+    EXPECT_LT(tl::jpegbands::skipCost(pixels, 0), 1);
+}
+
+// --- What the bands decode -------------------------------------------------------------------
+
+struct Kind {
+    const char *label;
+    QSize size;
+    QImage::Format format;
+};
+
+void PrintTo(const Kind &k, std::ostream *os) {
+    *os << k.label;
+}
+
+const Kind kKinds[] = {
+    {"colour", QSize(1000, 720), QImage::Format_RGB32},
+    // Neither side a whole number of blocks: the last band ends inside a row group.
+    {"colourOddSize", QSize(1001, 703), QImage::Format_RGB32},
+    {"wide", QSize(1900, 400), QImage::Format_RGB32},
+    {"grey", QSize(900, 700), QImage::Format_Grayscale8},
+};
+
+class SameAsTheGeneralReader : public Helpers, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(SameAsTheGeneralReader, InAnyNumberOfBands) {
+    if (!tl::jpegbands::available())
+        GTEST_SKIP() << "this build decodes no bands";
+    const Kind k = GetParam();
+    const QByteArray bytes = jpeg(picture(k.size, k.format));
+    const QImage expected = generalRead(bytes);
+    ASSERT_FALSE(expected.isNull());
+    for (const int bands : {2, 3, 4, 6}) {
+        const QImage banded = tl::jpegbands::decode(bytes, pool, bands);
+        ASSERT_FALSE(banded.isNull()) << bands << " bands";
+        EXPECT_EQ(banded.format(), QImage::Format_RGB32);
+        EXPECT_TRUE(banded == expected) << bands << " bands: pixels differ";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SameAsTheGeneralReader, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind> &row) {
+                             return std::string(row.param.label);
+                         });
+
+struct Refused {
+    const char *label;
+    QByteArray (*bytes)();
+};
+
+void PrintTo(const Refused &r, std::ostream *os) {
+    *os << r.label;
+}
+
+const QSize kLarge(1000, 720);
+
+const Refused kRefused[] = {
+    {"progressive", [] { return jpeg(picture(kLarge), true); }},
+    {"small", [] { return jpeg(picture(QSize(200, 200))); }},
+    {"cutOff", [] { return jpeg(picture(kLarge)).chopped(5000); }},
+    {"damaged", [] { return scrambled(jpeg(picture(kLarge))); }},
+    {"headerOnly", [] { return jpeg(picture(kLarge)).left(300); }},
+    {"notAJpeg", [] { return QByteArray(4096, 'x'); }},
+    {"empty", [] { return QByteArray(); }},
+};
+
+class LeftToTheGeneralReader : public Helpers, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(LeftToTheGeneralReader, WhatIsNotAWholePlainPicture) {
+    EXPECT_TRUE(tl::jpegbands::decode(GetParam().bytes(), pool, 4).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LeftToTheGeneralReader, ::testing::ValuesIn(kRefused),
+                         [](const ::testing::TestParamInfo<Refused> &row) {
+                             return std::string(row.param.label);
+                         });
+
+// --- Through the decoder ---------------------------------------------------------------------
+
+// Whether the decoder shares a picture out in bands or not, the app gets the same pixels and
+// hears of the same fault.
+class DecoderWithBands : public Helpers, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(DecoderWithBands, GivesWhatTheDecoderAloneGives) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().bytes());
+    file.close();
+
+    const auto alone =
+        tl::ImageDecoder::decode(path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied);
+    const auto shared = tl::ImageDecoder::decode(path, QImage::Format_RGB32,
+                                                 QImage::Format_ARGB32_Premultiplied, &pool);
+    EXPECT_EQ(shared.fault, alone.fault);
+    EXPECT_EQ(shared.image.isNull(), alone.image.isNull());
+    EXPECT_TRUE(shared.image == alone.image);
+}
+
+const Refused kThroughTheDecoder[] = {
+    {"whole", [] { return jpeg(picture(kLarge)); }},
+    {"odd", [] { return jpeg(picture(QSize(1001, 703))); }},
+    {"cutOff", [] { return jpeg(picture(kLarge)).chopped(5000); }},
+    {"damaged", [] { return scrambled(jpeg(picture(kLarge))); }},
+    {"headerOnly", [] { return jpeg(picture(kLarge)).left(300); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, DecoderWithBands, ::testing::ValuesIn(kThroughTheDecoder),
+                         [](const ::testing::TestParamInfo<Refused> &row) {
+                             return std::string(row.param.label);
+                         });
+
+} // namespace
