@@ -3,9 +3,12 @@
 #include <QSysInfo>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <latch>
-#include <vector>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
 
 #if TESSALINE_JPEG_BANDS
 #include <csetjmp>
@@ -128,38 +131,28 @@ bool readLayout(const QByteArray &bytes, Layout *layout) {
     return plain && clean;
 }
 
-// Decodes rows [from, to) into the image's memory. BGRX with a 0xFF pad is RGB32 on a
-// little-endian machine and, on any machine, what the library writes in the pad.
-bool decodeRows(const QByteArray &bytes, uchar *bits, qsizetype stride, int from, int to) {
-    Decoder d;
-    if (setjmp(d.failure.jump)) {
-        jpeg_destroy_decompress(&d.info);
-        return false;
-    }
-    d.open(bytes);
-    jpeg_read_header(&d.info, TRUE);
-    d.info.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&d.info);
-    if (from > 0 && jpeg_skip_scanlines(&d.info, JDIMENSION(from)) != JDIMENSION(from))
-        onError(reinterpret_cast<j_common_ptr>(&d.info));
-    while (int(d.info.output_scanline) < to) {
-        JSAMPROW row = bits + stride * qsizetype(d.info.output_scanline);
-        if (jpeg_read_scanlines(&d.info, &row, 1) != 1)
-            onError(reinterpret_cast<j_common_ptr>(&d.info));
-    }
-    const bool clean = d.failure.manager.num_warnings == 0;
-    jpeg_abort_decompress(&d.info);
-    jpeg_destroy_decompress(&d.info);
-    return clean;
-}
+// The memory of a picture being decoded, shared by its image and the threads decoding into
+// it: a thread that starts late may still be looking at it when the picture is done.
+class Pixels {
+public:
+    explicit Pixels(std::size_t bytes);
+    ~Pixels();
+    Pixels(const Pixels &) = delete;
+    Pixels &operator=(const Pixels &) = delete;
+    uchar *data() const { return m_data; }
 
-// Memory first touched costs a fault per page, here as much as decoding into it. In pages of
-// 2 MiB, where the system offers them, a picture takes a handful; the mapping ends with the
-// picture, so that its last, partial stretch stays in small pages and nothing is wasted.
-QImage largeImage(int width, int height) {
-    const qsizetype stride = qsizetype(width) * 4;
-    const std::size_t bytes = std::size_t(stride) * std::size_t(height);
+private:
+    uchar *m_data = nullptr;
+    void *m_mapping = nullptr;
+    std::size_t m_mappedLength = 0;
+};
+
+Pixels::Pixels(std::size_t bytes) {
 #if defined(MADV_HUGEPAGE)
+    // Memory first touched costs a fault per page, here as much as decoding into it. In pages
+    // of 2 MiB, where the system offers them, a picture takes a handful; the mapping ends with
+    // the picture, so that its last, partial stretch stays in small pages and nothing is
+    // wasted.
     constexpr std::size_t kHugePage = std::size_t(2) << 20;
     // The pixels start a little past the page, as the allocator's do: a picture copied to a
     // surface whose address is a few bytes further into its page is copied several times more
@@ -180,21 +173,103 @@ QImage largeImage(int width, int height) {
             if (first + reserved > start + length)
                 munmap(start + length, std::size_t(first + reserved - (start + length)));
             madvise(start, length, MADV_HUGEPAGE);
-            // The mapping travels with the image, in its cleanup's one pointer.
-            auto *mapping = new std::pair<void *, std::size_t>(start, length);
-            return QImage(
-                start + kIntoPage, width, height, stride, QImage::Format_RGB32,
-                [](void *info) {
-                    auto *m = static_cast<std::pair<void *, std::size_t> *>(info);
-                    munmap(m->first, m->second);
-                    delete m;
-                },
-                mapping);
+            m_mapping = start;
+            m_mappedLength = length;
+            m_data = start + kIntoPage;
+            return;
         }
     }
 #endif
-    Q_UNUSED(bytes);
-    return QImage(width, height, QImage::Format_RGB32);
+    m_data = static_cast<uchar *>(std::malloc(bytes));
+}
+
+Pixels::~Pixels() {
+#if defined(MADV_HUGEPAGE)
+    if (m_mapping) {
+        munmap(m_mapping, m_mappedLength);
+        return;
+    }
+#endif
+    std::free(m_data);
+}
+
+// One picture's decoding, shared by the threads at work on it. Each thread decodes rows of
+// blocks from its band's start on, as long as no other thread has taken the next one: a
+// thread that finishes its band early goes on into the next, whose own thread, should it
+// start late, finds the rows taken and stops.
+struct Work {
+    QByteArray bytes;
+    std::shared_ptr<Pixels> pixels;
+    qsizetype stride = 0;
+    int height = 0;
+    int rowGroup = 0;
+    int groups = 0;
+    std::unique_ptr<std::atomic_bool[]> taken; // one flag per row of blocks
+    std::atomic_int left{0};                   // rows of blocks not yet decoded
+    std::atomic_bool faulty{false};
+    std::mutex mutex;
+    std::condition_variable changed;
+
+    bool over() const { return left.load() == 0 || faulty.load(); }
+    void signal() {
+        { const std::lock_guard<std::mutex> lock(mutex); }
+        changed.notify_all();
+    }
+    void fail() {
+        faulty = true;
+        signal();
+    }
+};
+
+// A band starting late checks this often, in rows of blocks, whether its rows were taken.
+constexpr int kSkipStepGroups = 4;
+
+// Decodes rows of blocks from `firstGroup` on, into the shared memory. BGRX with a 0xFF pad is
+// RGB32 on a little-endian machine and, on any machine, what the library writes in the pad.
+void decodeFrom(Work &w, int firstGroup) {
+    if (w.taken[firstGroup].load() || w.over())
+        return;
+    Decoder d;
+    if (setjmp(d.failure.jump)) {
+        jpeg_destroy_decompress(&d.info);
+        w.fail();
+        return;
+    }
+    d.open(w.bytes);
+    jpeg_read_header(&d.info, TRUE);
+    d.info.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&d.info);
+    const auto lines = [&] { return int(d.info.output_scanline); };
+    const int from = firstGroup * w.rowGroup;
+    while (lines() < from && !w.taken[firstGroup].load() && !w.over()) {
+        const int step = std::min(from - lines(), kSkipStepGroups * w.rowGroup);
+        if (jpeg_skip_scanlines(&d.info, JDIMENSION(step)) != JDIMENSION(step))
+            onError(reinterpret_cast<j_common_ptr>(&d.info));
+    }
+    if (lines() == from) {
+        for (int g = firstGroup; g < w.groups; ++g) {
+            if (d.failure.manager.num_warnings != 0) {
+                w.fail();
+                break;
+            }
+            if (w.faulty.load() || w.taken[g].exchange(true))
+                break;
+            const int end = std::min(w.height, (g + 1) * w.rowGroup);
+            while (lines() < end) {
+                JSAMPROW row = w.pixels->data() + w.stride * qsizetype(lines());
+                if (jpeg_read_scanlines(&d.info, &row, 1) != 1)
+                    onError(reinterpret_cast<j_common_ptr>(&d.info));
+            }
+            if (d.failure.manager.num_warnings != 0) {
+                w.fail();
+                break;
+            }
+            if (w.left.fetch_sub(1) == 1)
+                w.signal();
+        }
+    }
+    jpeg_abort_decompress(&d.info);
+    jpeg_destroy_decompress(&d.info);
 }
 
 } // namespace
@@ -208,32 +283,33 @@ QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands) {
     if (!available() || bands < 2 || !readLayout(bytes, &layout) ||
         qint64(layout.width) * layout.height < kMinPixels)
         return {};
-    QImage image = largeImage(layout.width, layout.height);
-    if (image.isNull())
+    auto work = std::make_shared<Work>();
+    work->bytes = bytes;
+    work->stride = qsizetype(layout.width) * 4;
+    work->height = layout.height;
+    work->rowGroup = layout.rowGroup;
+    work->groups = (layout.height + layout.rowGroup - 1) / layout.rowGroup;
+    work->taken = std::make_unique<std::atomic_bool[]>(std::size_t(work->groups));
+    work->left = work->groups;
+    work->pixels = std::make_shared<Pixels>(std::size_t(work->stride) * std::size_t(layout.height));
+    if (!work->pixels->data())
         return {};
-    // Taken once here: asking a shared image for its rows from several threads is a race.
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
+    // The image holds the memory too, through its cleanup's one pointer.
+    QImage image(
+        work->pixels->data(), layout.width, layout.height, work->stride, QImage::Format_RGB32,
+        [](void *held) { delete static_cast<std::shared_ptr<Pixels> *>(held); },
+        new std::shared_ptr<Pixels>(work->pixels));
 
     const QList<int> starts =
         bandStarts(layout.height, layout.rowGroup, bands,
                    skipCost(bytes.size(), qint64(layout.width) * layout.height));
-    const auto endOf = [&](qsizetype i) {
-        return i + 1 < starts.size() ? starts[i + 1] : layout.height;
-    };
-    std::vector<char> clean(starts.size(), 0); // one flag per band, each set by its thread
-    std::latch done(starts.size() - 1);
-    for (qsizetype i = 1; i < starts.size(); ++i) {
-        helpers.start([&, i] {
-            clean[i] = decodeRows(bytes, bits, stride, starts[i], endOf(i));
-            done.count_down();
-        });
-    }
-    clean[0] = decodeRows(bytes, bits, stride, 0, endOf(0));
-    done.wait();
-    if (!std::all_of(clean.cbegin(), clean.cend(), [](char c) { return c != 0; }))
-        return {};
-    return image;
+    for (qsizetype i = 1; i < starts.size(); ++i)
+        helpers.start([work, group = starts[i] / layout.rowGroup] { decodeFrom(*work, group); });
+    decodeFrom(*work, 0);
+    std::unique_lock<std::mutex> lock(work->mutex);
+    work->changed.wait(lock, [&] { return work->over(); });
+    // On a fault a thread may still be writing: the memory stays until the last one is done.
+    return work->faulty ? QImage() : image;
 }
 
 #else

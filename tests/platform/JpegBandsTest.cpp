@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -177,6 +178,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SameAsTheGeneralReader, ::testing::ValuesIn(kKin
                          [](const ::testing::TestParamInfo<Kind> &row) {
                              return std::string(row.param.label);
                          });
+
+// A band whose thread has not started when the band above is done is decoded by the thread
+// above: the picture never waits for a helper.
+TEST(BandsTakenOver, WhenNoHelperStartsThePictureIsStillWhole) {
+    if (!tl::jpegbands::available())
+        GTEST_SKIP() << "this build decodes no bands";
+    QThreadPool busy;
+    busy.setMaxThreadCount(1);
+    QSemaphore release;
+    busy.start([&release] { release.acquire(); });
+
+    const QByteArray bytes = jpeg(picture(QSize(1000, 720)));
+    const QImage banded = tl::jpegbands::decode(bytes, busy, 4);
+    release.release();
+    busy.waitForDone(); // the late bands find their rows taken and stop
+    ASSERT_FALSE(banded.isNull());
+    EXPECT_TRUE(banded == generalRead(bytes));
+}
 
 struct Refused {
     const char *label;
