@@ -12,6 +12,7 @@
 #include <QTouchEvent>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -339,8 +340,8 @@ TEST_F(RoutingDetail, TouchCancelFromTheSystemCancelsEveryFinger) {
     rig.driver().press(kOff, 2);
     log.clear();
 
-    QPointingDevice *device = QTest::createTouchDevice();
-    QTouchEvent cancel(QEvent::TouchCancel, device);
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QTouchEvent cancel(QEvent::TouchCancel, device.get());
     QApplication::sendEvent(rig.rt().stage().view().viewport(), &cancel);
     rig.rt().clock().flush();
 
