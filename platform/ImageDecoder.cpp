@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <future>
 
 namespace tl {
@@ -20,8 +21,25 @@ namespace {
 // always followed by 0x00 or a restart marker, so the first 0xFF 0xD9 after the last
 // start-of-scan marker is the end. Data that some cameras append after the end is allowed.
 bool jpegComplete(const QByteArray &bytes) {
-    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
-    return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) >= 0;
+    // One pass from 0xFF to 0xFF (memchr skips the bytes between quickly): a photograph's
+    // scan is most of its file.
+    const char *const begin = bytes.constData();
+    const char *const end = begin + bytes.size();
+    bool scan = false;
+    bool endAfterScan = false;
+    for (const char *p = begin; p + 1 < end; ++p) {
+        p = static_cast<const char *>(std::memchr(p, 0xFF, std::size_t(end - 1 - p)));
+        if (!p)
+            break;
+        const auto marker = static_cast<unsigned char>(p[1]);
+        if (marker == 0xDA) {
+            scan = true;
+            endAfterScan = false;
+        } else if (marker == 0xD9 && scan) {
+            endAfterScan = true;
+        }
+    }
+    return scan && endAfterScan;
 }
 
 bool everyPixelOpaque(const QImage &image) {

@@ -265,4 +265,52 @@ INSTANTIATE_TEST_SUITE_P(Files, DecoderWithBands, ::testing::ValuesIn(kThroughTh
                              return std::string(row.param.label);
                          });
 
+// A cut-off JPEG, which the general reader pads with grey and calls whole, is a fault; data
+// after the end of the picture is not.
+struct Ending {
+    const char *label;
+    QByteArray (*bytes)();
+    bool whole;
+};
+
+void PrintTo(const Ending &e, std::ostream *os) {
+    *os << e.label;
+}
+
+const Ending kEndings[] = {
+    {"whole", [] { return jpeg(picture(kLarge)); }, true},
+    {"dataAppended", [] { return jpeg(picture(kLarge)) + QByteArray(3000, 'z'); }, true},
+    {"endMarkerOnly", [] { return jpeg(picture(kLarge)).chopped(2); }, false},
+    {"cutOffInTheScan", [] { return jpeg(picture(kLarge)).chopped(5000); }, false},
+    // The end of the first scan is no end: the later scans are missing.
+    {"progressiveCutOff",
+     [] {
+         const QByteArray bytes = jpeg(picture(kLarge), true);
+         return bytes.left(bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2)) + 40);
+     },
+     false},
+};
+
+class Ends : public Helpers, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(Ends, ACutOffPictureIsAFault) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().bytes());
+    file.close();
+    for (QThreadPool *helpers : {static_cast<QThreadPool *>(nullptr), &pool}) {
+        const auto r = tl::ImageDecoder::decode(path, QImage::Format_RGB32,
+                                                QImage::Format_ARGB32_Premultiplied, helpers);
+        EXPECT_EQ(r.fault.isEmpty(), GetParam().whole) << qPrintable(r.fault);
+        EXPECT_EQ(!r.image.isNull(), GetParam().whole);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Ends, ::testing::ValuesIn(kEndings),
+                         [](const ::testing::TestParamInfo<Ending> &row) {
+                             return std::string(row.param.label);
+                         });
+
 } // namespace
