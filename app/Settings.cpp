@@ -97,9 +97,21 @@ Settings Settings::load(const QString &path) {
 Settings Settings::parse(const QByteArray &json, const QString &path) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    if (error.error != QJsonParseError::NoError) {
+        // The character the reader stopped at (its offset is just past it), as an editor
+        // counts lines and columns.
+        const QByteArray before = json.left(qMax(0, error.offset - 1));
+        const qsizetype line = before.count('\n') + 1;
+        const qsizetype column = before.size() - (before.lastIndexOf('\n') + 1) + 1;
         throw SettingsError(path, QStringLiteral("(file)"),
-                            QStringLiteral("a JSON object: ") + error.errorString());
+                            QStringLiteral("JSON (%1 at line %2, column %3)")
+                                .arg(error.errorString())
+                                .arg(line)
+                                .arg(column));
+    }
+    if (!doc.isObject())
+        throw SettingsError(path, QStringLiteral("(file)"),
+                            QStringLiteral("a JSON object, not an array"));
     const Reader r(doc.object(), path);
     Settings s;
     s.phoneCountryCode =

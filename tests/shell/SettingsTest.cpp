@@ -3,9 +3,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 QJsonObject shipped() {
     QFile file(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
@@ -81,10 +85,47 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"linkNoScheme", "newsLinks.5", "www.example.pt/x", "newsLinks.5"}),
     faultName);
 
-TEST(Settings, AFileThatIsMissingOrNotJsonIsNamed) {
-    EXPECT_THROW(Settings::load(QStringLiteral("/nonexistent/settings.json")), SettingsError);
-    EXPECT_THROW(Settings::parse("{ not json", QStringLiteral("settings.json")), SettingsError);
-    EXPECT_THROW(Settings::parse("[]", QStringLiteral("settings.json")), SettingsError);
+TEST(Settings, AFileThatIsMissingIsNamed) {
+    try {
+        Settings::load(QStringLiteral("/nonexistent/settings.json"));
+        FAIL() << "loaded a file that is not there";
+    } catch (const SettingsError &e) {
+        EXPECT_THAT(e.message().toStdString(), HasSubstr("/nonexistent/settings.json"));
+        EXPECT_THAT(e.message().toStdString(), HasSubstr("a readable file"));
+    }
 }
+
+struct Unreadable {
+    const char *label;
+    const char *json;
+    const char *says; // what the message must tell the person editing the file
+};
+
+void PrintTo(const Unreadable &u, std::ostream *os) {
+    *os << u.label;
+}
+
+class NotJson : public ::testing::TestWithParam<Unreadable> {};
+
+TEST_P(NotJson, SaysWhereTheFileGoesWrong) {
+    try {
+        Settings::parse(GetParam().json, QStringLiteral("settings.json"));
+        FAIL() << "read " << GetParam().json;
+    } catch (const SettingsError &e) {
+        EXPECT_THAT(e.message().toStdString(), HasSubstr("settings.json"));
+        EXPECT_THAT(e.message().toStdString(), HasSubstr(GetParam().says));
+        EXPECT_THAT(e.message().toStdString(), Not(HasSubstr("no error")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotJson,
+    ::testing::Values(Unreadable{"notJson", "{ not json", "line 1, column 3"},
+                      // A comma too many on the third line, as an editor would leave it.
+                      Unreadable{"trailingComma", "{\n  \"web\": \"x\",\n  }\n",
+                                 "line 3, column 3"},
+                      Unreadable{"empty", "", "JSON ("},
+                      Unreadable{"array", "[]", "a JSON object, not an array"}),
+    [](const ::testing::TestParamInfo<Unreadable> &row) { return std::string(row.param.label); });
 
 } // namespace
