@@ -13,16 +13,14 @@ constexpr double kDragStep = 8;          // units per move
 constexpr int kHoldMs = 200;             // still before the release, so the page does not fling
 constexpr double kReachOfView = 0.4;     // the most of the area one drag covers
 constexpr int kMaxDrags = 60;
-constexpr double kToggleOfH = 0.05; // the language toggles' centre line
-constexpr double kEnglishOfW = 0.92;
-constexpr double kToggleSideOfH = 0.05;
-constexpr double kToggleSpacing = 1.2;
 
 const char *const kPages[] = {"origem", "quemsomos", "notas", "contactos"};
 } // namespace
 
 AboutHarness::AboutHarness(QSize screen, bool device)
-    : TestApp(screen, device) {}
+    : TestApp(screen, device) {
+    setSettleMs(kSettleMs);
+}
 
 QString AboutHarness::pageScene(int entry) {
     return QString::fromLatin1(kPages[entry - 1]);
@@ -116,28 +114,8 @@ void AboutHarness::scrollToStart() {
     dragUntilStopped(1);
 }
 
-void AboutHarness::pressMoveRelease(const tl::DisplayObject *object, double dx, double dy) {
-    const QPointF at = centreOf(object);
-    driver().press(at);
-    wait(tl::Driver::kDragStepMs);
-    driver().move(at + QPointF(dx, dy));
-    wait(tl::Driver::kDragStepMs);
-    driver().release(at + QPointF(dx, dy));
-    wait(kSettleMs);
-}
-
 void AboutHarness::release(const tl::DisplayObject *object) {
     bringIntoView(object);
     tap(object);
-    wait(kSettleMs);
-}
-
-void AboutHarness::tapEnglish() {
-    TestApp::tap(kEnglishOfW * W(), kToggleOfH * H());
-    wait(kSettleMs);
-}
-
-void AboutHarness::tapPortuguese() {
-    TestApp::tap(kEnglishOfW * W() - kToggleSpacing * kToggleSideOfH * H(), kToggleOfH * H());
     wait(kSettleMs);
 }

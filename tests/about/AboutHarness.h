@@ -48,13 +48,8 @@ public:
     void scrollToEnd();
     void scrollToStart();
 
-    // Presses at the object's centre, moves by (dx, dy) in one step, releases there.
-    void pressMoveRelease(const tl::DisplayObject *object, double dx, double dy);
     // Brings the object into view and releases a touch on it.
     void release(const tl::DisplayObject *object);
-
-    void tapEnglish();
-    void tapPortuguese();
 
 private:
     void dragUntilStopped(double direction);

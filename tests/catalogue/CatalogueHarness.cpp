@@ -10,14 +10,12 @@ namespace {
 constexpr double kBesideItemsOfW = 0.97; // right of every row, text and thumbnail
 constexpr double kDragStep = 8;          // units per move
 constexpr int kHoldMs = 200;             // still before the release, so the column does not fling
-constexpr double kToggleOfH = 0.05;      // the language toggles' centre line
-constexpr double kEnglishOfW = 0.92;
-constexpr double kToggleSideOfH = 0.05;
-constexpr double kToggleSpacing = 1.2;
 } // namespace
 
 CatalogueHarness::CatalogueHarness(QSize screen)
-    : TestApp(screen) {}
+    : TestApp(screen) {
+    setSettleMs(kSettleMs);
+}
 
 void CatalogueHarness::enterCatalogueFromHome() {
     tap(find(QStringLiteral("home")));
@@ -76,26 +74,4 @@ void CatalogueHarness::bringIntoView(const QString &scrollId, const tl::DisplayO
 
 double CatalogueHarness::belowTop(const QString &scrollId, const tl::DisplayObject *object) const {
     return centreOf(object).y() - scrollView(scrollId)->y();
-}
-
-void CatalogueHarness::pressMoveRelease(const tl::DisplayObject *object, double dx, double dy) {
-    // Whole units, so that a move of 5 is 5 exactly after the trip through the view's pixels.
-    const QPointF c = centreOf(object);
-    const QPointF at(std::round(c.x()), std::round(c.y()));
-    driver().press(at);
-    wait(tl::Driver::kDragStepMs);
-    driver().move(at + QPointF(dx, dy));
-    wait(tl::Driver::kDragStepMs);
-    driver().release(at + QPointF(dx, dy));
-    wait(kSettleMs);
-}
-
-void CatalogueHarness::tapEnglish() {
-    TestApp::tap(kEnglishOfW * W(), kToggleOfH * H());
-    wait(kSettleMs);
-}
-
-void CatalogueHarness::tapPortuguese() {
-    TestApp::tap(kEnglishOfW * W() - kToggleSpacing * kToggleSideOfH * H(), kToggleOfH * H());
-    wait(kSettleMs);
 }

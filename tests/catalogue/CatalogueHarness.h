@@ -35,12 +35,6 @@ public:
     void bringIntoView(const QString &scrollId, const tl::DisplayObject *object);
     // The object's centre below the scroll area's top edge, in units.
     double belowTop(const QString &scrollId, const tl::DisplayObject *object) const;
-
-    // Presses at the object's centre, moves by (dx, dy), releases there.
-    void pressMoveRelease(const tl::DisplayObject *object, double dx, double dy);
-
-    void tapEnglish();
-    void tapPortuguese();
 };
 
 // One touch on a row or a thumbnail: pressed, moved by (dx, dy) units, released; whether it

@@ -44,7 +44,7 @@ TEST(NewsList, ShowsTheSameEighteenEntriesInBothLanguages) {
     TestApp t;
     t.go(QStringLiteral("noticias"));
     const Entries pt = entriesShown(t);
-    t.tap(0.92 * t.W(), 0.05 * t.H()); // the English toggle
+    t.tapEnglish();
     t.wait(200);
     ASSERT_EQ(t.scene(), QStringLiteral("noticias"));
     const Entries en = entriesShown(t);

@@ -5,6 +5,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
 
+#include <cmath>
 #include <functional>
 
 TestApp::TestApp(QSize screen, bool device) {
@@ -19,6 +20,36 @@ TestApp::TestApp(QSize screen, bool device) {
     m_app->start();
     m_driver = std::make_unique<tl::Driver>(m_app->rt(), device);
     m_driver->wait(0);
+}
+
+namespace {
+// The frame's language toggles: centre line, the English one's centre, side, and spacing
+// between the two in sides.
+constexpr double kToggleOfH = 0.05;
+constexpr double kEnglishOfW = 0.92;
+constexpr double kToggleSideOfH = 0.05;
+constexpr double kToggleSpacing = 1.2;
+} // namespace
+
+void TestApp::pressMoveRelease(const tl::DisplayObject *object, double dx, double dy) {
+    const QPointF c = centreOf(object);
+    const QPointF at(std::round(c.x()), std::round(c.y()));
+    m_driver->press(at);
+    wait(tl::Driver::kDragStepMs);
+    m_driver->move(at + QPointF(dx, dy));
+    wait(tl::Driver::kDragStepMs);
+    m_driver->release(at + QPointF(dx, dy));
+    wait(m_settleMs);
+}
+
+void TestApp::tapEnglish() {
+    tap(kEnglishOfW * W(), kToggleOfH * H());
+    wait(m_settleMs);
+}
+
+void TestApp::tapPortuguese() {
+    tap(kEnglishOfW * W() - kToggleSpacing * kToggleSideOfH * H(), kToggleOfH * H());
+    wait(m_settleMs);
 }
 
 TestApp::~TestApp() {

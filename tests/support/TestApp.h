@@ -31,6 +31,13 @@ public:
     void wait(qint64 ms) { m_driver->wait(ms); }
     void tap(double x, double y) { m_driver->tap({x, y}); }
     void tap(const tl::DisplayObject *object); // at its centre on screen
+    // Presses at the object's centre, moves by (dx, dy) in one step, releases there, and
+    // lets the screen settle. Whole units, so that a move of 5 is 5 exactly after the trip
+    // through the view's pixels.
+    void pressMoveRelease(const tl::DisplayObject *object, double dx, double dy);
+    // The frame's language toggles, where a finger finds them; then lets the screen settle.
+    void tapEnglish();
+    void tapPortuguese();
 
     // The first object of the current display tree with this name (drawing order).
     tl::DisplayObject *find(const QString &name) const;
@@ -43,7 +50,13 @@ public:
     static QString assetDir();
     static Settings settings();
 
+protected:
+    // How long the helpers above wait after a touch: long enough for the motions the
+    // screens under test start.
+    void setSettleMs(int ms) { m_settleMs = ms; }
+
 private:
+    int m_settleMs = 500;
     UrlRecorder m_urls;
     std::unique_ptr<App> m_app;
     std::unique_ptr<tl::Driver> m_driver;
