@@ -60,7 +60,21 @@ QByteArray scrambled(QByteArray bytes) {
 class Helpers : public ::testing::Test {
 protected:
     Helpers() { pool.setMaxThreadCount(5); }
+
+    // The bytes as a file, decoded as the app decodes it: alone, or sharing bands with the
+    // pool.
+    tl::ImageDecoder::Result decodeFile(const QByteArray &bytes, QThreadPool *helpers) {
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        return tl::ImageDecoder::decode(path, QImage::Format_RGB32,
+                                        QImage::Format_ARGB32_Premultiplied, helpers);
+    }
+
     QThreadPool pool;
+    QTemporaryDir dir;
 };
 
 // --- Where the bands start ------------------------------------------------------------------
@@ -236,17 +250,9 @@ INSTANTIATE_TEST_SUITE_P(Files, LeftToTheGeneralReader, ::testing::ValuesIn(kRef
 class DecoderWithBands : public Helpers, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(DecoderWithBands, GivesWhatTheDecoderAloneGives) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(GetParam().bytes());
-    file.close();
-
-    const auto alone =
-        tl::ImageDecoder::decode(path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied);
-    const auto shared = tl::ImageDecoder::decode(path, QImage::Format_RGB32,
-                                                 QImage::Format_ARGB32_Premultiplied, &pool);
+    const QByteArray bytes = GetParam().bytes();
+    const auto alone = decodeFile(bytes, nullptr);
+    const auto shared = decodeFile(bytes, &pool);
     EXPECT_EQ(shared.fault, alone.fault);
     EXPECT_EQ(shared.image.isNull(), alone.image.isNull());
     EXPECT_TRUE(shared.image == alone.image);
@@ -294,15 +300,9 @@ const Ending kEndings[] = {
 class Ends : public Helpers, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(Ends, ACutOffPictureIsAFault) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(GetParam().bytes());
-    file.close();
+    const QByteArray bytes = GetParam().bytes();
     for (QThreadPool *helpers : {static_cast<QThreadPool *>(nullptr), &pool}) {
-        const auto r = tl::ImageDecoder::decode(path, QImage::Format_RGB32,
-                                                QImage::Format_ARGB32_Premultiplied, helpers);
+        const auto r = decodeFile(bytes, helpers);
         EXPECT_EQ(r.fault.isEmpty(), GetParam().whole) << qPrintable(r.fault);
         EXPECT_EQ(!r.image.isNull(), GetParam().whole);
     }
