@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QTest>
 #include <QTouchEvent>
@@ -143,7 +145,19 @@ void Driver::wait(qint64 ms) {
 
 bool Driver::shot(const QString &path) {
     m_runtime.clock().flush();
-    return m_runtime.stage().screenshot(path);
+    StageView &view = m_runtime.stage().view();
+    QPixmap picture = view.grab();
+    // An alert is a window of its own, over the app's and centred on it: the shot shows what
+    // the screen shows.
+    if (QMessageBox *box = m_runtime.alerts().topBox()) {
+        const QPixmap alert = box->grab();
+        QPainter painter(&picture);
+        const QSizeF size = alert.deviceIndependentSize();
+        const QPointF at((picture.deviceIndependentSize().width() - size.width()) / 2,
+                         (picture.deviceIndependentSize().height() - size.height()) / 2);
+        painter.drawPixmap(at, alert);
+    }
+    return picture.save(path, "PNG");
 }
 
 namespace {

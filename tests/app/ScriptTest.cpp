@@ -169,6 +169,29 @@ TEST_F(ScriptMode, ShotIsTheWholeScreen) {
     EXPECT_EQ(shot.size(), QSize(600, 800));
 }
 
+// An alert is a window of its own; a shot shows it over the app, centred, as the screen does.
+TEST_F(ScriptMode, ShotShowsTheAlertOverTheApp) {
+    const Outcome r = script(QStringLiteral("location-error 1 Location source closed\n"
+                                            "shot with\n"
+                                            "alert-press 1\n"
+                                            "shot without\n"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage with(QDir(out.path()).filePath(QStringLiteral("with.png")));
+    const QImage without(QDir(out.path()).filePath(QStringLiteral("without.png")));
+    ASSERT_EQ(with.size(), without.size());
+    QRect changed;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(changed.isEmpty()) << "the alert is not in the shot";
+    EXPECT_NEAR(changed.center().x(), with.width() / 2, 2);
+    EXPECT_NEAR(changed.center().y(), with.height() / 2, 2);
+    EXPECT_LT(changed.width(), with.width()) << "only the alert's own area differs";
+}
+
 TEST_F(ScriptMode, DeviceHasManyFingers) {
     const Outcome r = script(QStringLiteral("press 100 100 1\n"
                                             "press 200 200 2\n"
