@@ -9,8 +9,6 @@
 
 namespace {
 constexpr double kBesideItemsOfW = 0.02; // left of every bar, text and row
-constexpr double kDragStep = 8;          // units per move
-constexpr int kHoldMs = 200;             // still before the release, so the page does not fling
 constexpr double kReachOfView = 0.4;     // the most of the area one drag covers
 constexpr int kMaxDrags = 60;
 
@@ -67,17 +65,7 @@ QRectF AboutHarness::scrollArea() const {
 }
 
 void AboutHarness::dragContent(double dy) {
-    const QRectF area = scrollArea();
-    const QPointF from(kBesideItemsOfW * W(), area.center().y() - dy / 2);
-    driver().press(from);
-    const int steps = qMax(1, int(std::ceil(std::abs(dy) / kDragStep)));
-    for (int i = 1; i <= steps; ++i) {
-        wait(tl::Driver::kDragStepMs);
-        driver().move(from + QPointF(0, dy * i / steps));
-    }
-    wait(kHoldMs);
-    driver().release(from + QPointF(0, dy));
-    wait(kSettleMs);
+    dragSlowly(QPointF(kBesideItemsOfW * W(), scrollArea().center().y() - dy / 2), dy);
 }
 
 void AboutHarness::bringIntoView(const tl::DisplayObject *object) {

@@ -8,8 +8,6 @@
 
 namespace {
 constexpr double kBesideItemsOfW = 0.97; // right of every row, text and thumbnail
-constexpr double kDragStep = 8;          // units per move
-constexpr int kHoldMs = 200;             // still before the release, so the column does not fling
 } // namespace
 
 CatalogueHarness::CatalogueHarness(QSize screen)
@@ -59,16 +57,7 @@ void CatalogueHarness::bringIntoView(const QString &scrollId, const tl::DisplayO
     const double reach = 0.4 * view->height();
     while (std::abs(target - view->scrollY()) > 0.01) {
         const double dy = qBound(-reach, target - view->scrollY(), reach);
-        const QPointF from(kBesideItemsOfW * W(), middle - dy / 2);
-        driver().press(from);
-        const int steps = int(std::ceil(std::abs(dy) / kDragStep));
-        for (int i = 1; i <= steps; ++i) {
-            wait(tl::Driver::kDragStepMs);
-            driver().move(from + QPointF(0, dy * i / steps));
-        }
-        wait(kHoldMs);
-        driver().release(from + QPointF(0, dy));
-        wait(kSettleMs);
+        dragSlowly(QPointF(kBesideItemsOfW * W(), middle - dy / 2), dy);
     }
 }
 

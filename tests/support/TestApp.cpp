@@ -42,6 +42,20 @@ void TestApp::pressMoveRelease(const tl::DisplayObject *object, double dx, doubl
     wait(m_settleMs);
 }
 
+void TestApp::dragSlowly(QPointF from, double dy) {
+    constexpr double kStep = 8;  // units per move
+    constexpr int kHoldMs = 200; // still before the release
+    m_driver->press(from);
+    const int steps = qMax(1, int(std::ceil(std::abs(dy) / kStep)));
+    for (int i = 1; i <= steps; ++i) {
+        wait(tl::Driver::kDragStepMs);
+        m_driver->move(from + QPointF(0, dy * i / steps));
+    }
+    wait(kHoldMs);
+    m_driver->release(from + QPointF(0, dy));
+    wait(m_settleMs);
+}
+
 void TestApp::tapEnglish() {
     tap(kEnglishOfW * W(), kToggleOfH * H());
     wait(m_settleMs);

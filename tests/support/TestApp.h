@@ -35,6 +35,9 @@ public:
     // lets the screen settle. Whole units, so that a move of 5 is 5 exactly after the trip
     // through the view's pixels.
     void pressMoveRelease(const tl::DisplayObject *object, double dx, double dy);
+    // A finger dragged from `from` by dy units down (negative: up) in small steps and held
+    // still before the release, so that nothing flings on; then lets the screen settle.
+    void dragSlowly(QPointF from, double dy);
     // The frame's language toggles, where a finger finds them; then lets the screen settle.
     void tapEnglish();
     void tapPortuguese();
