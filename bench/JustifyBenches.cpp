@@ -13,17 +13,9 @@
 
 namespace {
 
-constexpr double kTextGrey = 0.196; // each of r, g and b
-
-// The options the app's pages pass, apart from the text.
+// The options the app's pages pass.
 JustifyOptions pageOptions(const BenchApp &app, const QString &text) {
-    JustifyOptions options;
-    options.text = text;
-    options.maxWidth = theme::kBodyWidthOfW * app.W();
-    options.font = theme::kSans;
-    options.fontSize = theme::kBodySize;
-    options.fillColor = QList<double>{kTextGrey, kTextGrey, kTextGrey};
-    return options;
+    return justify::bodyOptions(text, app.W());
 }
 
 // A text of `count` words: the notes page's own words over and over.

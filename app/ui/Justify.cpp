@@ -1,5 +1,6 @@
 #include "app/ui/Justify.h"
 
+#include "app/ui/Theme.h"
 #include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"
@@ -138,6 +139,17 @@ tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options, QGraphicsI
 
 double paragraphHeight(const tl::Group *paragraph) {
     return paragraph ? paragraph->data(kHeightKey).toDouble() : 0;
+}
+
+JustifyOptions bodyOptions(const QString &text, double W) {
+    JustifyOptions options;
+    options.text = text;
+    options.maxWidth = theme::kBodyWidthOfW * W;
+    options.font = theme::kSans;
+    options.fontSize = theme::kBodySize;
+    options.fillColor =
+        QList<double>{theme::kDarkGreyLevel, theme::kDarkGreyLevel, theme::kDarkGreyLevel};
+    return options;
 }
 
 } // namespace justify

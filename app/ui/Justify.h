@@ -42,4 +42,8 @@ tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options,
 // The paragraph's height: lines × line height (the group's own bounds are the words' ink).
 double paragraphHeight(const tl::Group *paragraph);
 
+// The options of the pages' body paragraphs: the body font and size in the dark grey, across
+// the body column of a content area W units wide.
+JustifyOptions bodyOptions(const QString &text, double W);
+
 } // namespace justify

@@ -11,7 +11,10 @@ inline const QString kHand = QStringLiteral("goodfoot");
 inline const QString kScript = QStringLiteral("Pacifico");
 inline const QString kThin = QStringLiteral("Simplifica");
 
-inline const QColor kDarkGrey = QColor::fromRgbF(0.196f, 0.196f, 0.196f);
+// The texts' dark grey, as each of its red, green and blue.
+constexpr double kDarkGreyLevel = 0.196;
+inline const QColor kDarkGrey =
+    QColor::fromRgbF(float(kDarkGreyLevel), float(kDarkGreyLevel), float(kDarkGreyLevel));
 inline const QColor kGold = QColor::fromRgbF(0.753f, 0.694f, 0.427f);
 inline const QColor kSubMenuLabel = QColor::fromRgbF(0.337f, 0.302f, 0.145f);
 

@@ -70,16 +70,9 @@ void TextPage::build() {
     tl::Group *content = scroll->content();
 
     const QStringList myText1 = pageRow(m_k).texts(english());
-    const QList<double> colour{theme::kDarkGrey.redF(), theme::kDarkGrey.greenF(),
-                               theme::kDarkGrey.blueF()};
     double y = kFirstTextTop;
     for (const QString &text : myText1) {
-        JustifyOptions options;
-        options.text = text;
-        options.maxWidth = theme::kBodyWidthOfW * W;
-        options.font = theme::kSans;
-        options.fontSize = theme::kBodySize;
-        options.fillColor = colour;
+        JustifyOptions options = justify::bodyOptions(text, W);
         tl::Group *paragraph = justify::justifyFull(rt, options, content);
         paragraph->setPos(theme::kBodyLeftOfW * W, y);
         y += justify::paragraphHeight(paragraph) + kTextGap;

@@ -26,7 +26,6 @@ constexpr double kPictureHeightOfW = 0.84;
 constexpr double kPictureGapOfH = 0.02;
 constexpr double kTextGapOfH = 0.05;
 constexpr double kParagraphGap = 15; // units
-constexpr double kTextGrey = 0.196;  // each of r, g and b
 constexpr double kSignatureSize = 16;
 constexpr double kListGapOfH = 0.1;
 constexpr double kRowButtonXOfW = 0.45;
@@ -120,12 +119,7 @@ void CatalogueScreen::build() {
     const QStringList &myText1 = english() ? kTextEn : kTextPt;
     double running = picture->y() + picture->height() / 2 + kTextGapOfH * H;
     for (const QString &paragraph : myText1) {
-        JustifyOptions options;
-        options.text = paragraph;
-        options.maxWidth = theme::kBodyWidthOfW * W;
-        options.font = theme::kSans;
-        options.fontSize = theme::kBodySize;
-        options.fillColor = QList<double>{kTextGrey, kTextGrey, kTextGrey};
+        JustifyOptions options = justify::bodyOptions(paragraph, W);
         tl::Group *block = justify::justifyFull(rt, options, column);
         block->setName(QStringLiteral("paragraph"));
         block->setPos(theme::kBodyLeftOfW * W, running);

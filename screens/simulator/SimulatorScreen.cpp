@@ -29,7 +29,6 @@ constexpr double kButtonGap = 20;       // calculate button's top below the last
 constexpr double kTitleSize = 20;
 constexpr double kHeadingSize = 20;
 constexpr double kBandOfSwitch = 1.2; // band height, in switch diameters
-constexpr double kTextGrey = 0.196;   // every channel of the screen's texts
 
 // The two-line blend label stands higher than the other cloth labels, in units.
 constexpr double kBlendLiftSquare = 8; // r below 1.5
@@ -191,12 +190,7 @@ double SimulatorScreen::drawIntroduction(tl::Group *content) {
     const auto &paragraphs = english() ? kIntroEn : kIntroPt;
     double y = kFirstParagraphY;
     for (const char *paragraph : paragraphs) {
-        JustifyOptions options;
-        options.text = u(paragraph);
-        options.maxWidth = theme::kBodyWidthOfW * W;
-        options.font = theme::kSans;
-        options.fontSize = theme::kBodySize;
-        options.fillColor = QList<double>{kTextGrey, kTextGrey, kTextGrey};
+        JustifyOptions options = justify::bodyOptions(u(paragraph), W);
         tl::Group *block = justify::justifyFull(rt, options, content);
         block->setPos(theme::kBodyLeftOfW * W, y);
         y += justify::paragraphHeight(block) + kParagraphGap;
