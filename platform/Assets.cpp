@@ -22,6 +22,17 @@ qint64 bytesOf(const QPixmap &pixmap) {
     return qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8;
 }
 
+// Qt 6.4's QRawFont::weight() reads 400 for faces whose usWeightClass says otherwise (200 for
+// the ExtraLight face we bundle), so the weight comes from the OS/2 table itself: usWeightClass
+// is the big-endian 16-bit value at byte 4.
+int os2Weight(const QRawFont &raw) {
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() < 6)
+        return raw.weight();
+    const int weight = (quint8(os2[4]) << 8) | quint8(os2[5]);
+    return weight >= 1 && weight <= 1000 ? weight : raw.weight();
+}
+
 } // namespace
 
 Assets::Assets(QString root)
@@ -186,7 +197,7 @@ QFont Assets::font(const QString &name, double pixelSize) const {
         // Reading it loads the whole face: not before a text needs it.
         if (face->weight < 0) {
             const QRawFont raw(face->file, 12);
-            face->weight = raw.isValid() ? raw.weight() : int(QFont::Normal);
+            face->weight = raw.isValid() ? os2Weight(raw) : int(QFont::Normal);
         }
         f.setWeight(QFont::Weight(face->weight));
     }

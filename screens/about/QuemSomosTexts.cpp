@@ -95,14 +95,14 @@ QStringList quemsomosTexts(bool english) {
             "moderna, leve, colorida e feminina, que as mulheres de hoje tivessem vontade de "
             "vestir. Foi assim que nasceu a Tessaline, com um lema que ainda hoje nos guia: "
             "\"Tradição que aquece, cor que alegra.\""),
-        QStringLiteral("ESTE PROJECTO É ORIENTADO POR 4 RAZÓES:"),
+        QStringLiteral("ESTE PROJECTO É ORIENTADO POR 4 RAZÕES:"),
         QStringLiteral("OBJECTIVO - Reinventar e promover o drovel e as outras peças de vestuário "
                        "tradicionais do nosso país."),
         QStringLiteral(
-            "VISÁO - Transformar a emoção em acção, partilhando a cultura e o modo de vida "
+            "VISÃO - Transformar a emoção em acção, partilhando a cultura e o modo de vida "
             "regional e nacional."),
         QStringLiteral(
-            "MISSÁO/ESTRATÉGIA - Sofisticação e novidade na moda, aliadas à qualidade e à "
+            "MISSÃO/ESTRATÉGIA - Sofisticação e novidade na moda, aliadas à qualidade e à "
             "tradição, para um mercado sem fronteiras que valorize o que é feito com tempo."),
         QStringLiteral("VALORES - Inovação, compromisso e equilíbrio."),
     };

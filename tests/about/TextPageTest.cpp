@@ -6,6 +6,7 @@
 #include "tests/about/AboutHarness.h"
 #include "tests/support/QtPrinters.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +216,27 @@ INSTANTIATE_TEST_SUITE_P(about, PageHeading,
                                            Heading{"notasEnglish", 3, 2, "CHECK"},
                                            Heading{"notasOtherValue", 3, 0, "TOME NOTA"}),
                          headingName);
+
+class WhoWeAreHeading : public ::testing::TestWithParam<const char *> {};
+
+// The headings of the who-we-are page are spelt as Portuguese spells them (Ã and Õ, not Á
+// and Ó): each begins one of the page's paragraphs.
+TEST_P(WhoWeAreHeading, BeginsAParagraph) {
+    AboutHarness t;
+    t.enter(QStringLiteral("quemsomos"));
+    const QString heading = QString::fromUtf8(GetParam());
+    const QStringList texts = pageTexts(t);
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(),
+                            [&](const QString &p) { return p.startsWith(heading); }))
+        << texts.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(about, WhoWeAreHeading,
+                         ::testing::Values("ESTE PROJECTO É ORIENTADO POR 4 RAZÕES:",
+                                           "VISÃO - ", "MISSÃO/ESTRATÉGIA - "),
+                         [](const ::testing::TestParamInfo<const char *> &row) {
+                             return std::string("heading") + std::to_string(row.index);
+                         });
 
 TEST(aboutNotesPage, SwitchingLanguageChangesTheSheetAndHeadingsButNotTheNames) {
     AboutHarness t;
