@@ -62,6 +62,8 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
             o.tour = true;
         } else if (a == QLatin1String("--all-phones")) {
             o.allPhones = true;
+        } else if (a == QLatin1String("--first-frame")) {
+            o.firstFrame = true;
         } else if (a == QLatin1String("--script")) {
             o.script = valueOf(args, i);
         } else if (a == QLatin1String("--out")) {
@@ -124,6 +126,8 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
         fail(QStringLiteral("--all-phones goes with --tour"));
     if (int(!o.script.isEmpty()) + int(o.tour) + int(o.soakEvents > 0) > 1)
         fail(QStringLiteral("--script, --tour and --soak do not go together"));
+    if (o.firstFrame && (!o.script.isEmpty() || o.tour || o.soakEvents > 0))
+        fail(QStringLiteral("--first-frame does not go with --script, --tour or --soak"));
     return o;
 }
 
@@ -144,6 +148,9 @@ QString launchUsage() {
                "      writes one screenshot per screen and language (one folder per phone)\n"
                "  tessaline --headless --soak N [--seed S] [--screen WxH] [--device]\n"
                "      sends N seeded random events and checks the app after each\n"
+               "  tessaline --first-frame [--headless] [--screen WxH]\n"
+               "      starts as the window does and exits once its first frame is flushed\n"
+               "      (for timing the cold start; offscreen at the screen's size with --headless)\n"
                "Other options: --settings FILE, --assets DIR\n"
                "Phones: %1\n")
         .arg(phones.join(QStringLiteral(", ")));

@@ -10,6 +10,7 @@ struct LaunchOptions {
     bool headless = false;
     bool tour = false;
     bool allPhones = false; // the tour on every named phone shape
+    bool firstFrame = false; // start as the window does, exit once its first frame is flushed
     QString script;         // "-" reads standard input
     QString outDir = QStringLiteral(".");
     QSize screen{640, 1136};

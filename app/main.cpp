@@ -4,6 +4,9 @@
 #include "app/Soak.h"
 #include "app/Tour.h"
 #include "platform/Driver.h"
+#include "platform/FirstFrameExit.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
 #include "platform/Location.h"
 
 #include <QApplication>
@@ -78,6 +81,9 @@ int main(int argc, char **argv) {
         std::fputs(launchUsage().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // Timing the start needs no desktop: with none, the window is drawn offscreen.
+    if (launch.firstFrame && !haveDisplay())
+        launch.headless = true;
     if (!launch.headless && !haveDisplay()) {
         std::fprintf(stderr, "tessaline: no display found; running the tour headless instead\n");
         launch.headless = true;
@@ -97,7 +103,8 @@ int main(int argc, char **argv) {
     options.screen = launch.screen;
     options.device = launch.device;
     options.assetRoot = findAssetDir(launch.assetDir);
-    options.manualClock = launch.headless;
+    // The first frame is timed as the window starts: on the real clock.
+    options.manualClock = launch.headless && !launch.firstFrame;
     options.launchUrls = !launch.headless;
     if (!launch.headless)
         options.window = windowFor(launch.screen);
@@ -143,6 +150,12 @@ int main(int argc, char **argv) {
     app.rt().setLocationSource(new tl::SystemLocationSource());
 #endif
 
+    if (launch.firstFrame) {
+        const tl::FirstFrameExit exit(app.rt().stage().view().viewport());
+        app.start();
+        QApplication::exec();
+        return 1; // the window never painted
+    }
     if (!launch.headless) {
         app.start();
         return QApplication::exec();

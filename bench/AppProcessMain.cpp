@@ -1,6 +1,5 @@
-// The app as a whole process, for the figures that only a whole process shows.
-//   --first-frame       starts as the app does on a phone and exits after the first frame of
-//                       the home screen (the cold start)
+// The app as a whole process, for the figures that only a whole process shows (the cold start
+// is the shipped binary's own --first-frame).
 //   --tour FILE         visits every screen once, each drawn, and writes how long each first
 //                       visit took and the memory it left
 //   --round-trips N FILE  goes catalogo, go71, fotografias, go71, catalogo N times and writes
@@ -9,7 +8,6 @@
 //                       100 ms on the glass, release) and writes the time from the release to
 //                       the end of the page's first frame
 #include "bench/BenchApp.h"
-#include "bench/FirstFrameExit.h"
 #include "bench/Memory.h"
 #include "platform/Clock.h"
 #include "platform/SceneManager.h"
@@ -38,7 +36,7 @@ constexpr unsigned long kTapHoldMs = 100;
 constexpr int kScrollMs = 50;
 
 int usage() {
-    std::fputs("usage: tessaline_bench_app --first-frame | --tour FILE | --round-trips N FILE | "
+    std::fputs("usage: tessaline_bench_app --tour FILE | --round-trips N FILE | "
                "--tap-articles FILE\n",
                stderr);
     return 2;
@@ -52,19 +50,6 @@ bool writeReport(const QString &path, const QJsonObject &report) {
     }
     out.write(QJsonDocument(report).toJson(QJsonDocument::Compact));
     return true;
-}
-
-// What main does for the phone, up to the first frame of the home screen, then exit.
-int firstFrame() {
-    AppOptions options;
-    options.screen = QSize(640, 1136);
-    options.assetRoot = BenchApp::assetDir();
-    options.settings = Settings::load(BenchApp::settingsFile());
-    App app(options);
-    FirstFrameExit exit(app.rt().stage().view().viewport());
-    app.start();
-    const int status = QApplication::exec();
-    return exit.painted() ? status : 1;
 }
 
 double msSince(const QElapsedTimer &timer) {
@@ -164,8 +149,6 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     const QStringList args = QApplication::arguments().mid(1);
     try {
-        if (args.size() == 1 && args[0] == QLatin1String("--first-frame"))
-            return firstFrame();
         if (args.size() == 2 && args[0] == QLatin1String("--tour"))
             return tour(args[1]);
         if (args.size() == 2 && args[0] == QLatin1String("--tap-articles"))

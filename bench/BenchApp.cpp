@@ -9,7 +9,6 @@
 #include "platform/StageView.h"
 
 #include <QCoreApplication>
-#include <QPainter>
 #include <functional>
 
 namespace {
@@ -37,8 +36,7 @@ tl::DisplayObject *findIn(QGraphicsItem *item, const QString &name) {
 
 } // namespace
 
-BenchApp::BenchApp(const Options &options)
-    : m_frame(kScreen, QImage::Format_ARGB32_Premultiplied) {
+BenchApp::BenchApp(const Options &options) {
     AppOptions o;
     o.screen = kScreen;
     o.device = options.deviceTouch;
@@ -122,11 +120,6 @@ void BenchApp::settle(const QString &scene) {
 
 void BenchApp::flush() {
     m_app->rt().clock().flush();
-}
-
-void BenchApp::drawFrame() {
-    QPainter painter(&m_frame);
-    m_app->rt().stage().view().render(&painter);
 }
 
 int BenchApp::windowFrames() const {

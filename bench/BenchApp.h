@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "platform/Driver.h"
 
-#include <QImage>
+#include <QPointF>
 #include <QStringList>
 #include <memory>
 
@@ -14,16 +14,15 @@ class DisplayObject;
 }
 
 // A started app to measure: the 640x1136 phone (2 device pixels per content unit) offscreen,
-// the shipped settings and the built art, a driver that touches through the real view, and a
-// frame buffer of the window's size to draw frames into.
+// the shipped settings and the built art, a driver that touches through the real view.
 class BenchApp {
 public:
     struct Options {
         bool manualClock = true;
         bool deviceTouch = true; // the phone's touch path (multi-touch on the article pages)
         // The window shown and painting itself through its backing store each time the queue
-        // is run, as in the app; otherwise hidden, and frames are drawn only by drawFrame().
-        bool windowPaints = false;
+        // is run, as in the app; otherwise hidden, drawing nothing.
+        bool windowPaints = true;
     };
 
     explicit BenchApp(const Options &options);
@@ -48,9 +47,6 @@ public:
     // Runs what is queued (animation starts, objects freed after a handler, and with
     // windowPaints the window's own frame) without moving time.
     void flush();
-    // Draws one frame of the window into the frame buffer, the way the window paints itself.
-    void drawFrame();
-    const QImage &frame() const { return m_frame; }
     // The frames the window has painted itself.
     int windowFrames() const;
 
@@ -66,5 +62,4 @@ private:
     std::unique_ptr<App> m_app;
     std::unique_ptr<tl::Driver> m_driver;
     std::unique_ptr<FrameCounter> m_frames;
-    QImage m_frame;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QGraphicsPixmapItem>
+#include <QImageReader>
 
 namespace {
 const QSizeF kContent{320, 568}; // content units
@@ -9,12 +10,16 @@ const QSizeF kContent{320, 568}; // content units
 
 FloorView::FloorView(const QString &assetDir)
     : m_scene(QRectF(QPointF(0, 0), kContent)) {
-    const QPixmap photo(QDir(assetDir).filePath(QStringLiteral("imagens/bg1@2x.jpg")));
+    // As plain pixels: read by its name, an "@2x" file comes with a pixel ratio of 2 and
+    // would be drawn at half its size.
+    QImage pixels = QImageReader(QDir(assetDir).filePath(QLatin1String(kPhoto))).read();
+    pixels.setDevicePixelRatio(1);
+    const QPixmap photo = QPixmap::fromImage(pixels);
     m_loaded = !photo.isNull();
     if (m_loaded) {
-        QGraphicsPixmapItem *item = m_scene.addPixmap(photo);
-        item->setTransformationMode(Qt::SmoothTransformation);
-        item->setScale(kContent.width() / photo.width());
+        m_photo = m_scene.addPixmap(photo);
+        m_photo->setTransformationMode(Qt::SmoothTransformation);
+        m_photo->setScale(kContent.width() / photo.width());
     }
     setScene(&m_scene);
     setFrameShape(QFrame::NoFrame);
@@ -24,4 +29,13 @@ FloorView::FloorView(const QString &assetDir)
     setTransform(
         QTransform::fromScale(kScreenWidth / kContent.width(), kScreenHeight / kContent.height()));
     resize(kScreenWidth, kScreenHeight);
+}
+
+double FloorView::coverage() const {
+    if (!m_photo)
+        return 0;
+    // The view's transform maps the content area onto the whole window.
+    const QRectF content(QPointF(0, 0), kContent);
+    const QRectF covered = m_photo->sceneBoundingRect().intersected(content);
+    return covered.width() * covered.height() / (content.width() * content.height());
 }

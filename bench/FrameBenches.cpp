@@ -7,8 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/DisplayObject.h"
 
-#include <QImage>
-#include <QPainter>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <numbers>
@@ -41,24 +40,21 @@ void report(benchmark::State &state, const Samples &frames) {
     state.counters["max_ms"] = frames.max();
 }
 
-// The frame's work that is not drawing (the tick of the clock) stays outside the measure.
+// One frame as the window makes it: the clock's tick moves what is animating, and the window
+// paints what changed through its backing store and flushes it.
 double timedFrame(BenchApp &app) {
-    app.app().rt().clock().advanceBy(kFrameMs);
     const Stopwatch watch;
-    app.drawFrame();
+    app.app().rt().clock().advanceBy(kFrameMs);
     return watch.ms();
 }
 
+// The floor's shown window painted whole, the same way.
 void floorFrame(benchmark::State &state, FloorView &floor) {
-    QImage image(FloorView::kScreenWidth, FloorView::kScreenHeight,
-                 QImage::Format_ARGB32_Premultiplied);
     Samples frames;
     for (auto _ : state) {
         const Stopwatch watch;
-        {
-            QPainter painter(&image);
-            floor.render(&painter);
-        }
+        floor.viewport()->update();
+        QCoreApplication::sendPostedEvents();
         const double ms = watch.ms();
         state.SetIterationTime(ms / 1e3);
         frames.add(ms);
@@ -195,7 +191,6 @@ void fadeFrames(benchmark::State &state, BenchApp &app) {
             // The frame that brings the rebuild and draws the new build for the first time,
             // which switch/notas measures.
             app.app().rt().clock().advanceBy(kFrameMs);
-            app.drawFrame();
         }
         const double ms = timedFrame(app);
         state.SetIterationTime(ms / 1e3);

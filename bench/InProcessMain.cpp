@@ -32,11 +32,15 @@ int main(int argc, char **argv) {
     const RunSize size = quick ? RunSize::quick() : RunSize::full();
     try {
         FloorView floor(BenchApp::assetDir());
-        if (!floor.loaded()) {
-            std::fprintf(stderr, "no imagens/bg1@2x.jpg in %s\n", qPrintable(BenchApp::assetDir()));
+        if (!floor.loaded() || floor.coverage() < 1) {
+            std::fprintf(stderr, "no %s in %s\n", FloorView::kPhoto,
+                         qPrintable(BenchApp::assetDir()));
             return 1;
         }
-        BenchApp app({});
+        // Both shown, and each frame painted by its own window.
+        floor.show();
+        QCoreApplication::processEvents();
+        BenchApp app({.windowPaints = true});
         registerFrameBenches(app, floor, size);
         registerSceneBenches(app, size);
         registerSwitchBenches(app, size);

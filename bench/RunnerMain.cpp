@@ -93,7 +93,8 @@ QJsonObject readJson(const QString &path) {
 
 // What the whole-process runs gave.
 struct WholeProcess {
-    Samples floorWall, floorPeak, appWall, appPeak, tourPeak, tripPeak, tripGrowth;
+    Samples floorWall, floorCpu, floorPeak, appWall, appCpu, appPeak, tourPeak, tripPeak,
+        tripGrowth;
     QMap<QString, Samples> firstVisit;
     QMap<QString, Samples> tapped; // article pages opened by a tap on the news list
     QStringList tappedOrder;       // in the page table's order
@@ -146,14 +147,21 @@ void Runner::wholeProcess() {
             if (!r.ok())
                 m_whole.failures.append(QStringLiteral("the floor exited with %1").arg(r.exitCode));
             m_whole.floorWall.add(r.wallMs);
+            m_whole.floorCpu.add(r.cpuMs);
             m_whole.floorPeak.add(double(r.peakKiB));
         };
         const auto runApp = [&] {
-            const ChildRun r = child(app, {QStringLiteral("--first-frame")});
+            // The shipped binary, started as its window starts, to its first flushed frame.
+            const ChildRun r = runChild(QStringLiteral(TESSALINE_BENCH_SHIPPED),
+                                        {QStringLiteral("--headless"), QStringLiteral("--first-frame"),
+                                         QStringLiteral("--screen"), QStringLiteral("640x1136")},
+                                        m_work.filePath(QStringLiteral("children.out")),
+                                        m_work.filePath(QStringLiteral("children.err")));
             if (!r.ok())
                 m_whole.failures.append(
                     QStringLiteral("the cold start exited with %1").arg(r.exitCode));
             m_whole.appWall.add(r.wallMs);
+            m_whole.appCpu.add(r.cpuMs);
             m_whole.appPeak.add(double(r.peakKiB));
         };
         const auto runTour = [&] {

@@ -12,7 +12,7 @@ namespace {
 
 void settle(BenchApp &app, const QString &scene) {
     app.settle(scene);
-    app.drawFrame();
+    app.flush();
 }
 
 void sceneBuild(benchmark::State &state, BenchApp &app, const QString &scene) {
@@ -24,10 +24,10 @@ void sceneBuild(benchmark::State &state, BenchApp &app, const QString &scene) {
         settle(app, from);
         const Stopwatch watch;
         app.go(scene);
-        // The screen left behind is freed here, once the request has returned.
-        app.flush();
         const double built = watch.ms();
-        app.drawFrame();
+        // The window's own frame, and the screen left behind freed once the request has
+        // returned.
+        app.flush();
         const double total = watch.ms();
         state.SetIterationTime(total / 1e3);
         build.add(built);
@@ -61,7 +61,6 @@ void languageSwitch(benchmark::State &state, BenchApp &app, const QString &scene
         app.driver().release(at);
         // Up to the app's next frame: the rebuild must come with it.
         app.app().rt().clock().advanceBy(tl::AnimationClock::kFrameMs);
-        app.drawFrame();
         state.SetIterationTime(watch.ms() / 1e3);
         ++switches;
         if (scenes.buildCount() == builds + 1 && app.state().english() == toEnglish)

@@ -31,10 +31,13 @@ struct Outcome {
 };
 
 // Runs the real binary headless and offscreen with the built art and shipped settings.
-Outcome tessaline(const QStringList &args, const QByteArray &input = {}) {
+// `scale`: device pixels per logical pixel, as Qt's scale factor sets them (0: the platform's).
+Outcome tessaline(const QStringList &args, const QByteArray &input = {}, int scale = 0) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (scale > 0)
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TESSALINE_BINARY),
                   QStringList{QStringLiteral("--headless"), QStringLiteral("--assets"),
@@ -308,6 +311,28 @@ TEST(Tour, WritesAShotOfEveryScene) {
         EXPECT_TRUE(dir.exists(scene + QStringLiteral(".png"))) << scene.toStdString();
     for (const QString &shot : dir.entryList({QStringLiteral("*.png")}, QDir::Files))
         EXPECT_EQ(QImage(dir.filePath(shot)).size(), QSize(640, 1136)) << shot.toStdString();
+}
+
+// The cold start's timing run: the window starts on the real clock and the process ends with
+// its first frame, at every density.
+class FirstFrame : public ::testing::TestWithParam<int> {};
+
+TEST_P(FirstFrame, ExitsOnceHomeIsDrawn) {
+    const Outcome r = tessaline({QStringLiteral("--first-frame")}, {}, GetParam());
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_THAT(r.out, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, FirstFrame, ::testing::Values(1, 2, 3));
+
+TEST(FirstFrameOptions, DoesNotGoWithTheHeadlessRuns) {
+    for (const QStringList &more : {QStringList{QStringLiteral("--tour")},
+                                    QStringList{QStringLiteral("--soak"), QStringLiteral("5")},
+                                    QStringList{QStringLiteral("--script"), QStringLiteral("-")}}) {
+        const Outcome r = tessaline(QStringList{QStringLiteral("--first-frame")} + more);
+        EXPECT_EQ(r.status, 2) << more.join(' ').toStdString();
+        EXPECT_THAT(r.err.toStdString(), HasSubstr("--first-frame does not go with"));
+    }
 }
 
 } // namespace

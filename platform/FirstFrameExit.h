@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 
 class QWidget;
 
-// Ends the event loop once a widget has painted its first frame: the frame is finished and
-// on its way to the screen before the loop comes round to quitting.
+namespace tl {
+
+// Ends the process once a widget's first frame has been painted and flushed to the window,
+// without tearing the program down: what an outside timer then reads is the time to the first
+// frame, the same for every program that uses it.
 class FirstFrameExit : public QObject {
     Q_OBJECT
 public:
     explicit FirstFrameExit(QWidget *widget, QObject *parent = nullptr);
-
-    bool painted() const { return m_painted; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -20,3 +20,5 @@ protected:
 private:
     bool m_painted = false;
 };
+
+} // namespace tl

@@ -1,8 +1,12 @@
-#include "bench/FirstFrameExit.h"
+#include "platform/FirstFrameExit.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tl {
 
 FirstFrameExit::FirstFrameExit(QWidget *widget, QObject *parent)
     : QObject(parent) {
@@ -12,9 +16,17 @@ FirstFrameExit::FirstFrameExit(QWidget *widget, QObject *parent)
 bool FirstFrameExit::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        // Queued: the paint this event starts, and its flush, run to their end first.
+        // Queued: the paint this event starts, and the flush that follows it in the same
+        // pass, run to their end first.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [] {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            },
+            Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace tl
