@@ -13,10 +13,30 @@ namespace {
     throw std::invalid_argument(message.toStdString());
 }
 
-QString valueOf(const QStringList &args, qsizetype &i) {
+// One option as written: "--out DIR" or "--out=DIR".
+struct Arg {
+    QString name;
+    std::optional<QString> inlineValue;
+};
+
+Arg split(const QString &a) {
+    const qsizetype eq = a.indexOf(QLatin1Char('='));
+    if (!a.startsWith(QLatin1String("--")) || eq < 0)
+        return {a, std::nullopt};
+    return {a.left(eq), a.mid(eq + 1)};
+}
+
+QString valueOf(const Arg &arg, const QStringList &args, qsizetype &i) {
+    if (arg.inlineValue)
+        return *arg.inlineValue;
     if (i + 1 >= args.size())
-        fail(QStringLiteral("%1 needs a value").arg(args.at(i)));
+        fail(QStringLiteral("%1 needs a value").arg(arg.name));
     return args.at(++i);
+}
+
+void noValue(const Arg &arg) {
+    if (arg.inlineValue)
+        fail(QStringLiteral("%1 takes no value").arg(arg.name));
 }
 
 QSize parseSize(const QString &text) {
@@ -54,24 +74,35 @@ const QList<PhoneShape> &phoneShapes() {
 
 LaunchOptions parseLaunchOptions(const QStringList &args) {
     LaunchOptions o;
+    bool screenGiven = false;
+    bool phoneGiven = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--headless")) {
+        const Arg arg = split(args.at(i));
+        const QString &a = arg.name;
+        const auto flag = [&](const char *name) {
+            if (a != QLatin1String(name))
+                return false;
+            noValue(arg);
+            return true;
+        };
+        if (flag("--headless")) {
             o.headless = true;
-        } else if (a == QLatin1String("--tour")) {
+        } else if (flag("--tour")) {
             o.tour = true;
-        } else if (a == QLatin1String("--all-phones")) {
+        } else if (flag("--all-phones")) {
             o.allPhones = true;
-        } else if (a == QLatin1String("--first-frame")) {
+        } else if (flag("--first-frame")) {
             o.firstFrame = true;
         } else if (a == QLatin1String("--script")) {
-            o.script = valueOf(args, i);
+            o.script = valueOf(arg, args, i);
         } else if (a == QLatin1String("--out")) {
-            o.outDir = valueOf(args, i);
+            o.outDir = valueOf(arg, args, i);
         } else if (a == QLatin1String("--screen")) {
-            o.screen = parseSize(valueOf(args, i));
+            o.screen = parseSize(valueOf(arg, args, i));
+            screenGiven = true;
         } else if (a == QLatin1String("--phone")) {
-            const QString name = valueOf(args, i);
+            const QString name = valueOf(arg, args, i);
+            phoneGiven = true;
             bool found = false;
             for (const PhoneShape &shape : phoneShapes()) {
                 if (name == QLatin1String(shape.name)) {
@@ -86,10 +117,10 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
                 fail(QStringLiteral("unknown phone \"%1\"; known: %2")
                          .arg(name, names.join(QStringLiteral(", "))));
             }
-        } else if (a == QLatin1String("--device")) {
+        } else if (flag("--device")) {
             o.device = true;
         } else if (a == QLatin1String("--location")) {
-            const QStringList parts = valueOf(args, i).split(QLatin1Char(','));
+            const QStringList parts = valueOf(arg, args, i).split(QLatin1Char(','));
             bool okLat = false;
             bool okLon = false;
             const double lat = parts.value(0).toDouble(&okLat);
@@ -99,27 +130,40 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
                     "--location takes LAT,LON in decimal degrees, such as 41.80,-6.75"));
             o.location = std::make_pair(lat, lon);
         } else if (a == QLatin1String("--nmea")) {
-            o.nmeaFile = valueOf(args, i);
+            o.nmeaFile = valueOf(arg, args, i);
         } else if (a == QLatin1String("--settings")) {
-            o.settingsFile = valueOf(args, i);
+            o.settingsFile = valueOf(arg, args, i);
         } else if (a == QLatin1String("--assets")) {
-            o.assetDir = valueOf(args, i);
+            o.assetDir = valueOf(arg, args, i);
         } else if (a == QLatin1String("--soak")) {
             bool ok = false;
-            o.soakEvents = valueOf(args, i).toLongLong(&ok);
+            o.soakEvents = valueOf(arg, args, i).toLongLong(&ok);
             if (!ok || o.soakEvents < 1)
                 fail(QStringLiteral("--soak takes a number of events, 1 or more"));
         } else if (a == QLatin1String("--seed")) {
             bool ok = false;
-            o.seed = valueOf(args, i).toULongLong(&ok);
+            o.seed = valueOf(arg, args, i).toULongLong(&ok);
             if (!ok)
                 fail(QStringLiteral("--seed takes a whole number"));
-        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+        } else if (flag("--help") || flag("-h")) {
             o.help = true;
+        } else if (flag("--version")) {
+            o.version = true;
         } else {
             fail(QStringLiteral("unknown option \"%1\"").arg(a));
         }
     }
+    if (o.help || o.version)
+        return o;
+    if (screenGiven && phoneGiven)
+        fail(QStringLiteral("--screen and --phone both give the shape: give one"));
+    if (o.allPhones && (screenGiven || phoneGiven))
+        fail(QStringLiteral("--all-phones visits every shape: leave out --screen and --phone"));
+    if (o.location && !o.nmeaFile.isEmpty())
+        fail(QStringLiteral("--location and --nmea both give the position: give one"));
+    if (o.headless && o.script.isEmpty() && !o.tour && o.soakEvents == 0 && !o.firstFrame)
+        fail(QStringLiteral(
+            "--headless runs --script FILE, --tour, --soak N or --first-frame: add one"));
     if ((!o.script.isEmpty() || o.tour || o.soakEvents > 0) && !o.headless)
         fail(QStringLiteral("--script, --tour and --soak run headless: add --headless"));
     if (o.allPhones && !o.tour)
@@ -146,12 +190,14 @@ QString launchUsage() {
                "      runs a QA script (FILE - reads standard input)\n"
                "  tessaline --headless --tour [--out DIR] [--screen WxH | --all-phones]\n"
                "      writes one screenshot per screen and language (one folder per phone)\n"
+               "      into DIR, or into a new folder under the system's temporary folder\n"
                "  tessaline --headless --soak N [--seed S] [--screen WxH] [--device]\n"
                "      sends N seeded random events and checks the app after each\n"
                "  tessaline --first-frame [--headless] [--screen WxH]\n"
                "      starts as the window does and exits once its first frame is flushed\n"
                "      (for timing the cold start; offscreen at the screen's size with --headless)\n"
-               "Other options: --settings FILE, --assets DIR\n"
+               "Other options: --settings FILE, --assets DIR, --version, --help;\n"
+               "  every option taking a value takes it as --opt VALUE or --opt=VALUE\n"
                "Phones: %1\n")
         .arg(phones.join(QStringLiteral(", ")));
 }

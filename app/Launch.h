@@ -12,7 +12,7 @@ struct LaunchOptions {
     bool allPhones = false; // the tour on every named phone shape
     bool firstFrame = false; // start as the window does, exit once its first frame is flushed
     QString script;         // "-" reads standard input
-    QString outDir = QStringLiteral(".");
+    QString outDir;         // empty: the script's shots go to the current folder, the tour's to a new one
     QSize screen{640, 1136};
     bool device = false;
     std::optional<std::pair<double, double>> location;
@@ -22,6 +22,7 @@ struct LaunchOptions {
     qint64 soakEvents = 0; // --soak N: random events with invariants checked
     quint64 seed = 1;
     bool help = false;
+    bool version = false;
 };
 
 struct PhoneShape {
@@ -32,8 +33,8 @@ struct PhoneShape {
 // Named phone shapes for --phone and the tour.
 const QList<PhoneShape> &phoneShapes();
 
-// Parses the arguments (without the program name); throws std::invalid_argument with a
-// message fit for the user.
+// Parses the arguments (without the program name), "--opt value" or "--opt=value"; throws
+// std::invalid_argument with a one-line message fit for the user.
 LaunchOptions parseLaunchOptions(const QStringList &args);
 QString launchUsage();
 

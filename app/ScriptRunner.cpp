@@ -243,7 +243,8 @@ QString ScriptRunner::execute(const ScriptCommand &c) {
     }
     if (n == QLatin1String("go")) {
         if (!m_app.rt().scenes().knows(c.text))
-            return QStringLiteral("unknown scene \"%1\"").arg(c.text);
+            return QStringLiteral("unknown scene \"%1\"; known: %2")
+                .arg(c.text, m_app.rt().scenes().names().join(QStringLiteral(", ")));
         m_app.rt().scenes().gotoScene(c.text);
         m_driver.wait(0);
         return {};

@@ -5,14 +5,17 @@
 #include "app/Tour.h"
 #include "platform/Driver.h"
 #include "platform/FirstFrameExit.h"
+#include "platform/Location.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
-#include "platform/Location.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <cstdio>
 #include <stdexcept>
@@ -63,6 +66,30 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+// The tour's folder when none is given: a new one of its own, never the current folder.
+QString freshTourFolder() {
+    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tessaline-tour-XXXXXX")));
+    if (!dir.isValid())
+        return {};
+    dir.setAutoRemove(false);
+    return dir.path();
+}
+
+// Empty when shots can be written into the folder (made if missing), else why not.
+QString cannotWriteInto(const QString &folder) {
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot make the folder %1").arg(folder);
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".tessaline-XXXXXX")));
+    if (!probe.open())
+        return QStringLiteral("cannot write into %1: %2").arg(folder, probe.errorString());
+    return {};
+}
+
+int failWith(const QString &message, int status) {
+    std::fprintf(stderr, "tessaline: %s\n", message.toLocal8Bit().constData());
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -73,12 +100,15 @@ int main(int argc, char **argv) {
             args.append(QString::fromLocal8Bit(argv[i]));
         launch = parseLaunchOptions(args);
     } catch (const std::invalid_argument &e) {
-        std::fprintf(stderr, "tessaline: %s\n%s", e.what(),
-                     launchUsage().toLocal8Bit().constData());
+        std::fprintf(stderr, "tessaline: %s (tessaline --help lists the options)\n", e.what());
         return 2;
     }
     if (launch.help) {
         std::fputs(launchUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (launch.version) {
+        std::printf("tessaline %s\n", TESSALINE_VERSION);
         return 0;
     }
     // Timing the start needs no desktop: with none, the window is drawn offscreen.
@@ -88,8 +118,12 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "tessaline: no display found; running the tour headless instead\n");
         launch.headless = true;
         launch.tour = true;
-        launch.outDir = QDir::temp().filePath(QStringLiteral("tessaline-tour"));
     }
+    if (launch.outDir.isEmpty())
+        launch.outDir = launch.tour ? freshTourFolder() : QStringLiteral(".");
+    if (launch.outDir.isEmpty())
+        return failWith(
+            QStringLiteral("cannot make a folder for the tour under %1").arg(QDir::tempPath()), 1);
     if (launch.headless && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (launch.headless)
@@ -98,11 +132,16 @@ int main(int argc, char **argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaline"));
+    QApplication::setApplicationVersion(QStringLiteral(TESSALINE_VERSION));
 
     AppOptions options;
     options.screen = launch.screen;
     options.device = launch.device;
     options.assetRoot = findAssetDir(launch.assetDir);
+    // Without its art every image would be a placeholder, each with its own warning.
+    if (!QFileInfo(options.assetRoot).isDir() &&
+        !options.assetRoot.startsWith(QLatin1String("assets:")))
+        return failWith(QStringLiteral("no art folder at %1").arg(options.assetRoot), 2);
     // The first frame is timed as the window starts: on the real clock.
     options.manualClock = launch.headless && !launch.firstFrame;
     options.launchUrls = !launch.headless;
@@ -114,6 +153,12 @@ int main(int argc, char **argv) {
     } catch (const SettingsError &e) {
         std::fprintf(stderr, "tessaline: %s\n", e.what());
         return 1;
+    }
+
+    if (launch.tour || !launch.script.isEmpty()) {
+        const QString why = cannotWriteInto(launch.outDir);
+        if (!why.isEmpty())
+            return failWith(why, 2);
     }
 
     if (launch.tour && launch.allPhones) {
@@ -130,7 +175,7 @@ int main(int argc, char **argv) {
         }
         std::printf("Tour: %d screens written to %s\n", shots,
                     qPrintable(QDir(launch.outDir).absolutePath()));
-        return 0;
+        return shots > 0 ? 0 : 1;
     }
 
     App app(options);
@@ -170,11 +215,6 @@ int main(int argc, char **argv) {
             return 2;
         }
     }
-    if (!QDir().mkpath(launch.outDir)) {
-        std::fprintf(stderr, "tessaline: cannot make %s\n",
-                     launch.outDir.toLocal8Bit().constData());
-        return 2;
-    }
     app.start();
     tl::Driver driver(app.rt(), launch.device);
     driver.wait(0);
@@ -199,7 +239,7 @@ int main(int argc, char **argv) {
         const QStringList written = runTour(app, driver, launch.outDir);
         out << "Tour: " << written.size() << " screens written to "
             << QDir(launch.outDir).absolutePath() << '\n';
-        return 0;
+        return written.isEmpty() ? 1 : 0;
     }
     ScriptRunner runner(app, driver, launch.outDir, out);
     const int status = runner.run(lines, &error);

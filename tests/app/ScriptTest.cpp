@@ -254,7 +254,6 @@ const Fault kFaults[] = {
     {"infinite", "wait inf\n", false, "line 1: expected \"wait MS\": \"inf\" is not a number", 0},
     {"countsCommentsAndBlankLines", "# one\n\nstate\nbogus\n", false,
      "line 4: unknown command \"bogus\"", 1},
-    {"unknownScene", "go nowhere\n", false, "line 1: unknown scene \"nowhere\"", 0},
     {"alertPressWithoutAlert", "alert-press 1\n", false, "line 1: no alert is showing", 0},
     {"alertPressNoSuchButton", "location-error 1 closed\nalert-press 2\n", false,
      "line 2: the alert has no button 2", 0},
@@ -274,6 +273,21 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptFault, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault> &row) {
                              return std::string(row.param.label);
                          });
+
+TEST_F(ScriptMode, UnknownSceneListsTheKnownOnes) {
+    QStringList scenes;
+    {
+        TestApp app;
+        scenes = app.app().rt().scenes().names();
+    }
+    ASSERT_THAT(scenes, Contains(QStringLiteral("go71")));
+    const Outcome r = script(QStringLiteral("state\ngo nowhere\n"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err.split(QLatin1Char('\n')),
+                Contains(QStringLiteral("line 2: unknown scene \"nowhere\"; known: %1")
+                             .arg(scenes.join(QStringLiteral(", ")))));
+    EXPECT_EQ(r.out.size(), 1);
+}
 
 TEST(ScriptFile, MissingFileIsAClearError) {
     QTemporaryDir dir;

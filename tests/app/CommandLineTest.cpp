@@ -1,0 +1,214 @@
+#include "tests/support/TestApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+// Long enough for a small tour on a slow machine; only a guard against a hung process.
+constexpr int kGuardMs = 300 * 1000;
+
+struct Result {
+    int status = -1;
+    QStringList out;
+    QString err;
+};
+
+// The real binary with these arguments, offscreen and with no display to find, so that
+// nothing here can open a window.
+Result tessaline(const QStringList &args, const QString &workingDir = {},
+                 const QByteArray &input = {}) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // A desktop session has a runtime folder; without one Qt warns on a line of its own.
+    QTemporaryDir runtime;
+    if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    process.setProcessEnvironment(env);
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
+    process.start(QStringLiteral(TESSALINE_BINARY), args);
+    process.write(input);
+    process.closeWriteChannel();
+    Result r;
+    if (!process.waitForFinished(kGuardMs)) {
+        process.kill();
+        process.waitForFinished();
+        return r;
+    }
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = QString::fromUtf8(process.readAllStandardOutput())
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
+// A command line the app refuses: its status and the one line that says why.
+// In the arguments and the line, {dir} is a fresh folder and {file} a plain file in it.
+struct Refusal {
+    const char *label;
+    const char *args; // split at spaces
+    int status;
+    const char *line; // the whole of standard error, without its newline
+};
+
+void PrintTo(const Refusal &r, std::ostream *os) {
+    *os << r.label;
+}
+
+class Refused : public ::testing::TestWithParam<Refusal> {
+protected:
+    QString fill(const char *text) const {
+        return QString::fromUtf8(text)
+            .replace(QStringLiteral("{dir}"), dir.path())
+            .replace(QStringLiteral("{file}"), file)
+            .replace(QStringLiteral("{assets}"), TestApp::assetDir())
+            .replace(QStringLiteral("{settings}"), QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("plain.txt"));
+        QFile plain(file);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("not a folder\n");
+    }
+
+    QTemporaryDir dir;
+    QString file;
+};
+
+TEST_P(Refused, WithOneLineAndAFailingStatus) {
+    const Refusal row = GetParam();
+    const Result r = tessaline(fill(row.args).split(QLatin1Char(' ')), dir.path());
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, fill(row.line) + QLatin1Char('\n'));
+    EXPECT_THAT(r.out, IsEmpty());
+    // Nothing was left behind in the folder it ran from.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("plain.txt")});
+}
+
+#define HELP " (tessaline --help lists the options)"
+#define ART "--assets {assets} --settings {settings}"
+
+const Refusal kRefusals[] = {
+    {"unknownOption", "--fly", 2, "tessaline: unknown option \"--fly\"" HELP},
+    {"unknownOptionWithValue", "--fly=high", 2, "tessaline: unknown option \"--fly\"" HELP},
+    {"headlessAlone", "--headless", 2,
+     "tessaline: --headless runs --script FILE, --tour, --soak N or --first-frame: add one" HELP},
+    {"headlessWithADevice", "--headless --device", 2,
+     "tessaline: --headless runs --script FILE, --tour, --soak N or --first-frame: add one" HELP},
+    {"flagGivenAValue", "--headless=yes --tour", 2, "tessaline: --headless takes no value" HELP},
+    {"versionGivenAValue", "--version=2", 2, "tessaline: --version takes no value" HELP},
+    {"valueMissing", "--headless --tour --out", 2, "tessaline: --out needs a value" HELP},
+    {"inlineValueEmpty", "--screen=", 2,
+     "tessaline: --screen takes WIDTHxHEIGHT in pixels, such as 640x1136" HELP},
+    {"inlineValueChecked", "--screen=640by1136", 2,
+     "tessaline: --screen takes WIDTHxHEIGHT in pixels, such as 640x1136" HELP},
+    {"unknownPhoneInline", "--phone=x", 2,
+     "tessaline: unknown phone \"x\"; known: ipad, iphone4, galaxy-s3, iphone5, iphonex, pixel7, "
+     "tablet-square, nexus7" HELP},
+    {"allPhonesWithScreen", "--headless --tour --all-phones --screen 640x960", 2,
+     "tessaline: --all-phones visits every shape: leave out --screen and --phone" HELP},
+    {"allPhonesWithPhone", "--headless --tour --phone=ipad --all-phones", 2,
+     "tessaline: --all-phones visits every shape: leave out --screen and --phone" HELP},
+    {"screenWithPhone", "--screen 640x960 --phone ipad", 2,
+     "tessaline: --screen and --phone both give the shape: give one" HELP},
+    {"locationWithNmea", "--location 41.8,-6.75 --nmea={file}", 2,
+     "tessaline: --location and --nmea both give the position: give one" HELP},
+    {"nmeaWithLocation", "--headless --tour --nmea {file} --location=41.8,-6.75", 2,
+     "tessaline: --location and --nmea both give the position: give one" HELP},
+    {"tourWithoutHeadless", "--tour", 2,
+     "tessaline: --script, --tour and --soak run headless: add --headless" HELP},
+    {"artFolderMissing",
+     "--headless --tour --out {dir}/shots --settings {settings} --assets {dir}/none", 2,
+     "tessaline: no art folder at {dir}/none"},
+    {"artFolderIsAFile",
+     "--headless --tour --out {dir}/shots --settings {settings} --assets={file}", 2,
+     "tessaline: no art folder at {file}"},
+    {"outIsAFile", "--headless --tour " ART " --out {file}", 2,
+     "tessaline: cannot make the folder {file}"},
+    {"outUnderAFile", "--headless --tour " ART " --out={file}/shots", 2,
+     "tessaline: cannot make the folder {file}/shots"},
+    {"scriptOutUnderAFile", "--headless --script - " ART " --out {file}/shots", 2,
+     "tessaline: cannot make the folder {file}/shots"},
+};
+
+#undef HELP
+#undef ART
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, Refused, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal> &row) {
+                             return std::string(row.param.label);
+                         });
+
+TEST(CommandLine, VersionIsOneLine) {
+    const Result r = tessaline({QStringLiteral("--version")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QStringList{QStringLiteral("tessaline " TESSALINE_VERSION)});
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+}
+
+TEST(CommandLine, HelpListsTheOptions) {
+    const Result r = tessaline({QStringLiteral("--help")});
+    EXPECT_EQ(r.status, 0);
+    ASSERT_FALSE(r.out.isEmpty());
+    EXPECT_EQ(r.out.first(), QStringLiteral("Usage:"));
+    const QString all = r.out.join(QLatin1Char('\n'));
+    for (const char *option : {"--version", "--opt=VALUE", "--all-phones", "--nmea", "--assets"})
+        EXPECT_TRUE(all.contains(QLatin1String(option))) << option;
+}
+
+// Every value given as --opt=VALUE reaches the app as with --opt VALUE.
+TEST(CommandLine, InlineValuesAreTaken) {
+    QTemporaryDir dir;
+    const QString shots = dir.filePath(QStringLiteral("shots"));
+    const Result r =
+        tessaline({QStringLiteral("--headless"), QStringLiteral("--script=-"),
+                   QStringLiteral("--out=") + shots, QStringLiteral("--screen=640x960"),
+                   QStringLiteral("--assets=") + TestApp::assetDir(),
+                   QStringLiteral("--settings=" TESSALINE_TEST_SETTINGS_FILE)},
+                  dir.path(), "shot first\n");
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(QImage(QDir(shots).filePath(QStringLiteral("first.png"))).size(), QSize(640, 960));
+}
+
+// Run from any folder (a source tree), the tour leaves it alone and writes into a new folder
+// of its own under the temporary folder, which it names.
+TEST(CommandLine, TourWithoutOutWritesIntoANewFolder) {
+    QTemporaryDir here;
+    const Result r = tessaline(
+        {QStringLiteral("--headless"), QStringLiteral("--tour"), QStringLiteral("--screen"),
+         QStringLiteral("200x300"), QStringLiteral("--assets"), TestApp::assetDir(),
+         QStringLiteral("--settings"), QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)},
+        here.path());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_THAT(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), IsEmpty());
+    ASSERT_FALSE(r.out.isEmpty());
+    const QString last = r.out.last();
+    const QString prefix = QStringLiteral(" screens written to ");
+    const qsizetype at = last.indexOf(prefix);
+    ASSERT_GT(at, 0) << last.toStdString();
+    QDir written(last.mid(at + prefix.size()));
+    EXPECT_THAT(written.absolutePath().toStdString(),
+                StartsWith(QDir(QDir::tempPath()).absolutePath().toStdString()));
+    const int count = last.section(QLatin1Char(' '), 1, 1).toInt();
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(written.entryList({QStringLiteral("*.png")}, QDir::Files).size(), count);
+    if (written.dirName().startsWith(QLatin1String("tessaline-tour-")))
+        written.removeRecursively();
+}
+
+} // namespace
