@@ -5,22 +5,27 @@
 #include "platform/SceneManager.h"
 
 #include <QDir>
+#include <QTextStream>
 
 namespace {
 // Long enough for every entrance motion and fade to have ended.
 constexpr int kSettleMs = 700;
+constexpr int kLanguages = 2;
 } // namespace
 
-QStringList runTour(App &app, tl::Driver &driver, const QString &outDir) {
-    QStringList written;
-    if (!QDir().mkpath(outDir))
-        return written;
+TourResult runTour(App &app, tl::Driver &driver, const QString &outDir) {
+    TourResult result;
+    if (!QDir().mkpath(outDir)) {
+        result.failures.append(QStringLiteral("cannot make the folder %1").arg(outDir));
+        result.missed = app.rt().scenes().names().size() * kLanguages;
+        return result;
+    }
     tl::SceneManager &scenes = app.rt().scenes();
     // The screens behind home show the slide chosen there; the gallery needs a photograph.
     if (!app.state.fotodrovel)
         app.state.fotodrovel = 1;
     // Portuguese first, then English: "drovels.png" and "drovels-en.png".
-    for (const int idio : {1, 2}) {
+    for (const int idio : {1, kLanguages}) {
         app.state.idio = idio;
         for (const QString &name : scenes.names()) {
             if (name == QLatin1String("fotografias") && !app.state.go) {
@@ -37,9 +42,28 @@ QStringList runTour(App &app, tl::Driver &driver, const QString &outDir) {
             const QString file =
                 name + (idio == 2 ? QStringLiteral("-en.png") : QStringLiteral(".png"));
             const QString path = QDir(outDir).filePath(file);
-            if (driver.shot(path))
-                written.append(path);
+            QString error;
+            if (driver.shot(path, &error)) {
+                result.written.append(path);
+            } else {
+                result.failures.append(error);
+                ++result.missed;
+            }
         }
     }
-    return written;
+    return result;
+}
+
+int reportTour(const TourResult &result, const QString &outDir, QTextStream &out,
+               QTextStream &err) {
+    out << "Tour: " << result.written.size() << " screens written to "
+        << QDir(outDir).absolutePath() << Qt::endl;
+    if (result.failures.isEmpty())
+        return 0;
+    for (const QString &failure : result.failures)
+        err << "tessaline: " << failure << '\n';
+    err << "tessaline: the tour failed: " << result.missed << " of "
+        << result.written.size() + result.missed
+        << " shots not written" << Qt::endl;
+    return 1;
 }

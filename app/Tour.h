@@ -3,12 +3,26 @@
 #include <QString>
 #include <QStringList>
 
+class QTextStream;
+
 class App;
 namespace tl {
 class Driver;
 }
 
+struct TourResult {
+    QStringList written;  // the files written
+    QStringList failures; // what could not be written, one line each, naming the file or folder
+    qsizetype missed = 0; // shots not written, those of a folder that could not be made too
+};
+
 // Visits every screen the app has, in Portuguese and then in English, and writes one shot
-// per screen and language, named after its scene ("-en" for English).
-// Returns the files written.
-QStringList runTour(App &app, tl::Driver &driver, const QString &outDir);
+// per screen and language, named after its scene ("-en" for English). A shot that cannot be
+// written leaves no file of its name behind (nor changes one that was there) and the tour goes
+// on; a folder that cannot be made fails the tour before anything is drawn.
+TourResult runTour(App &app, tl::Driver &driver, const QString &outDir);
+
+// Writes what a tour did: the shots written and the folder on `out`, each failure on `err`.
+// Returns the exit status: 0 when every shot was written, 1 otherwise.
+int reportTour(const TourResult &result, const QString &outDir, QTextStream &out,
+               QTextStream &err);

@@ -114,8 +114,8 @@ int main(int argc, char **argv) {
     // Timing the start needs no desktop: with none, the window is drawn offscreen.
     if (launch.firstFrame && !haveDisplay())
         launch.headless = true;
-    if (!launch.headless && !haveDisplay()) {
-        std::fprintf(stderr, "tessaline: no display found; running the tour headless instead\n");
+    const bool noDisplay = !launch.headless && !haveDisplay();
+    if (noDisplay) {
         launch.headless = true;
         launch.tour = true;
     }
@@ -124,6 +124,11 @@ int main(int argc, char **argv) {
     if (launch.outDir.isEmpty())
         return failWith(
             QStringLiteral("cannot make a folder for the tour under %1").arg(QDir::tempPath()), 1);
+    if (noDisplay)
+        std::fprintf(stderr, "tessaline: no display found; running the tour headless into %s\n",
+                     QDir::toNativeSeparators(QDir(launch.outDir).absolutePath())
+                         .toLocal8Bit()
+                         .constData());
     if (launch.headless && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (launch.headless)
@@ -162,20 +167,22 @@ int main(int argc, char **argv) {
     }
 
     if (launch.tour && launch.allPhones) {
-        int shots = 0;
+        TourResult tour;
         for (const PhoneShape &shape : phoneShapes()) {
             options.screen = shape.pixels;
             App phone(options);
             phone.start();
             tl::Driver driver(phone.rt(), false);
             driver.wait(0);
-            shots +=
-                int(runTour(phone, driver, QDir(launch.outDir).filePath(QLatin1String(shape.name)))
-                        .size());
+            const TourResult one =
+                runTour(phone, driver, QDir(launch.outDir).filePath(QLatin1String(shape.name)));
+            tour.written += one.written;
+            tour.failures += one.failures;
+            tour.missed += one.missed;
         }
-        std::printf("Tour: %d screens written to %s\n", shots,
-                    qPrintable(QDir(launch.outDir).absolutePath()));
-        return shots > 0 ? 0 : 1;
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return reportTour(tour, launch.outDir, out, err);
     }
 
     App app(options);
@@ -236,10 +243,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     if (launch.tour) {
-        const QStringList written = runTour(app, driver, launch.outDir);
-        out << "Tour: " << written.size() << " screens written to "
-            << QDir(launch.outDir).absolutePath() << '\n';
-        return written.isEmpty() ? 1 : 0;
+        QTextStream err(stderr);
+        return reportTour(runTour(app, driver, launch.outDir), launch.outDir, out, err);
     }
     ScriptRunner runner(app, driver, launch.outDir, out);
     const int status = runner.run(lines, &error);

@@ -5,6 +5,7 @@
 #include "platform/DisplayObject.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"
+#include "platform/SafeFile.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/System.h"
@@ -143,7 +144,7 @@ void Driver::wait(qint64 ms) {
     m_runtime.clock().advanceBy(ms);
 }
 
-bool Driver::shot(const QString &path) {
+bool Driver::shot(const QString &path, QString *error) {
     m_runtime.clock().flush();
     StageView &view = m_runtime.stage().view();
     QPixmap picture = view.grab();
@@ -157,7 +158,11 @@ bool Driver::shot(const QString &path) {
                          (picture.deviceIndependentSize().height() - size.height()) / 2);
         painter.drawPixmap(at, alert);
     }
-    return picture.save(path, "PNG");
+    const QString fault =
+        writeFileSafely(path, [&](QIODevice &file) { return picture.save(&file, "PNG"); });
+    if (error)
+        *error = fault;
+    return fault.isEmpty();
 }
 
 namespace {

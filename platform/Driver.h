@@ -39,7 +39,9 @@ public:
 
     void wait(qint64 ms);
 
-    bool shot(const QString &path);
+    // Writes what the screen shows as a PNG file, whole or not at all (see writeFileSafely);
+    // false, with the reason in `error` when given, if it could not be written.
+    bool shot(const QString &path, QString *error = nullptr);
     // The display tree, one JSON object per object, bottom to top in drawing order.
     QList<QJsonObject> tree() const;
     QJsonObject alert() const;  // empty when none

@@ -1,0 +1,262 @@
+#include "app/Launch.h"
+#include "tests/support/TestApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
+
+namespace {
+
+// Only a guard against a hung process.
+constexpr int kGuardMs = 300 * 1000;
+// Small shots: the tour's writing is under test, not its pictures.
+const QSize kScreen(200, 356);
+const QString kScreenArg = QStringLiteral("200x356");
+constexpr int kShotsPerTour = 62;
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+struct Launch {
+    QStringList args;
+    int density = 1;
+    // The largest file the process may write, in bytes, as a full disk would stop it.
+    std::optional<rlim_t> fileSizeLimit;
+    QString tmpDir;      // TMPDIR, when given
+    bool display = true; // false: no display variables at all
+};
+
+Outcome runApp(const Launch &launch) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(launch.density));
+    if (!launch.tmpDir.isEmpty())
+        env.insert(QStringLiteral("TMPDIR"), launch.tmpDir);
+    if (!launch.display) {
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
+    process.setProcessEnvironment(env);
+    if (launch.fileSizeLimit) {
+        const rlim_t limit = *launch.fileSizeLimit;
+        // In the child, before the app starts: a write past the limit then fails as on a full
+        // disk (the signal that would end the process instead is ignored, across exec too).
+        process.setChildProcessModifier([limit] {
+            const rlimit size{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &size);
+            std::signal(SIGXFSZ, SIG_IGN);
+        });
+    }
+    QStringList args = launch.args;
+    args << QStringLiteral("--assets") << TestApp::assetDir() << QStringLiteral("--settings")
+         << QStringLiteral(TESSALINE_TEST_SETTINGS_FILE);
+    process.start(QStringLiteral(TESSALINE_BINARY), args);
+    Outcome run;
+    if (!process.waitForFinished(kGuardMs))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QStringList tourArgs(const QString &out) {
+    return {QStringLiteral("--headless"), QStringLiteral("--tour"), QStringLiteral("--out"), out,
+            QStringLiteral("--screen"), kScreenArg};
+}
+
+QByteArray contentOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Every entry of a folder, hidden ones too: a half-written file must not stay behind.
+QStringList entriesOf(const QString &dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+// The shots named on the error output as not written.
+QStringList namedFailures(const QString &err) {
+    static const QRegularExpression line(QStringLiteral(R"(^tessaline: cannot write (\S+\.png): )"),
+                                         QRegularExpression::MultilineOption);
+    QStringList names;
+    for (auto it = line.globalMatch(err); it.hasNext();)
+        names.append(QFileInfo(it.next().captured(1)).fileName());
+    names.sort();
+    return names;
+}
+
+// A whole shot: a PNG of the screen at the density asked for.
+bool wholeShot(const QString &path, int density) {
+    const QImage image(path, "PNG");
+    return !image.isNull() && image.size() == kScreen * density;
+}
+
+class TourWrite : public ::testing::TestWithParam<int> {};
+
+// A tour that cannot write some shots, or any, fails naming each, and leaves no file of their
+// names behind: neither an empty nor a cut-off one, nor a changed one where a shot stood.
+TEST_P(TourWrite, AShotNotWrittenFailsTheRunNamingIt) {
+    const int density = GetParam();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("shots"));
+
+    const Outcome whole = runApp({tourArgs(out), density});
+    ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
+    EXPECT_TRUE(whole.out.contains(QStringLiteral("Tour: %1 screens written").arg(kShotsPerTour)))
+        << whole.out.toStdString();
+    const QStringList shots = entriesOf(out);
+    ASSERT_EQ(shots.size(), kShotsPerTour) << shots.join(QLatin1Char(' ')).toStdString();
+    qint64 largest = 0;
+    QHash<QString, QByteArray> before;
+    for (const QString &shot : shots) {
+        ASSERT_TRUE(wholeShot(QDir(out).filePath(shot), density)) << shot.toStdString();
+        before.insert(shot, contentOf(QDir(out).filePath(shot)));
+        largest = std::max(largest, QFileInfo(QDir(out).filePath(shot)).size());
+    }
+    QStringList largestShots;
+    for (const QString &shot : shots) {
+        if (before.value(shot).size() == largest)
+            largestShots.append(shot);
+    }
+    ASSERT_LT(largestShots.size(), shots.size());
+
+    // Room for every shot but the largest: those fail and keep what was there.
+    const Outcome most = runApp({tourArgs(out), density, rlim_t(largest - 1)});
+    EXPECT_EQ(most.status, 1);
+    EXPECT_EQ(namedFailures(most.err), largestShots) << most.err.toStdString();
+    EXPECT_TRUE(most.err.contains(QStringLiteral("the tour failed: %1 of %2 shots not written")
+                                      .arg(largestShots.size())
+                                      .arg(kShotsPerTour)))
+        << most.err.toStdString();
+    EXPECT_EQ(entriesOf(out), shots);
+    for (const QString &shot : shots)
+        EXPECT_EQ(contentOf(QDir(out).filePath(shot)), before.value(shot)) << shot.toStdString();
+
+    // A disk with no room at all: every shot fails, and none is left in a fresh folder.
+    const QString fresh = dir.filePath(QStringLiteral("fresh"));
+    ASSERT_TRUE(QDir().mkpath(fresh));
+    const Outcome none = runApp({tourArgs(fresh), density, rlim_t(0)});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(namedFailures(none.err).size(), kShotsPerTour) << none.err.toStdString();
+    EXPECT_TRUE(none.out.contains(QStringLiteral("Tour: 0 screens written")))
+        << none.out.toStdString();
+    EXPECT_EQ(entriesOf(fresh), QStringList());
+}
+
+// A link standing where a shot goes is replaced by the shot, never written through: neither
+// the file it names nor a missing one it points to is touched.
+TEST_P(TourWrite, ReplacesALinkInsteadOfFollowingIt) {
+    const int density = GetParam();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("shots"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    writeFile(victim, "someone else's file\n");
+    const QString nowhere = dir.filePath(QStringLiteral("nowhere.txt"));
+    ASSERT_TRUE(QFile::link(victim, QDir(out).filePath(QStringLiteral("scene1.png"))));
+    ASSERT_TRUE(QFile::link(nowhere, QDir(out).filePath(QStringLiteral("historia-en.png"))));
+
+    const Outcome run = runApp({tourArgs(out), density});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(contentOf(victim), QByteArray("someone else's file\n"));
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    for (const QString &shot : {QStringLiteral("scene1.png"), QStringLiteral("historia-en.png")}) {
+        const QFileInfo info(QDir(out).filePath(shot));
+        EXPECT_FALSE(info.isSymLink()) << shot.toStdString();
+        EXPECT_TRUE(wholeShot(info.filePath(), density)) << shot.toStdString();
+    }
+}
+
+// With no display the app tours headless into a folder made for the run, only the user's,
+// says where, and keeps it; a name planted in the temp folder is left alone.
+TEST_P(TourWrite, WithoutADisplayWritesIntoAFreshPrivateFolder) {
+    const int density = GetParam();
+    QTemporaryDir tmp;
+    const QString victimDir = tmp.filePath(QStringLiteral("victim"));
+    ASSERT_TRUE(QDir().mkpath(victimDir));
+    const QString victim = QDir(victimDir).filePath(QStringLiteral("scene1.png"));
+    writeFile(victim, "someone else's file\n");
+    ASSERT_TRUE(QFile::link(victimDir, tmp.filePath(QStringLiteral("tessaline-tour"))));
+
+    Launch launch{{QStringLiteral("--screen"), kScreenArg}, density};
+    launch.tmpDir = tmp.path();
+    launch.display = false;
+    const Outcome run = runApp(launch);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    static const QRegularExpression said(
+        QStringLiteral(R"(no display found; running the tour headless into (\S+)\n)"));
+    const auto m = said.match(run.err);
+    ASSERT_TRUE(m.hasMatch()) << run.err.toStdString();
+    const QFileInfo folder(m.captured(1));
+    EXPECT_EQ(folder.absolutePath(), QFileInfo(tmp.path()).absoluteFilePath());
+    EXPECT_TRUE(folder.fileName().startsWith(QStringLiteral("tessaline-tour-")))
+        << folder.fileName().toStdString();
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_FALSE(folder.isSymLink());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Tour: %1 screens written to %2")
+                                     .arg(kShotsPerTour)
+                                     .arg(folder.absoluteFilePath())))
+        << run.out.toStdString();
+    EXPECT_EQ(entriesOf(folder.absoluteFilePath()).size(), kShotsPerTour);
+    EXPECT_TRUE(wholeShot(QDir(folder.absoluteFilePath()).filePath(QStringLiteral("scene1.png")),
+                          density));
+    EXPECT_EQ(contentOf(victim), QByteArray("someone else's file\n"));
+    EXPECT_EQ(entriesOf(victimDir), QStringList{QStringLiteral("scene1.png")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, TourWrite, ::testing::Values(1, 2, 3),
+                         [](const auto &row) { return "x" + std::to_string(row.param); });
+
+// Every phone's tour writes into a folder of its own: one that cannot be made fails the run,
+// naming it, and nothing is drawn for it.
+TEST(TourAllPhones, AFolderThatCannotBeMadeFailsTheRun) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("shots"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    // A file where each phone's folder would go.
+    for (const PhoneShape &phone : phoneShapes())
+        writeFile(QDir(out).filePath(QLatin1String(phone.name)), "in the way\n");
+
+    const Outcome run = runApp({{QStringLiteral("--headless"), QStringLiteral("--tour"),
+                                 QStringLiteral("--all-phones"), QStringLiteral("--out"), out}});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    for (const PhoneShape &phone : phoneShapes()) {
+        const QString folder = QDir(out).filePath(QLatin1String(phone.name));
+        EXPECT_TRUE(run.err.contains(QStringLiteral("tessaline: cannot make the folder %1\n")
+                                         .arg(folder)))
+            << run.err.toStdString();
+        EXPECT_EQ(contentOf(folder), QByteArray("in the way\n"));
+    }
+    const qsizetype shots = kShotsPerTour * phoneShapes().size();
+    EXPECT_TRUE(run.err.contains(
+        QStringLiteral("the tour failed: %1 of %1 shots not written").arg(shots)))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Tour: 0 screens written")))
+        << run.out.toStdString();
+}
+
+} // namespace
