@@ -46,6 +46,14 @@ public:
     // Called by the router; widgets override touch() with their own behaviour.
     virtual bool touch(const TouchEvent &event);
     bool tap(const TapEvent &event);
+    // Offered every phase of a touch that an object inside this one holds, before that object
+    // gets it. Returns true when this object took the touch over (the router has then sent the
+    // holder its cancel); false lets the holder have the event.
+    virtual bool takeOver(DisplayObject *holder, const TouchEvent &event) {
+        Q_UNUSED(holder);
+        Q_UNUSED(event);
+        return false;
+    }
 
     // Conversions between this object's own coordinates and content coordinates.
     QPointF localToContent(QPointF p) const { return mapToScene(p); }

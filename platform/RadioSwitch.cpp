@@ -1,5 +1,7 @@
 #include "platform/RadioSwitch.h"
 
+#include "platform/TouchRouter.h"
+
 #include <QPainter>
 
 namespace tl {
@@ -10,8 +12,9 @@ const QColor kFace(255, 255, 255);
 const QColor kDot(142, 33, 48); // the brand's burgundy
 } // namespace
 
-RadioSwitch::RadioSwitch(const QString &id, QGraphicsItem *parent)
+RadioSwitch::RadioSwitch(TouchRouter &router, const QString &id, QGraphicsItem *parent)
     : DisplayObject(Kind::Switch, parent)
+    , m_router(router)
     , m_id(id) {}
 
 void RadioSwitch::setOn(bool on) {
@@ -30,7 +33,8 @@ void RadioSwitch::setOn(bool on) {
 
 bool RadioSwitch::touch(const TouchEvent &event) {
     if (event.phase != Phase::Pressed)
-        return false;
+        return m_router.focus(event.id) == this;
+    m_router.setFocus(this, event.id);
     setOn(true);
     if (m_onPress)
         m_onPress(*this);

@@ -4,14 +4,17 @@
 
 namespace tl {
 
+class TouchRouter;
+
 // A round radio switch centred on its position. Pressing it turns it on and every other
-// radio switch with the same parent off, then calls its press handler.
+// radio switch with the same parent off, then calls its press handler. It keeps the rest of
+// the touch, so that nothing under it acts on that touch; a cancel leaves it as it is.
 class RadioSwitch : public DisplayObject {
     Q_OBJECT
 public:
     static constexpr double kSize = 30; // content units, diameter
 
-    explicit RadioSwitch(const QString &id, QGraphicsItem *parent = nullptr);
+    RadioSwitch(TouchRouter &router, const QString &id, QGraphicsItem *parent = nullptr);
 
     QString id() const { return m_id; }
     bool isOn() const { return m_on; }
@@ -30,6 +33,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 private:
+    TouchRouter &m_router;
     QString m_id;
     bool m_on = false;
     std::function<void(RadioSwitch &)> m_onPress;

@@ -116,7 +116,7 @@ ImageButton *Runtime::newButton(QGraphicsItem *parent, const QString &normal,
 }
 
 RadioSwitch *Runtime::newRadio(QGraphicsItem *parent, const QString &id) {
-    return new RadioSwitch(id, parent);
+    return new RadioSwitch(router(), id, parent);
 }
 
 ScrollView *Runtime::newScrollView(QGraphicsItem *parent, double left, double top, double width,

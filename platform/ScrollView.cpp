@@ -54,9 +54,19 @@ void ScrollView::beginDrag(const TouchEvent &event) {
     m_samples = {{event.time, event.y()}};
 }
 
-void ScrollView::takeFocus(const TouchEvent &event) {
+bool ScrollView::pastHandOver(const TouchEvent &event) {
+    return std::abs(event.x() - event.start.x()) > kHandOverDistance ||
+           std::abs(event.y() - event.start.y()) > kHandOverDistance;
+}
+
+bool ScrollView::takeOver(DisplayObject *holder, const TouchEvent &event) {
+    Q_UNUSED(holder);
+    if (event.phase != Phase::Moved || !pastHandOver(event))
+        return false;
+    // From this event on the touch scrolls the content; the holder is told it was cancelled.
     beginDrag(event);
     m_router.handOver(this, event);
+    return true;
 }
 
 double ScrollView::velocity() const {

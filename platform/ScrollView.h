@@ -14,12 +14,16 @@ class TouchRouter;
 // content(), whose own y is the scroll offset (0 at the top, negative when moved up). A
 // drag moves the content with the finger, past an end only half as far; a release flings it
 // on with constant deceleration, or brings it back inside its range. Everything runs on the
-// app's one clock.
+// app's one clock. A control inside it (a button, a switch) has a touch only until the finger
+// has gone more than kHandOverDistance from where it pressed, along either axis: then the view
+// takes the touch over and the control is sent a cancel, so a control acts on a release only
+// when the touch never became a scroll.
 class ScrollView : public DisplayObject {
     Q_OBJECT
 public:
     static constexpr double kDeceleration = 0.0025; // content units per ms²
     static constexpr int kBounceMs = 300;
+    static constexpr double kHandOverDistance = 5; // content units
 
     ScrollView(TouchRouter &router, double width, double height, QGraphicsItem *parent = nullptr);
 
@@ -38,12 +42,12 @@ public:
     void scrollToY(double y, int ms);
     bool moving() const { return m_motion.running(); }
 
-    // Takes over a touch that a child (a button) has been receiving: the child is told it
-    // was cancelled, and from this event on the touch scrolls the content.
-    void takeFocus(const TouchEvent &event);
+    // Whether a touch has gone far enough from its press to become this view's.
+    static bool pastHandOver(const TouchEvent &event);
 
     bool handlesTouch() const override { return true; }
     bool touch(const TouchEvent &event) override;
+    bool takeOver(DisplayObject *holder, const TouchEvent &event) override;
 
     QRectF boundingRect() const override;
 

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QTouchEvent>
+#include <cmath>
 
 namespace tl {
 
@@ -12,6 +13,7 @@ namespace {
 const QColor kBand(0, 0, 0);
 // The mouse is the first finger of the desktop simulator.
 constexpr int kMouseTouchId = 1;
+constexpr double kContentGrid = 1.0 / (1 << 20); // content units
 } // namespace
 
 StageView::StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router,
@@ -59,7 +61,13 @@ void StageView::paintEvent(QPaintEvent *event) {
 }
 
 QPointF StageView::toContent(QPointF viewportPoint) const {
-    return viewportTransform().inverted().map(viewportPoint);
+    // Where the scale is no power of two (1000 pixels over 480 units) the inverted transform
+    // is off in the last bits: a press and a move 5 units from it came back 5.000000000001
+    // apart, past a scroll view's hand-over. On a grid of kContentGrid units, far finer than
+    // any pixel, whole-unit distances between points stay exact.
+    const QPointF p = viewportTransform().inverted().map(viewportPoint);
+    const auto snap = [](double v) { return std::round(v / kContentGrid) * kContentGrid; };
+    return {snap(p.x()), snap(p.y())};
 }
 
 QPointF StageView::toViewport(QPointF contentPoint) const {

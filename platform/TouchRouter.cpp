@@ -44,6 +44,15 @@ bool TouchRouter::deliver(DisplayObject *object, const TouchEvent &event) {
     return object->touch(event);
 }
 
+bool TouchRouter::offerToEnclosing(DisplayObject *holder, const TouchEvent &event) {
+    for (QGraphicsItem *item = holder->parentItem(); item; item = item->parentItem()) {
+        auto *around = dynamic_cast<DisplayObject *>(item->toGraphicsObject());
+        if (around && around->takeOver(holder, event))
+            return true;
+    }
+    return false;
+}
+
 void TouchRouter::dispatch(const TouchEvent &in) {
     TouchEvent event = in;
     if (event.phase == Phase::Pressed) {
@@ -59,7 +68,8 @@ void TouchRouter::dispatch(const TouchEvent &in) {
 
     bool handled = false;
     if (DisplayObject *focused = focus(event.id)) {
-        deliver(focused, event);
+        if (!offerToEnclosing(focused, event))
+            deliver(focused, event);
         handled = true;
     } else {
         for (DisplayObject *object : objectsAt(event.pos)) {

@@ -13,9 +13,11 @@ namespace tl {
 // Routes touches in content units to display objects: the topmost visible object under the
 // finger whose handler takes the touch gets it; an object holding a touch's focus gets the
 // rest of that touch wherever the finger goes; what no object takes goes to the app-wide
-// touch handler. A touch that never went farther than kTapSlop from its press is also a tap
-// when released: offered to tap handlers under the finger, then, if no object took the
-// touch, to the app-wide tap handler.
+// touch handler. An object that holds a touch's focus gets each event only after the objects
+// it lies inside have declined to take the touch over (see DisplayObject::takeOver): a scroll
+// view decides there for every control in it. A touch that never went farther than kTapSlop from
+// its press is also a tap when released: offered to tap handlers under the finger, then, if no
+// object took the touch, to the app-wide tap handler.
 class TouchRouter : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +58,8 @@ private:
         bool strayed = false; // went farther than kTapSlop from the start at some point
     };
     bool deliver(DisplayObject *object, const TouchEvent &event);
+    // Offers the event to the objects around `holder`, innermost first; true when one took it.
+    bool offerToEnclosing(DisplayObject *holder, const TouchEvent &event);
     void offerTap(const TouchEvent &event, const Active &state);
 
     QGraphicsScene &m_scene;

@@ -29,8 +29,6 @@ constexpr double kBodyWidthOfW = 0.8;
 constexpr double kBodyLeftOfW = 0.1;
 constexpr double kBodySize = 16;
 
-// Buttons inside a scroll view hand their touch over past this distance on either axis.
-constexpr double kDragSlop = 5;
 // Scroll views leave this much empty space below their last item, in units.
 constexpr double kScrollBottomPadding = 50;
 

@@ -11,8 +11,6 @@
 #include "platform/System.h"
 #include "platform/Text.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr double kFirstEntryOfH = 0.073; // the first entry's centre under the content's top
@@ -67,7 +65,7 @@ void ContactsPage::build() {
                             s.phoneShownInternational(),
                             QStringLiteral("Tessaline Atelier\n%1\n%2 %3")
                                 .arg(s.addressStreet, s.addressPostcode, s.addressTown)};
-    const QList<std::function<void()>> actions{
+    const QList<std::function<void()>> funicon{
         [this, url = QStringLiteral("http://") + s.web] { openUrl(url); },
         [this, url = QStringLiteral("http://") + s.facebook] { openUrl(url); },
         [this, url = QStringLiteral("http://") + s.instagram] { openUrl(url); },
@@ -75,10 +73,6 @@ void ContactsPage::build() {
         [this, url = s.phoneUrl()] { openUrl(url); },
         [this] { visit(); },
     };
-    QList<tl::ImageButton::EventHandler> funicon;
-    for (const std::function<void()> &action : actions)
-        funicon.append(
-            [scroll, action](const tl::TouchEvent &e) { onRowTouch(scroll, action, e); });
 
     const double v = this->v();
     const double boxLeft = (W - kHeadingBoxOfW * W) / 2;
@@ -106,26 +100,9 @@ void ContactsPage::build() {
                                   kTouchAreaHeightV * v);
         area->setPos(W / 2, y);
         area->setName(QStringLiteral("row%1").arg(row + 1));
-        area->onEvent(funicon[row]);
+        area->onRelease([action = funicon[row]](const tl::TouchEvent &) { action(); });
 
         y += kIconHeightV / 2 * v + kRowGap;
-    }
-}
-
-void ContactsPage::onRowTouch(tl::ScrollView *scroll, const std::function<void()> &action,
-                              const tl::TouchEvent &event) {
-    switch (event.phase) {
-    case tl::Phase::Moved:
-        if (std::abs(event.x() - event.start.x()) > theme::kDragSlop ||
-            std::abs(event.y() - event.start.y()) > theme::kDragSlop)
-            scroll->takeFocus(event);
-        break;
-    case tl::Phase::Released:
-        action();
-        break;
-    case tl::Phase::Pressed:
-    case tl::Phase::Cancelled:
-        break;
     }
 }
 

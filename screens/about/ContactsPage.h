@@ -2,13 +2,6 @@
 
 #include "screens/about/AboutScreen.h"
 
-#include <functional>
-
-namespace tl {
-class ScrollView;
-struct TouchEvent;
-} // namespace tl
-
 // contactos: the whole About sub-menu, opened at Contacts, and six contact rows in one
 // scroll view over the content panel. Releasing a row hands its URL to the system: the web
 // site, the two social pages, an e-mail, a call to the atelier, and map directions from the
@@ -24,10 +17,6 @@ protected:
     void build() override;
 
 private:
-    // Press versus drag: a touch that moves more than the slop on either axis goes to the
-    // scroll view; one released on the row carries out its action.
-    static void onRowTouch(tl::ScrollView *scroll, const std::function<void()> &action,
-                           const tl::TouchEvent &event);
     void openUrl(const QString &url);
     // The map directions from a position (texts with six decimals) to the atelier.
     QString directionsUrl(const QString &lat, const QString &lon) const;

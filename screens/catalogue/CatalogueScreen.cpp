@@ -10,7 +10,6 @@
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
 #include "screens/catalogue/CatalogueModels.h"
-#include "screens/catalogue/TouchSlop.h"
 
 #include <QStringList>
 
@@ -94,10 +93,11 @@ void CatalogueScreen::build() {
     drawFrame(FrameSpec{Section::Catalogue});
     drawContentPanel();
 
-    m_column = rt.newScrollView(root(), 0, contentPanelTop(), W, contentPanelHeight());
-    m_column->setId(QStringLiteral("column"));
-    m_column->setBottomPadding(theme::kScrollBottomPadding);
-    tl::Group *column = m_column->content();
+    tl::ScrollView *scroll =
+        rt.newScrollView(root(), 0, contentPanelTop(), W, contentPanelHeight());
+    scroll->setId(QStringLiteral("column"));
+    scroll->setBottomPadding(theme::kScrollBottomPadding);
+    tl::Group *column = scroll->content();
     const int lang = english() ? 1 : 0;
 
     auto *heading = rt.newText(column, kHeading[lang], theme::kScript, kHeadingSize,
@@ -154,30 +154,14 @@ void CatalogueScreen::build() {
         button->setPos(kRowButtonXOfW * W, refy);
         const double restore = refy - kRestoreRows * rowH;
         const QString scene = fungo[i];
-        button->onEvent(
-            [this, restore, scene](const tl::TouchEvent &e) { onRowEvent(e, restore, scene); });
+        // Every touch on the row saves its offset, a drag as well as a press.
+        button->onPress([this, restore] { app.state.zo = -restore; });
+        button->onRelease([this, scene](const tl::TouchEvent &) { go(scene); });
 
         refy += rowH + kRowSpacingOfH * H;
     }
 
     // Past the end of the column (screens much taller than wide) the scroll view stops at
     // the column's end: the last rows then stand lower than the saved offset would put them.
-    m_column->scrollToY(app.state.zo.value_or(0), kRestoreMs);
-}
-
-void CatalogueScreen::onRowEvent(const tl::TouchEvent &event, double restore,
-                                 const QString &scene) {
-    app.state.zo = -restore;
-    switch (event.phase) {
-    case tl::Phase::Moved:
-        if (movedPastSlop(event))
-            m_column->takeFocus(event);
-        break;
-    case tl::Phase::Released:
-        go(scene);
-        break;
-    case tl::Phase::Pressed:
-    case tl::Phase::Cancelled:
-        break;
-    }
+    scroll->scrollToY(app.state.zo.value_or(0), kRestoreMs);
 }

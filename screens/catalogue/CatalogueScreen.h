@@ -2,11 +2,6 @@
 
 #include "app/ui/AppScreen.h"
 
-namespace tl {
-class ScrollView;
-struct TouchEvent;
-} // namespace tl
-
 // catalogo: the season's collection in one scrolling column (heading, season, picture, the
 // collection text signed by the designer) and under it one image row per model, each
 // opening that model's page. A build scrolls back to the row touched last (`zo`).
@@ -19,11 +14,4 @@ protected:
     void build() override;
     // The catalogue rebuilt in another language opens at the top.
     void onLanguageToggle() override;
-
-private:
-    // Every phase of a touch on a row: saves the row's offset, hands a drag to the column,
-    // opens the model's page on release.
-    void onRowEvent(const tl::TouchEvent &event, double restore, const QString &scene);
-
-    tl::ScrollView *m_column = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "platform/ImageButton.h"
 #include "platform/Runtime.h"
 #include "platform/ScrollView.h"
-#include "screens/catalogue/TouchSlop.h"
 
 namespace {
 
@@ -45,10 +44,10 @@ void ModelPage::build() {
     back->onRelease([this](const tl::TouchEvent &) { go(QStringLiteral("catalogo")); });
 
     const double gridTop = contentPanelTop() + headerH;
-    m_grid =
+    tl::ScrollView *grid =
         rt.newScrollView(root(), 0, gridTop, W, contentPanelTop() + contentPanelHeight() - gridTop);
-    m_grid->setId(QStringLiteral("grid"));
-    m_grid->setBottomPadding(theme::kScrollBottomPadding);
+    grid->setId(QStringLiteral("grid"));
+    grid->setBottomPadding(theme::kScrollBottomPadding);
 
     const double side = kThumbnailOfW * W;
     const double inset = kColumnInsetOfThumbnail * side;
@@ -58,36 +57,23 @@ void ModelPage::build() {
     for (int k = 1; k <= m_model.thumbnails; ++k) {
         // The thumbnail is its own pressed image: a press shows no change.
         const QString file = folder + QStringLiteral("%1.jpg").arg(k);
-        auto *fotografias1 = rt.newButton(m_grid->content(), file, file, side, side);
+        auto *fotografias1 = rt.newButton(grid->content(), file, file, side, side);
         fotografias1->setName(QStringLiteral("fotografias1"));
         fotografias1->setId(k);
         const int column = (k - 1) % kColumns;
         const int row = (k - 1) / kColumns;
         fotografias1->setPos(columnX[column],
                              (kFirstRowOfThumbnail + kRowStepOfThumbnail * row) * side);
-        fotografias1->onEvent([this, k](const tl::TouchEvent &e) { onThumbnailEvent(e, k); });
+        fotografias1->onPress([this, k] {
+            // Recorded on every touch: the gallery that the release opens reads them as it
+            // builds. Its photograph decodes while the finger is down.
+            app.state.pic = k;
+            app.state.go = m_model.number;
+            rt.assets().decodeAhead(galleryPhoto(m_model.number, k));
+        });
+        fotografias1->onRelease(
+            [this](const tl::TouchEvent &) { go(QStringLiteral("fotografias")); });
         // The gallery shows it over the whole screen: 640 x 1136 pixels, 5 ms to decode.
         rt.assets().decodeWhenIdle(galleryPhoto(m_model.number, k));
-    }
-}
-
-void ModelPage::onThumbnailEvent(const tl::TouchEvent &event, int k) {
-    // Both before the release opens the gallery, which reads them while it builds.
-    app.state.pic = k;
-    app.state.go = m_model.number;
-    switch (event.phase) {
-    case tl::Phase::Pressed:
-        // Decoded while the finger is down, for the gallery that its release opens.
-        rt.assets().decodeAhead(galleryPhoto(m_model.number, k));
-        break;
-    case tl::Phase::Moved:
-        if (movedPastSlop(event))
-            m_grid->takeFocus(event);
-        break;
-    case tl::Phase::Released:
-        go(QStringLiteral("fotografias"));
-        break;
-    case tl::Phase::Cancelled:
-        break;
     }
 }

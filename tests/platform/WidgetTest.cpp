@@ -191,7 +191,7 @@ TEST(Radio, ExclusiveWithinItsGroupOnly) {
 }
 
 // A scroll view of 320 x 300 units at (0, 100) holding rows 50 units apart; a button in the
-// first row hands its touch over to the view once the finger has moved more than 5 units.
+// first row loses its touch to the view once the finger has moved more than 5 units.
 class ScrollTest : public ::testing::Test {
 protected:
     static constexpr double kTop = 100;
@@ -208,11 +208,8 @@ protected:
         rig.writeImage(kPressed, {10, 10});
         button = rig.rt().newButton(scroll->content(), kNormal, kPressed, 200, 40);
         button->setPos(200, kRow / 2);
-        button->onEvent([this](const tl::TouchEvent &e) {
-            buttonPhases.append(tl::phaseName(e.phase));
-            if (e.phase == P::Moved && std::abs(e.y() - e.start.y()) > 5)
-                scroll->takeFocus(e);
-        });
+        button->onEvent(
+            [this](const tl::TouchEvent &e) { buttonPhases.append(tl::phaseName(e.phase)); });
     }
 
     // Where a point of the content is on screen at the current offset.
@@ -261,7 +258,8 @@ TEST_F(ScrollTest, TakesTheTouchOverFromAButton) {
     d.release(start + QPointF(0, -48));
     d.wait(1000);
 
-    EXPECT_THAT(buttonPhases, ElementsAreArray({"pressed", "moved", "moved", "cancelled"}));
+    // The move past the hand-over goes to the view, not the button: it gets the cancel instead.
+    EXPECT_THAT(buttonPhases, ElementsAreArray({"pressed", "moved", "cancelled"}));
     EXPECT_DOUBLE_EQ(scroll->scrollY(), -40);
 }
 
