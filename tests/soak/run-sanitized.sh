@@ -24,7 +24,7 @@ seeds=("$@")
 shapes=(640x1136 1536x2048 1440x1600 1000x1300)
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALINE_SANITIZE=ON \
-    -DTESSALINE_TESTS=OFF -DTESSALINE_BENCH=OFF >/dev/null
+    -DBUILD_TESTING=OFF -DTESSALINE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tessaline
 
 export QT_QPA_PLATFORM=offscreen
