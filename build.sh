@@ -19,9 +19,11 @@ app_packages=(
     libgl-dev libjpeg-dev
     fonts-liberation2
 )
-# What the tests and benchmarks need besides.
+# What the tests and benchmarks need besides: GoogleTest, Google Benchmark, the desktop
+# entry's and metainfo's validators.
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
+    appstream desktop-file-utils
 )
 
 usage() {

@@ -228,3 +228,22 @@ QString findSettingsFile(const QString &given) {
         return beside;
     return QDir(appDir()).filePath(QStringLiteral("../share/tessaline/settings.json"));
 }
+
+QString findIconDir() {
+    const QString beside = QDir(appDir()).filePath(QStringLiteral("icons"));
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return QDir(appDir()).filePath(QStringLiteral("../share/icons"));
+}
+
+QIcon appIcon(const QString &iconDir) {
+    QIcon icon;
+    const QDir hicolor(QDir(iconDir).filePath(QStringLiteral("hicolor")));
+    const QString file = QLatin1String(kDesktopId) + QStringLiteral(".png");
+    for (const QString &size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = hicolor.filePath(size + QStringLiteral("/apps/") + file);
+        if (QFileInfo::exists(path))
+            icon.addFile(path);
+    }
+    return icon;
+}

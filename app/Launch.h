@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -9,10 +10,10 @@
 struct LaunchOptions {
     bool headless = false;
     bool tour = false;
-    bool allPhones = false; // the tour on every named phone shape
+    bool allPhones = false;  // the tour on every named phone shape
     bool firstFrame = false; // start as the window does, exit once its first frame is flushed
-    QString script;         // "-" reads standard input
-    QString outDir;         // empty: the script's shots go to the current folder, the tour's to a new one
+    QString script;          // "-" reads standard input
+    QString outDir; // empty: the script's shots go to the current folder, the tour's to a new one
     QSize screen{640, 1136};
     bool device = false;
     std::optional<std::pair<double, double>> location;
@@ -41,3 +42,10 @@ QString launchUsage();
 // Where the app's files are: beside the binary in a build, under share/ when installed.
 QString findAssetDir(const QString &given);
 QString findSettingsFile(const QString &given);
+// The folder holding the desktop icon theme (hicolor/...).
+QString findIconDir();
+
+// The app's id on desktops: the desktop entry, icon and metainfo are named after it.
+inline constexpr const char *kDesktopId = "pt.tessaline.app";
+// The window's icon, every size of the icon theme under iconDir; null if there is none.
+QIcon appIcon(const QString &iconDir);

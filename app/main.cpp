@@ -138,6 +138,9 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaline"));
     QApplication::setApplicationVersion(QStringLiteral(TESSALINE_VERSION));
+    // Desktops match the window to its entry, and so to the entry's name and icon, by this id.
+    QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
+    QApplication::setWindowIcon(appIcon(findIconDir()));
 
     AppOptions options;
     options.screen = launch.screen;

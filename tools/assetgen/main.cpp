@@ -1,3 +1,4 @@
+#include "AppIcon.h"
 #include "Brand.h"
 #include "Generator.h"
 
@@ -11,8 +12,10 @@
 using namespace assetgen;
 
 // tessaline-assetgen --out DIR --real-assets DIR [--only REGEX] [--jobs N]
-// Draws the app's art into DIR (run with QT_QPA_PLATFORM=offscreen). Fonts for the
-// lettering come from the real assets' fonts/ folder, which also ships as it is.
+// tessaline-assetgen --icons DIR --real-assets DIR
+// Draws the app's art into DIR (run with QT_QPA_PLATFORM=offscreen), or the desktop icon
+// theme (hicolor/...) for the desktop entry and the window. Fonts for the lettering come
+// from the real assets' fonts/ folder, which also ships as it is.
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
@@ -32,18 +35,28 @@ int main(int argc, char **argv) {
     const QCommandLineOption jobsOption(
         QStringLiteral("jobs"), QStringLiteral("Threads to draw with (default: all cores)."),
         QStringLiteral("n"));
-    parser.addOptions({outOption, realOption, onlyOption, jobsOption});
+    const QCommandLineOption iconsOption(
+        QStringLiteral("icons"),
+        QStringLiteral("Draw the desktop icons into this folder's hicolor/ and stop."),
+        QStringLiteral("dir"));
+    parser.addOptions({outOption, realOption, onlyOption, jobsOption, iconsOption});
     parser.process(app);
 
     QTextStream err(stderr);
-    if (!parser.isSet(outOption) || !parser.isSet(realOption)) {
-        err << "tessaline-assetgen: --out and --real-assets are required\n";
+    if (!(parser.isSet(outOption) || parser.isSet(iconsOption)) || !parser.isSet(realOption)) {
+        err << "tessaline-assetgen: --out (or --icons) and --real-assets are required\n";
         return 2;
     }
     const QString realAssets = QDir(parser.value(realOption)).absolutePath();
     if (!Brand::loadFonts(realAssets + QStringLiteral("/fonts"))) {
         err << "tessaline-assetgen: cannot load the fonts in " << realAssets << "/fonts\n";
         return 1;
+    }
+    if (parser.isSet(iconsOption)) {
+        const QStringList errors = AppIcon::writeTheme(parser.value(iconsOption));
+        for (const QString &error : errors)
+            err << "tessaline-assetgen: " << error << '\n';
+        return errors.isEmpty() ? 0 : 1;
     }
     const QString out = QDir(parser.value(outOption)).absolutePath();
     if (QDir(out).canonicalPath() == QDir(realAssets).canonicalPath()) {

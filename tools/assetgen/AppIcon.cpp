@@ -1,0 +1,182 @@
+#include "AppIcon.h"
+
+#include "Brand.h"
+#include "Cloth.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QSaveFile>
+#include <functional>
+
+namespace assetgen {
+
+namespace {
+
+// Below this many pixels a texture and a stitched edge are only noise.
+constexpr int kDetailFrom = 48;
+// Below this the rule under the letter would be a grey smear.
+constexpr int kRuleFrom = 24;
+
+QString hex(const QColor &colour) {
+    return colour.name(QColor::HexRgb);
+}
+
+// SVG path data for a painter path, to two decimals: the same bytes on every run.
+QString pathData(const QPainterPath &path) {
+    QString out;
+    const auto num = [](double v) { return QString::number(v, 'f', 2); };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            out += QStringLiteral("M%1 %2").arg(num(e.x), num(e.y));
+            break;
+        case QPainterPath::LineToElement:
+            out += QStringLiteral("L%1 %2").arg(num(e.x), num(e.y));
+            break;
+        case QPainterPath::CurveToElement: {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            out += QStringLiteral("C%1 %2 %3 %4 %5 %6")
+                       .arg(num(e.x), num(e.y), num(c2.x), num(c2.y), num(end.x), num(end.y));
+            i += 2;
+            break;
+        }
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    return out + QLatin1Char('Z');
+}
+
+} // namespace
+
+AppIcon::Mark AppIcon::mark(double size) {
+    Mark m;
+    // Desktops show icons side by side: a small margin keeps the tile from touching its
+    // neighbours, none at the smallest sizes where every pixel counts.
+    const double margin = size >= kDetailFrom ? size * 0.06 : 0;
+    m.tile = QRectF(margin, margin, size - 2 * margin, size - 2 * margin);
+    m.radius = m.tile.width() * 0.2;
+
+    QPainterPath letter;
+    letter.addText(0, 0, Brand::font(Face::Script, m.tile.height() * 0.78), QStringLiteral("T"));
+    const QRectF box = letter.boundingRect();
+    const bool ruled = size >= kRuleFrom;
+    // The letter sits a little high when the rule takes the foot of the tile.
+    const double height = m.tile.height() * (ruled ? 0.56 : 0.7);
+    const double scale = height / box.height();
+    const QPointF centre(m.tile.center().x(),
+                         m.tile.top() + m.tile.height() * (ruled ? 0.44 : 0.5));
+    QTransform place;
+    place.translate(centre.x(), centre.y());
+    place.scale(scale, scale);
+    place.translate(-box.center().x(), -box.center().y());
+    m.letter = place.map(letter);
+
+    if (ruled) {
+        const double thickness = std::max(1.0, m.tile.height() * 0.045);
+        m.rule = QRectF(m.tile.center().x() - m.tile.width() * 0.27,
+                        m.tile.top() + m.tile.height() * 0.8 - thickness / 2, m.tile.width() * 0.54,
+                        thickness);
+    }
+    if (size >= kDetailFrom) {
+        m.insetPen = m.tile.width() * 0.012;
+        const double in = m.tile.width() * 0.055;
+        m.inset = m.tile.adjusted(in, in, -in, -in);
+    }
+    return m;
+}
+
+void AppIcon::paint(QPainter &painter, int pixels) {
+    const Mark m = mark(pixels);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(m.tile, m.radius, m.radius);
+    if (pixels >= kDetailFrom) {
+        Cloth::paintWool(painter, tile,
+                         {Brand::burgundy(), 19, m.tile.width() / 90, m.tile.width() / 14, 0.8});
+        Cloth::paintDrape(painter, tile, 0.6);
+    } else {
+        painter.fillPath(tile, Brand::burgundy());
+    }
+    if (!m.inset.isEmpty()) {
+        QPen stitch(Brand::gold(), m.insetPen, Qt::DashLine);
+        painter.setPen(stitch);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(m.inset, m.radius * 0.75, m.radius * 0.75);
+    }
+    // A soft shadow lifts the letter off the cloth, as the wordmark's does over a photograph.
+    if (pixels >= kRuleFrom)
+        painter.fillPath(m.letter.translated(0, pixels * 0.015), QColor(0, 0, 0, 70));
+    painter.fillPath(m.letter, Brand::cream());
+    if (!m.rule.isEmpty())
+        painter.fillRect(m.rule, Brand::gold());
+}
+
+QByteArray AppIcon::svg() {
+    constexpr int kSize = 256;
+    const Mark m = mark(kSize);
+    const QColor wool = Brand::burgundy();
+    QString out;
+    out += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                          "viewBox=\"0 0 %1 %1\">\n")
+               .arg(kSize);
+    out += QStringLiteral(
+               "  <defs><linearGradient id=\"drape\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\">"
+               "<stop offset=\"0\" stop-color=\"%1\"/><stop offset=\"1\" stop-color=\"%2\"/>"
+               "</linearGradient></defs>\n")
+               .arg(hex(wool.lighter(115)), hex(wool.darker(140)));
+    const auto num = [](double v) { return QString::number(v, 'f', 2); };
+    out += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" "
+                          "fill=\"url(#drape)\"/>\n")
+               .arg(num(m.tile.x()), num(m.tile.y()), num(m.tile.width()), num(m.tile.height()),
+                    num(m.radius));
+    out += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" "
+                          "fill=\"none\" stroke=\"%6\" stroke-width=\"%7\" "
+                          "stroke-dasharray=\"%8 %8\"/>\n")
+               .arg(num(m.inset.x()), num(m.inset.y()), num(m.inset.width()), num(m.inset.height()),
+                    num(m.radius * 0.75), hex(Brand::gold()), num(m.insetPen), num(m.insetPen * 4));
+    out += QStringLiteral("  <path transform=\"translate(0 %1)\" fill=\"#000000\" "
+                          "fill-opacity=\"0.27\" d=\"%2\"/>\n")
+               .arg(num(kSize * 0.015), pathData(m.letter));
+    out += QStringLiteral("  <path fill=\"%1\" d=\"%2\"/>\n")
+               .arg(hex(Brand::cream()), pathData(m.letter));
+    out += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
+               .arg(num(m.rule.x()), num(m.rule.y()), num(m.rule.width()), num(m.rule.height()),
+                    hex(Brand::gold()));
+    out += QStringLiteral("</svg>\n");
+    return out.toUtf8();
+}
+
+QStringList AppIcon::writeTheme(const QString &dir) {
+    QStringList errors;
+    const auto save = [&](const QString &relative, const std::function<bool(QSaveFile &)> &write) {
+        const QString path = QDir(dir).filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit())
+            errors << QStringLiteral("%1: %2").arg(path, file.errorString());
+    };
+    for (const int size : kSizes) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            paint(painter, size);
+        }
+        save(QStringLiteral("hicolor/%1x%1/apps/%2.png").arg(size).arg(id()), [&](QSaveFile &file) {
+            QImageWriter writer(&file, "png");
+            return writer.write(image.convertToFormat(QImage::Format_ARGB32));
+        });
+    }
+    save(QStringLiteral("hicolor/scalable/apps/%1.svg").arg(id()),
+         [](QSaveFile &file) { return file.write(svg()) >= 0; });
+    return errors;
+}
+
+} // namespace assetgen

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+
+namespace assetgen {
+
+// The app's icon for desktops: the wordmark's initial, a script "T" in undyed-wool cream on
+// a tile of the brand's burgundy wool, with the wordmark's gold rule under it. Each pixel
+// size is drawn for itself (the small ones with less detail and bolder lines), and the same
+// mark is written as scalable vector art.
+class AppIcon {
+public:
+    // The sizes desktops look for in the hicolor theme.
+    static constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+    // The id that names the icon, the desktop entry and the metainfo.
+    static QString id() { return QStringLiteral("pt.tessaline.app"); }
+
+    static void paint(QPainter &painter, int pixels);
+    // The mark as an SVG document, its shapes as paths (no font needed to show it).
+    static QByteArray svg();
+
+    // Writes hicolor/NxN/apps/ID.png for every size and hicolor/scalable/apps/ID.svg under
+    // dir; returns the errors, none when all went well.
+    static QStringList writeTheme(const QString &dir);
+
+private:
+    struct Mark {
+        QRectF tile;
+        double radius;
+        QPainterPath letter; // the initial, already placed in the tile
+        QRectF rule;         // empty at the smallest sizes
+        QRectF inset;        // the gold stitched edge; empty where it would blur
+        double insetPen;
+    };
+    static Mark mark(double size);
+};
+
+} // namespace assetgen
