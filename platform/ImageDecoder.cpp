@@ -182,6 +182,22 @@ void ImageDecoder::letGo(QPixmap pixmap) {
                  int(Urgency::Later) - 1);
 }
 
+QString ImageDecoder::pastAllocationLimit(QSize size, int bitsPerPixel) {
+    const int limitMiB = QImageReader::allocationLimit();
+    if (limitMiB <= 0)
+        return {};
+    // As Qt's readers count: whole 32-bit words a row.
+    const qint64 bytesPerLine = (qint64(std::max(0, size.width())) * bitsPerPixel + 31) / 32 * 4;
+    const qint64 bytes = bytesPerLine * std::max(0, size.height());
+    if (bytes <= qint64(limitMiB) << 20)
+        return {};
+    return QStringLiteral("%1 x %2 pixels take %3 MiB, more than the %4 MiB a picture may take")
+        .arg(size.width())
+        .arg(size.height())
+        .arg((bytes + (1 << 20) - 1) >> 20)
+        .arg(limitMiB);
+}
+
 ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format opaque,
                                           QImage::Format alpha, QThreadPool *bandHelpers) {
     Result r;
@@ -200,6 +216,14 @@ ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format op
     QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
     const QByteArray format = reader.format(); // the reader forgets it once it has read
     const bool jpeg = format == "jpeg" || format == "jpg";
+    // What the reader makes, or what it becomes here (32 bits a pixel), whichever is larger:
+    // the outcome is the same whichever decoder would run, on any number of cores.
+    if (const QSize size = reader.size(); size.isValid()) {
+        const int readerBits = int(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
+        r.fault = pastAllocationLimit(size, std::max(32, readerBits));
+        if (!r.fault.isEmpty())
+            return r;
+    }
     if (jpeg && bandHelpers && opaque == QImage::Format_RGB32 && jpegComplete(bytes)) {
         QImage banded = jpegbands::decode(bytes, *bandHelpers, bandHelpers->maxThreadCount() + 1);
         if (!banded.isNull()) {

@@ -44,9 +44,15 @@ public:
     void letGo(QPixmap pixmap);
 
     // Reads and decodes a file on the calling thread, a large photograph in bands shared with
-    // `bandHelpers` when given; safe on any thread.
+    // `bandHelpers` when given; safe on any thread. A picture past the allocation limit is
+    // refused from its header, whichever way it would be decoded.
     static Result decode(const QString &path, QImage::Format opaque, QImage::Format alpha,
                          QThreadPool *bandHelpers = nullptr);
+
+    // The one limit on a decoded picture's memory, for every decoder: Qt's image reader's
+    // allocation limit (QImageReader::setAllocationLimit, in MiB; 0 for none).
+    // Empty when a picture of `size` at `bitsPerPixel` fits, else why it does not.
+    static QString pastAllocationLimit(QSize size, int bitsPerPixel);
 
 private:
     struct Job;

@@ -1,5 +1,7 @@
 #include "platform/JpegBands.h"
 
+#include "platform/ImageDecoder.h"
+
 #include <QSysInfo>
 #include <QThreadPool>
 #include <algorithm>
@@ -281,7 +283,8 @@ bool available() {
 QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands) {
     Layout layout;
     if (!available() || bands < 2 || !readLayout(bytes, &layout) ||
-        qint64(layout.width) * layout.height < kMinPixels)
+        qint64(layout.width) * layout.height < kMinPixels ||
+        !ImageDecoder::pastAllocationLimit({layout.width, layout.height}, 32).isEmpty())
         return {};
     auto work = std::make_shared<Work>();
     work->bytes = bytes;

@@ -27,8 +27,9 @@ QList<int> bandStarts(int height, int rowGroup, int bands, double skipCost);
 
 // Decodes a whole baseline JPEG into an opaque RGB32 image, the first band on the calling
 // thread and the others on `helpers`. Returns a null image when the file is not one this
-// decodes (progressive, CMYK, small, damaged in any way, or no libjpeg-turbo in the build):
-// the general reader then decodes it, and reports what is wrong with it.
+// decodes (progressive, CMYK, small, past the image allocation limit that every decoder
+// keeps, damaged in any way, or no libjpeg-turbo in the build): the general reader then
+// decodes it, and reports what is wrong with it.
 QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands);
 
 } // namespace tl::jpegbands

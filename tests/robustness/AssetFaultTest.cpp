@@ -4,6 +4,8 @@
 #include "platform/DisplayObject.h"
 #include "platform/Driver.h"
 #include "platform/Group.h"
+#include "platform/ImageDecoder.h"
+#include "platform/JpegBands.h"
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
 #include "tests/support/TestApp.h"
@@ -11,7 +13,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QThreadPool>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -29,7 +34,41 @@ constexpr int kSoakEvents = 400;
 // The placeholder's frame and cross, drawn where a picture could not be loaded.
 const QColor kPlaceholder(200, 0, 120);
 
-enum class Fault { Missing, Empty, Truncated, NotAnImage };
+enum class Fault { Missing, Empty, Truncated, NotAnImage, PastTheLimit };
+
+// The image allocation limit the limit's tests set, in MiB, and a photograph past it at 32
+// bits a pixel (4.6 MiB).
+constexpr int kTestLimitMiB = 4;
+const QSize kPastTheLimit(1200, 1000);
+
+QByteArray jpegOf(QSize size, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x ^ y) % 256);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(format).save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+// Sets the image allocation limit for one test.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(int mib)
+        : m_was(QImageReader::allocationLimit()) {
+        QImageReader::setAllocationLimit(mib);
+    }
+    ~AllocationLimit() { QImageReader::setAllocationLimit(m_was); }
+    AllocationLimit(const AllocationLimit &) = delete;
+    AllocationLimit &operator=(const AllocationLimit &) = delete;
+
+private:
+    int m_was;
+};
 
 // A whole app started on a copy of the built asset folder in which some files are broken.
 class BrokenAssets {
@@ -69,6 +108,8 @@ public:
                 file.write(bytes.left(bytes.size() / 2));
             else if (fault == Fault::NotAnImage)
                 file.write(QByteArray("This is no picture, only words.\n").repeated(20));
+            else if (fault == Fault::PastTheLimit)
+                file.write(jpegOf(kPastTheLimit));
         }
     }
 
@@ -220,6 +261,82 @@ TEST_P(BrokenAsset, DrawsAPlaceholderSaysSoOnceAndGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenAsset, ::testing::ValuesIn(kBroken),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A photograph past the image allocation limit is a broken picture like any other, whatever
+// the machine: every decoder keeps the one limit, so that the number of cores cannot decide.
+TEST(PictureTooLarge, IsAPlaceholderNamedOnce) {
+    const AllocationLimit limit(kTestLimitMiB);
+    BrokenAssets a;
+    a.breakFile(QStringLiteral("imagens/bg2.jpg"), Fault::PastTheLimit);
+    a.start();
+    const QList<tl::DisplayObject *> objects = a.drawing(QStringLiteral("imagens/bg2.jpg"));
+    ASSERT_FALSE(objects.isEmpty());
+    for (tl::DisplayObject *object : objects)
+        EXPECT_TRUE(drawsPlaceholder(object));
+    EXPECT_EQ(BrokenAssets::linesNaming(
+                  QStringLiteral("Image not loaded: imagens/bg2.jpg (1200 x 1000 pixels take 5 MiB, "
+                                 "more than the 4 MiB a picture may take)")),
+              1)
+        << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(a.soak(), QString());
+}
+
+struct Sized {
+    const char *name;
+    QSize size;
+    QImage::Format format; // as written: a grey JPEG is read as 8 bits a pixel
+    bool fits;
+};
+
+void PrintTo(const Sized &row, std::ostream *os) {
+    *os << row.name;
+}
+
+const Sized kSized[] = {
+    {"pastTheLimit", kPastTheLimit, QImage::Format_RGB32, false},
+    // A grey one would fit as the reader makes it, but not as it is kept.
+    {"greyPastTheLimitAsKept", kPastTheLimit, QImage::Format_Grayscale8, false},
+    {"atTheLimit", {1024, 1024}, QImage::Format_RGB32, true},
+    {"wellUnder", {800, 600}, QImage::Format_RGB32, true},
+};
+
+class PictureSize : public ::testing::TestWithParam<Sized> {};
+
+// Alone, on one helper or on five, the decoder gives the same answer: the picture, or the
+// fault naming the limit before any pixel memory is taken.
+TEST_P(PictureSize, DecidesTheSameOnAnyNumberOfCores) {
+    const Sized &row = GetParam();
+    const AllocationLimit limit(kTestLimitMiB);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    const QByteArray bytes = jpegOf(row.size, row.format);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    for (const int helpers : {0, 1, 5}) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(std::max(1, helpers));
+        const tl::ImageDecoder::Result r = tl::ImageDecoder::decode(
+            path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+            helpers > 0 ? &pool : nullptr);
+        if (row.fits) {
+            EXPECT_EQ(r.fault, QString()) << helpers << " helpers";
+            EXPECT_EQ(r.image.size(), row.size) << helpers << " helpers";
+        } else {
+            EXPECT_TRUE(r.image.isNull()) << helpers << " helpers";
+            EXPECT_TRUE(r.fault.endsWith(QStringLiteral("more than the 4 MiB a picture may take")))
+                << helpers << " helpers: " << r.fault.toStdString();
+        }
+        // The banded decoder keeps the limit on its own too.
+        if (!row.fits)
+            EXPECT_TRUE(tl::jpegbands::decode(bytes, pool, helpers + 1).isNull());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureSize, ::testing::ValuesIn(kSized),
                          [](const auto &row) { return std::string(row.param.name); });
 
 // A font file that cannot be read is named once; the texts that use it still stand, in
