@@ -2,6 +2,7 @@
 
 #include "platform/Assets.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace tl {
@@ -78,11 +79,16 @@ void Image::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
 }
 
 bool Image::offDevice(const QPainter *painter, const QRectF &rect) {
-    const QPaintDevice *device = painter->device();
-    if (!device)
+    // The painter's device transform ends in the pixels of the buffer its engine fills (an
+    // image, or the window's backing store), while a widget's width and height are logical
+    // pixels: at 2 or 3 device pixels per logical one they differ by that ratio. So the
+    // buffer's own size is what the rectangle is held against.
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPaintDevice *buffer = engine ? engine->paintDevice() : nullptr;
+    if (!buffer)
         return false;
     const QTransform &toDevice = painter->deviceTransform();
-    QRectF shown(0, 0, device->width(), device->height());
+    QRectF shown(0, 0, buffer->width(), buffer->height());
     if (painter->hasClipping())
         shown &= toDevice.mapRect(painter->clipBoundingRect());
     const QRectF onDevice = toDevice.mapRect(rect) & shown;
@@ -94,12 +100,15 @@ void Image::drawPixmap(QPainter *painter, const QRectF &rect, const QPixmap &pix
     if (!pixmap.isNull()) {
         const QTransform world = painter->worldTransform();
         if (world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0) {
+            // Compared and copied in device pixels: the device may hold 2 or 3 of them per
+            // logical pixel.
+            const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
             const QRectF target = world.mapRect(rect);
-            const QSizeF own = pixmap.deviceIndependentSize();
-            if (qAbs(target.width() - own.width()) <= kCopyTolerancePx &&
-                qAbs(target.height() - own.height()) <= kCopyTolerancePx) {
-                painter->setWorldTransform(QTransform());
-                painter->drawPixmap(QPoint(qRound(target.x()), qRound(target.y())), pixmap);
+            if (qAbs(target.width() * ratio - pixmap.width()) <= kCopyTolerancePx &&
+                qAbs(target.height() * ratio - pixmap.height()) <= kCopyTolerancePx) {
+                painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+                painter->drawPixmap(QPoint(qRound(target.x() * ratio), qRound(target.y() * ratio)),
+                                    pixmap);
                 painter->setWorldTransform(world);
                 return;
             }

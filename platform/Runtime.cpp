@@ -48,8 +48,12 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     m_assets->setDisplayScale(m_stage->displayScale());
     // What was decoded ahead for the screen before is kept or let go before the next one;
     // a built screen has its art decoded side by side before its first frame.
-    connect(m_scenes.get(), &SceneManager::aboutToBuild, this,
-            [this] { m_assets->keepDecodedAhead(); });
+    // The art for the device scale as it is now: the window may have been scaled to fit, or
+    // moved to a screen of another pixel ratio, since the last screen was built.
+    connect(m_scenes.get(), &SceneManager::aboutToBuild, this, [this] {
+        m_assets->setDisplayScale(m_stage->displayScale());
+        m_assets->keepDecodedAhead();
+    });
     connect(m_scenes.get(), &SceneManager::built, this, [this] { m_stage->prepareShown(); });
 
     // A constant animation as a delay, so that it runs on the app's clock.

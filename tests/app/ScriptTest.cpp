@@ -1,4 +1,5 @@
 #include "platform/SceneManager.h"
+#include "tests/support/Density.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestApp.h"
 
@@ -169,7 +170,7 @@ TEST_F(ScriptMode, ShotIsTheWholeScreen) {
                              {QStringLiteral("--screen"), QStringLiteral("600x800")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QImage shot(QDir(out.path()).filePath(QStringLiteral("home.png")));
-    EXPECT_EQ(shot.size(), QSize(600, 800));
+    EXPECT_EQ(shot.size(), inDevicePixels({600, 800}));
 }
 
 // An alert is a window of its own; a shot shows it over the app, centred, as the screen does.
@@ -324,7 +325,8 @@ TEST(Tour, WritesAShotOfEveryScene) {
     for (const QString &scene : scenes)
         EXPECT_TRUE(dir.exists(scene + QStringLiteral(".png"))) << scene.toStdString();
     for (const QString &shot : dir.entryList({QStringLiteral("*.png")}, QDir::Files))
-        EXPECT_EQ(QImage(dir.filePath(shot)).size(), QSize(640, 1136)) << shot.toStdString();
+        EXPECT_EQ(QImage(dir.filePath(shot)).size(), inDevicePixels({640, 1136}))
+            << shot.toStdString();
 }
 
 // The cold start's timing run: the window starts on the real clock and the process ends with

@@ -8,6 +8,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/platform/Rig.h"
+#include "tests/support/Density.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -93,17 +94,24 @@ INSTANTIATE_TEST_SUITE_P(Scales, AssetChoice,
                          });
 
 // The display scale comes from the window: 960 pixels for 320 units is 3.
-TEST(AssetScale, FollowsTheWindow) {
+// The variant follows the real device scale: the window's content scale times the device
+// pixel ratio, "@2x" from 1.5 and "@4x" from 3.
+TEST(AssetScale, FollowsTheWindowAndTheDevice) {
     struct Row {
-        QSize window;
-        QSize loaded;
+        QSize window;   // 1, 2 and 3 window pixels per content unit
+        QSize loaded[3]; // at 1, 2 and 3 device pixels per window pixel
     };
-    for (const Row &row : {Row{{320, 568}, kPlain}, Row{{640, 1136}, k2x}, Row{{960, 1704}, k4x}}) {
+    const int density = qRound(testDensity());
+    ASSERT_TRUE(density >= 1 && density <= 3) << density;
+    for (const Row &row : {Row{{320, 568}, {kPlain, k2x, k4x}}, Row{{640, 1136}, {k2x, k4x, k4x}},
+                           Row{{960, 1704}, {k4x, k4x, k4x}}}) {
         Rig rig(row.window);
         rig.writeImage(kName, kPlain);
         rig.writeImage(QStringLiteral("imagens/bg1@2x.png"), k2x);
         rig.writeImage(QStringLiteral("imagens/bg1@4x.png"), k4x);
-        EXPECT_EQ(rig.rt().assets().image(kName).size(), row.loaded) << row.window.width();
+        EXPECT_DOUBLE_EQ(rig.rt().stage().displayScale(), row.window.width() / 320.0 * density);
+        EXPECT_EQ(rig.rt().assets().image(kName).size(), row.loaded[density - 1])
+            << row.window.width();
     }
 }
 
@@ -238,11 +246,8 @@ TEST_P(DecodedWhenDrawn, OnlyWhatShowsIsDecoded) {
     rig.driver().wait(0);
     EXPECT_FALSE(rig.rt().assets().holds(name)) << "decoded before it was drawn";
     EXPECT_FALSE(image->decoded());
-    // As the window draws itself, edge margin and all.
-    QImage frame(640, 1136, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&frame);
-    rig.rt().stage().view().render(&painter);
-    painter.end();
+    // As the window draws itself, edge margin and all, in its device pixels.
+    rig.renderWindow();
     EXPECT_EQ(image->decoded(), p.decoded);
     EXPECT_EQ(rig.rt().assets().holds(name), p.decoded);
 }
@@ -434,28 +439,42 @@ TEST(KeepLimit, KeepsWhatIsAlwaysKept) {
 }
 
 // Drawn at its own size on the device, an image is copied pixel for pixel into place.
+// An image whose variant has as many pixels as it covers on the device is copied pixel for
+// pixel onto the device's own pixels, at every device pixel ratio.
 TEST(DrawnAtItsOwnSize, LandsOnItsDevicePixels) {
-    Rig rig; // 2 device pixels per unit: the "@2x" file is drawn at its own size
-    QImage checks(8, 12, QImage::Format_ARGB32);
+    struct Row {
+        QSize window;     // the window in logical pixels
+        const char *file; // the variant the display scale takes
+        int pixelsPerUnit;
+    };
+    // At 1 device pixel per logical pixel, a window of twice the content area; at 2 and 3,
+    // the content area's own size.
+    const Row rows[] = {{{640, 1136}, "varios/checks@2x.png", 2},
+                        {{320, 568}, "varios/checks@2x.png", 2},
+                        {{320, 568}, "varios/checks@4x.png", 3}};
+    const int density = qRound(testDensity());
+    ASSERT_TRUE(density >= 1 && density <= 3) << density;
+    const Row &row = rows[density - 1];
+    Rig rig(row.window);
+    const int n = row.pixelsPerUnit;
+    QImage checks(4 * n, 6 * n, QImage::Format_ARGB32);
     for (int y = 0; y < checks.height(); ++y) {
         for (int x = 0; x < checks.width(); ++x)
             checks.setPixelColor(x, y, (x + y) % 2 ? Qt::black : Qt::white);
     }
-    const QString path = QDir(rig.assetDir()).filePath(QStringLiteral("varios/checks@2x.png"));
+    const QString path = QDir(rig.assetDir()).filePath(QString::fromLatin1(row.file));
     QDir().mkpath(QFileInfo(path).path());
     ASSERT_TRUE(checks.save(path, "PNG"));
     rig.writeImage(QStringLiteral("varios/checks.png"), {4, 6});
     rig.rt().newImage(rig.layer(), QStringLiteral("varios/checks.png"), 4, 6)->setPos(12, 23);
+    ASSERT_DOUBLE_EQ(rig.rt().stage().displayScale(), n);
 
-    QImage frame(640, 1136, QImage::Format_ARGB32_Premultiplied);
-    frame.fill(Qt::red);
-    QPainter painter(&frame);
-    rig.rt().stage().view().render(&painter);
-    painter.end();
-    // The image's top-left corner is at (10, 20) units: (20, 40) device pixels.
+    const QImage frame = rig.renderWindow();
+    // The image's top-left corner is at (10, 20) units.
     for (int y = 0; y < checks.height(); ++y) {
         for (int x = 0; x < checks.width(); ++x)
-            ASSERT_EQ(frame.pixelColor(20 + x, 40 + y), checks.pixelColor(x, y)) << x << ", " << y;
+            ASSERT_EQ(frame.pixelColor(10 * n + x, 20 * n + y), checks.pixelColor(x, y))
+                << x << ", " << y;
     }
 }
 

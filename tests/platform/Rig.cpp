@@ -4,6 +4,7 @@
 #include "platform/Group.h"
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
+#include "platform/StageView.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,4 +81,10 @@ QImage Rig::renderContent() {
     stage.scene().render(&painter, QRectF(QPointF(0, 0), stage.contentSize()),
                          QRectF(QPointF(0, 0), stage.contentSize()));
     return image;
+}
+
+QImage Rig::renderWindow() {
+    m_runtime->clock().flush();
+    // Painted by the widget itself, as on the screen: its painter's device is the window.
+    return m_runtime->stage().view().grab().toImage();
 }

@@ -63,6 +63,9 @@ public:
 
     // The display drawn into an image of the content area at one pixel per content unit.
     QImage renderContent();
+    // The window drawn as it draws itself: its whole area in device pixels, at the test's
+    // device pixel ratio.
+    QImage renderWindow();
 
 private:
     QTemporaryDir m_assets;

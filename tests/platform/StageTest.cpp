@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/StageView.h"
 #include "tests/platform/Rig.h"
+#include "tests/support/Density.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -63,17 +64,23 @@ TEST_P(Letterbox, ScreenshotIsTheWholeWindowWithBlackBands) {
     ASSERT_TRUE(rig.rt().stage().screenshot(path));
     const QImage shot(path);
 
-    EXPECT_EQ(shot.size(), w.size);
-    EXPECT_EQ(shot.pixelColor(w.size.width() / 2, w.size.height() / 2), QColor(Qt::white));
+    // In device pixels: the window's own size times the device pixel ratio.
+    const double d = testDensity();
+    const QSize size = inDevicePixels(w.size);
+    EXPECT_EQ(shot.size(), size);
+    EXPECT_EQ(shot.pixelColor(size.width() / 2, size.height() / 2), QColor(Qt::white));
     if (w.topLeft.x() >= 3) {
-        EXPECT_EQ(shot.pixelColor(0, w.size.height() / 2), QColor(Qt::black));
-        EXPECT_EQ(shot.pixelColor(int(w.topLeft.x()) - 2, w.size.height() / 2), QColor(Qt::black));
-        EXPECT_EQ(shot.pixelColor(w.size.width() - 1, w.size.height() / 2), QColor(Qt::black));
+        // Two logical pixels inside the band: the view places the content to a logical pixel.
+        const int inBand = int((w.topLeft.x() - 2) * d);
+        EXPECT_EQ(shot.pixelColor(0, size.height() / 2), QColor(Qt::black));
+        EXPECT_EQ(shot.pixelColor(inBand, size.height() / 2), QColor(Qt::black));
+        EXPECT_EQ(shot.pixelColor(size.width() - 1, size.height() / 2), QColor(Qt::black));
     }
     if (w.topLeft.y() >= 3) {
-        EXPECT_EQ(shot.pixelColor(w.size.width() / 2, 0), QColor(Qt::black));
-        EXPECT_EQ(shot.pixelColor(w.size.width() / 2, int(w.topLeft.y()) - 2), QColor(Qt::black));
-        EXPECT_EQ(shot.pixelColor(w.size.width() / 2, w.size.height() - 1), QColor(Qt::black));
+        const int inBand = int((w.topLeft.y() - 2) * d);
+        EXPECT_EQ(shot.pixelColor(size.width() / 2, 0), QColor(Qt::black));
+        EXPECT_EQ(shot.pixelColor(size.width() / 2, inBand), QColor(Qt::black));
+        EXPECT_EQ(shot.pixelColor(size.width() / 2, size.height() - 1), QColor(Qt::black));
     }
 }
 
