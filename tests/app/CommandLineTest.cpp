@@ -1,3 +1,4 @@
+#include "tests/support/Density.h"
 #include "tests/support/TestApp.h"
 
 #include <QDir>
@@ -182,7 +183,8 @@ TEST(CommandLine, InlineValuesAreTaken) {
                    QStringLiteral("--settings=" TESSALINE_TEST_SETTINGS_FILE)},
                   dir.path(), "shot first\n");
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(QImage(QDir(shots).filePath(QStringLiteral("first.png"))).size(), QSize(640, 960));
+    EXPECT_EQ(QImage(QDir(shots).filePath(QStringLiteral("first.png"))).size(),
+              inDevicePixels({640, 960}));
 }
 
 // Run from any folder (a source tree), the tour leaves it alone and writes into a new folder
