@@ -201,8 +201,8 @@ QString ScriptRunner::execute(const ScriptCommand &c) {
     }
     if (n == QLatin1String("shot")) {
         const QString path = QDir(m_outDir).filePath(c.text + QStringLiteral(".png"));
-        if (!m_driver.shot(path))
-            return QStringLiteral("could not write %1").arg(path);
+        m_driver.shotLater(path);
+        m_shots.insert(path, m_line);
         return {};
     }
     if (n == QLatin1String("state")) {
@@ -253,7 +253,22 @@ QString ScriptRunner::execute(const ScriptCommand &c) {
 }
 
 int ScriptRunner::run(const QStringList &lines, QString *error) {
+    const int status = runLines(lines, error);
+    // The shots are written on worker threads: the script ends once they are, and a file that
+    // could not be written fails the line that asked for it.
+    const QList<tl::ShotFailure> failed = m_driver.finishShots();
+    if (status != 0 || failed.isEmpty())
+        return status;
+    if (error)
+        *error = QStringLiteral("line %1: %2")
+                     .arg(m_shots.value(failed.first().path) + 1)
+                     .arg(failed.first().error);
+    return 2;
+}
+
+int ScriptRunner::runLines(const QStringList &lines, QString *error) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        m_line = i;
         const auto parsed = parse(lines.at(i));
         QString reason;
         if (const QString *fault = std::get_if<QString>(&parsed))

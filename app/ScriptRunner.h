@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -33,6 +34,7 @@ public:
     QJsonObject stateJson() const;
 
 private:
+    int runLines(const QStringList &lines, QString *error);
     // Runs one parsed command; returns the reason it could not run, or "".
     QString execute(const ScriptCommand &command);
 
@@ -40,4 +42,6 @@ private:
     tl::Driver &m_driver;
     QString m_outDir;
     QTextStream &m_out;
+    qsizetype m_line = 0;          // the line running, from 0
+    QMap<QString, qsizetype> m_shots; // each shot's file and the line that last asked for it
 };

@@ -13,7 +13,8 @@ constexpr int kSettleMs = 700;
 constexpr int kLanguages = 2;
 } // namespace
 
-TourResult runTour(App &app, tl::Driver &driver, const QString &outDir) {
+TourResult runTour(App &app, tl::Driver &driver, const QString &outDir,
+                   const TourProgress &progress) {
     TourResult result;
     if (!QDir().mkpath(outDir)) {
         result.failures.append(QStringLiteral("cannot make the folder %1").arg(outDir));
@@ -24,6 +25,7 @@ TourResult runTour(App &app, tl::Driver &driver, const QString &outDir) {
     // The screens behind home show the slide chosen there; the gallery needs a photograph.
     if (!app.state.fotodrovel)
         app.state.fotodrovel = 1;
+    const int shots = int(scenes.names().size()) * kLanguages;
     // Portuguese first, then English: "drovels.png" and "drovels-en.png".
     for (const int idio : {1, kLanguages}) {
         app.state.idio = idio;
@@ -42,14 +44,16 @@ TourResult runTour(App &app, tl::Driver &driver, const QString &outDir) {
             const QString file =
                 name + (idio == 2 ? QStringLiteral("-en.png") : QStringLiteral(".png"));
             const QString path = QDir(outDir).filePath(file);
-            QString error;
-            if (driver.shot(path, &error)) {
-                result.written.append(path);
-            } else {
-                result.failures.append(error);
-                ++result.missed;
-            }
+            driver.shotLater(path);
+            result.written.append(path);
+            if (progress)
+                progress(int(result.written.size()), shots, file);
         }
+    }
+    for (const tl::ShotFailure &failure : driver.finishShots()) {
+        result.written.removeOne(failure.path);
+        result.failures.append(failure.error);
+        ++result.missed;
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QTextStream;
 
@@ -19,8 +20,12 @@ struct TourResult {
 // Visits every screen the app has, in Portuguese and then in English, and writes one shot
 // per screen and language, named after its scene ("-en" for English). A shot that cannot be
 // written leaves no file of its name behind (nor changes one that was there) and the tour goes
-// on; a folder that cannot be made fails the tour before anything is drawn.
-TourResult runTour(App &app, tl::Driver &driver, const QString &outDir);
+// on; a folder that cannot be made fails the tour before anything is drawn. The files are
+// encoded on worker threads while the tour goes on. `progress`, when given, hears of each shot
+// as it is taken: its number from 1, how many there will be, and its file.
+using TourProgress = std::function<void(int shot, int shots, const QString &file)>;
+TourResult runTour(App &app, tl::Driver &driver, const QString &outDir,
+                   const TourProgress &progress = {});
 
 // Writes what a tour did: the shots written and the folder on `out`, each failure on `err`.
 // Returns the exit status: 0 when every shot was written, 1 otherwise.

@@ -169,6 +169,13 @@ int main(int argc, char **argv) {
             return failWith(why, 2);
     }
 
+    QTextStream progressOut(stdout);
+    const auto tourProgress = [&progressOut](const QString &phone) {
+        return [&progressOut, phone](int shot, int shots, const QString &file) {
+            progressOut << "Tour: " << phone << (phone.isEmpty() ? "" : " ") << shot << '/' << shots
+                        << ' ' << file << Qt::endl;
+        };
+    };
     if (launch.tour && launch.allPhones) {
         TourResult tour;
         for (const PhoneShape &shape : phoneShapes()) {
@@ -178,7 +185,8 @@ int main(int argc, char **argv) {
             tl::Driver driver(phone.rt(), false);
             driver.wait(0);
             const TourResult one =
-                runTour(phone, driver, QDir(launch.outDir).filePath(QLatin1String(shape.name)));
+                runTour(phone, driver, QDir(launch.outDir).filePath(QLatin1String(shape.name)),
+                        tourProgress(QLatin1String(shape.name)));
             tour.written += one.written;
             tour.failures += one.failures;
             tour.missed += one.missed;
@@ -247,7 +255,8 @@ int main(int argc, char **argv) {
     }
     if (launch.tour) {
         QTextStream err(stderr);
-        return reportTour(runTour(app, driver, launch.outDir), launch.outDir, out, err);
+        return reportTour(runTour(app, driver, launch.outDir, tourProgress(QString())),
+                          launch.outDir, out, err);
     }
     ScriptRunner runner(app, driver, launch.outDir, out);
     const int status = runner.run(lines, &error);

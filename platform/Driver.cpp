@@ -5,7 +5,6 @@
 #include "platform/DisplayObject.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"
-#include "platform/SafeFile.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/System.h"
@@ -23,7 +22,8 @@ namespace tl {
 
 Driver::Driver(Runtime &runtime, bool deviceTouch)
     : m_runtime(runtime)
-    , m_deviceTouch(deviceTouch) {
+    , m_deviceTouch(deviceTouch)
+    , m_shots(std::make_unique<ShotWriter>()) {
     if (deviceTouch)
         m_device.reset(QTest::createTouchDevice());
 }
@@ -144,7 +144,7 @@ void Driver::wait(qint64 ms) {
     m_runtime.clock().advanceBy(ms);
 }
 
-bool Driver::shot(const QString &path, QString *error) {
+QImage Driver::screen() {
     m_runtime.clock().flush();
     StageView &view = m_runtime.stage().view();
     QPixmap picture = view.grab();
@@ -158,11 +158,22 @@ bool Driver::shot(const QString &path, QString *error) {
                          (picture.deviceIndependentSize().height() - size.height()) / 2);
         painter.drawPixmap(at, alert);
     }
-    const QString fault =
-        writeFileSafely(path, [&](QIODevice &file) { return picture.save(&file, "PNG"); });
+    return picture.toImage();
+}
+
+bool Driver::shot(const QString &path, QString *error) {
+    const QString fault = ShotWriter::writeNow(screen(), path);
     if (error)
         *error = fault;
     return fault.isEmpty();
+}
+
+void Driver::shotLater(const QString &path) {
+    m_shots->write(screen(), path);
+}
+
+QList<ShotFailure> Driver::finishShots() {
+    return m_shots->finish();
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/ShotWriter.h"
 #include "platform/TouchEvent.h"
 
+#include <QImage>
 #include <QJsonObject>
 #include <QMap>
 #include <QPointF>
@@ -42,6 +44,10 @@ public:
     // Writes what the screen shows as a PNG file, whole or not at all (see writeFileSafely);
     // false, with the reason in `error` when given, if it could not be written.
     bool shot(const QString &path, QString *error = nullptr);
+    // The same, the file encoded and written on a worker thread while the app goes on;
+    // finishShots() waits for them and returns those that could not be written.
+    void shotLater(const QString &path);
+    QList<ShotFailure> finishShots();
     // The display tree, one JSON object per object, bottom to top in drawing order.
     QList<QJsonObject> tree() const;
     QJsonObject alert() const;  // empty when none
@@ -54,11 +60,13 @@ private:
     enum class Kind { Press, Move, Release };
     bool touch(Kind kind, QPointF pos, int id);
     bool mouse(Kind kind, QPointF pos);
+    QImage screen();
 
     Runtime &m_runtime;
     bool m_deviceTouch;
     std::unique_ptr<QPointingDevice> m_device; // ours: it goes with the driver
     QMap<int, QPointF> m_down;                 // fingers down, content units
+    std::unique_ptr<ShotWriter> m_shots;
 };
 
 } // namespace tl

@@ -1,6 +1,7 @@
 #include "platform/Stage.h"
 
 #include "platform/Group.h"
+#include "platform/ShotWriter.h"
 #include "platform/StageView.h"
 #include "platform/TouchRouter.h"
 
@@ -85,7 +86,7 @@ double Stage::displayScale() const {
 }
 
 bool Stage::screenshot(const QString &path) {
-    return m_view->grab().save(path, "PNG");
+    return ShotWriter::writeNow(m_view->grab().toImage(), path).isEmpty();
 }
 
 } // namespace tl

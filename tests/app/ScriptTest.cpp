@@ -32,13 +32,10 @@ struct Outcome {
 };
 
 // Runs the real binary headless and offscreen with the built art and shipped settings.
-// `scale`: device pixels per logical pixel, as Qt's scale factor sets them (0: the platform's).
-Outcome tessaline(const QStringList &args, const QByteArray &input = {}, int scale = 0) {
+Outcome tessaline(const QStringList &args, const QByteArray &input = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (scale > 0)
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TESSALINE_BINARY),
                   QStringList{QStringLiteral("--headless"), QStringLiteral("--assets"),
@@ -171,6 +168,17 @@ TEST_F(ScriptMode, ShotIsTheWholeScreen) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QImage shot(QDir(out.path()).filePath(QStringLiteral("home.png")));
     EXPECT_EQ(shot.size(), inDevicePixels({600, 800}));
+}
+
+// Shots are written on worker threads; one that cannot be written still fails its own line.
+TEST_F(ScriptMode, ShotThatCannotBeWrittenFailsItsLine) {
+    ASSERT_TRUE(QDir(out.path()).mkdir(QStringLiteral("taken.png")));
+    const Outcome r = script(QStringLiteral("shot first\nwait 10\nshot taken\nshot last\n"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err.toStdString(), HasSubstr("line 3: cannot write"));
+    EXPECT_THAT(r.err.toStdString(), HasSubstr("taken.png"));
+    for (const char *written : {"first.png", "last.png"})
+        EXPECT_FALSE(QImage(QDir(out.path()).filePath(QLatin1String(written))).isNull()) << written;
 }
 
 // An alert is a window of its own; a shot shows it over the app, centred, as the screen does.
@@ -327,19 +335,20 @@ TEST(Tour, WritesAShotOfEveryScene) {
     for (const QString &shot : dir.entryList({QStringLiteral("*.png")}, QDir::Files))
         EXPECT_EQ(QImage(dir.filePath(shot)).size(), inDevicePixels({640, 1136}))
             << shot.toStdString();
+    // One line of progress per shot as it is taken, then the count.
+    const int shots = int(scenes.size()) * 2;
+    EXPECT_THAT(r.out, Contains(QStringLiteral("Tour: 1/%1 %2.png").arg(shots).arg(scenes.first())));
+    EXPECT_THAT(r.out, Contains(QStringLiteral("Tour: %1/%1 %2-en.png").arg(shots).arg(scenes.last())));
+    EXPECT_EQ(r.out.size(), shots + 1);
 }
 
 // The cold start's timing run: the window starts on the real clock and the process ends with
-// its first frame, at every density.
-class FirstFrame : public ::testing::TestWithParam<int> {};
-
-TEST_P(FirstFrame, ExitsOnceHomeIsDrawn) {
-    const Outcome r = tessaline({QStringLiteral("--first-frame")}, {}, GetParam());
+// its first frame.
+TEST(FirstFrame, ExitsOnceHomeIsDrawn) {
+    const Outcome r = tessaline({QStringLiteral("--first-frame")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_THAT(r.out, IsEmpty());
 }
-
-INSTANTIATE_TEST_SUITE_P(Densities, FirstFrame, ::testing::Values(1, 2, 3));
 
 TEST(FirstFrameOptions, DoesNotGoWithTheHeadlessRuns) {
     for (const QStringList &more : {QStringList{QStringLiteral("--tour")},

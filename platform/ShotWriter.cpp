@@ -1,0 +1,61 @@
+#include "platform/ShotWriter.h"
+
+#include "platform/SafeFile.h"
+
+#include <QImageWriter>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+namespace tl {
+
+namespace {
+// Qt reads a PNG's quality 80 to 89 as zlib level 1.
+constexpr int kFastestPngQuality = 85;
+// Encoding is all CPU; more threads than this only crowd a small machine.
+constexpr int kMaxWriters = 4;
+// Pictures waiting for a writer, per writer: each holds a whole screen's pixels.
+constexpr int kQueuedPerWriter = 1;
+} // namespace
+
+ShotWriter::ShotWriter() {
+    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, kMaxWriters));
+}
+
+ShotWriter::~ShotWriter() {
+    m_pool.waitForDone();
+}
+
+QString ShotWriter::writeNow(const QImage &image, const QString &path) {
+    return writeFileSafely(path, [&image](QIODevice &file) {
+        QImageWriter writer(&file, "png");
+        writer.setQuality(kFastestPngQuality);
+        return writer.write(image);
+    });
+}
+
+void ShotWriter::write(const QImage &image, const QString &path) {
+    // Taking shots faster than they are written would hold every one of them in memory.
+    const auto busy = [](const Pending &p) {
+        return p.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    };
+    const auto limit = std::ptrdiff_t(m_pool.maxThreadCount()) * (1 + kQueuedPerWriter);
+    while (std::count_if(m_pending.begin(), m_pending.end(), busy) >= limit)
+        std::find_if(m_pending.begin(), m_pending.end(), busy)->written.wait();
+    auto done = std::make_shared<std::promise<QString>>();
+    m_pending.push_back({path, done->get_future()});
+    m_pool.start([image, path, done] { done->set_value(writeNow(image, path)); });
+}
+
+QList<ShotFailure> ShotWriter::finish() {
+    QList<ShotFailure> failed;
+    for (Pending &p : m_pending) {
+        const QString error = p.written.get();
+        if (!error.isEmpty())
+            failed.append({p.path, error});
+    }
+    m_pending.clear();
+    return failed;
+}
+
+} // namespace tl

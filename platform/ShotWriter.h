@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <future>
+#include <vector>
+
+namespace tl {
+
+struct ShotFailure {
+    QString path;
+    QString error; // one line, naming the file
+};
+
+// Writes screenshots as PNG files, each whole or not at all (see writeFileSafely), at zlib's
+// fastest level (files about a fifth larger, written
+// three to four times as fast), on worker threads: the event thread only grabs the picture.
+class ShotWriter {
+public:
+    ShotWriter();
+    ~ShotWriter(); // waits for every write it started
+
+    // Starts writing `image` to `path`.
+    void write(const QImage &image, const QString &path);
+    // Waits for every write started so far; returns those that could not be written, in the
+    // order they were asked for.
+    QList<ShotFailure> finish();
+
+    // Writes now, on this thread, the same way. Returns "" or the reason it was not written.
+    static QString writeNow(const QImage &image, const QString &path);
+
+private:
+    struct Pending {
+        QString path;
+        std::future<QString> written; // the reason it was not, or ""
+    };
+    QThreadPool m_pool;
+    std::vector<Pending> m_pending;
+};
+
+} // namespace tl
