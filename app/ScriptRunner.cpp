@@ -29,6 +29,7 @@ constexpr Form kForms[] = {
     {"cancel", 2, 3, false, "cancel X Y [ID]"},
     {"tap", 2, 2, false, "tap X Y"},
     {"drag", 4, 5, false, "drag X1 Y1 X2 Y2 [STEPS]"},
+    {"wheel", 3, 3, false, "wheel X Y NOTCHES"},
     {"wait", 1, 1, false, "wait MS"},
     {"shot", 0, 0, true, "shot NAME"},
     {"state", 0, 0, false, "state"},
@@ -44,6 +45,7 @@ constexpr Form kForms[] = {
 constexpr double kMaxCoordinate = 1e6;
 constexpr double kMaxWaitMs = 24.0 * 3600 * 1000;
 constexpr int kMaxDragSteps = 10000;
+constexpr int kMaxWheelNotches = 100;
 const QRegularExpression kShotName(QStringLiteral(R"(^[A-Za-z0-9_.-]{1,100}$)"));
 
 QJsonValue optionalInt(const std::optional<int> &value) {
@@ -189,6 +191,15 @@ QString ScriptRunner::execute(const ScriptCommand &c) {
             return QStringLiteral("STEPS is a whole number from 1 to %1").arg(kMaxDragSteps);
         if (!m_driver.drag(point(0), point(2), int(steps)))
             return QStringLiteral("finger 1 is already down");
+        return {};
+    }
+    if (n == QLatin1String("wheel")) {
+        const double notches = c.numbers.at(2);
+        if (!pointsOk(2))
+            return QStringLiteral("coordinates must lie within ±%1").arg(kMaxCoordinate);
+        if (!isWhole(notches) || std::abs(notches) > kMaxWheelNotches)
+            return QStringLiteral("NOTCHES is a whole number from -%1 to %1").arg(kMaxWheelNotches);
+        m_driver.wheel(point(0), notches);
         return {};
     }
     if (n == QLatin1String("wait")) {

@@ -17,6 +17,8 @@
 #include <QPointingDevice>
 #include <QTest>
 #include <QTouchEvent>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace tl {
 
@@ -104,6 +106,19 @@ bool Driver::mouse(Kind kind, QPointF pos) {
         m_down[1] = pos;
     m_runtime.clock().flush();
     return true;
+}
+
+void Driver::wheel(QPointF pos, double notches, double pixels) {
+    StageView &view = m_runtime.stage().view();
+    QWidget *port = view.viewport();
+    const QPointF local = view.toViewport(pos);
+    const QPoint angle(0, int(std::lround(notches * 120)));
+    // A touchpad reports both: the pixels it moved and an angle made from them.
+    const QPoint pixelDelta(0, int(std::lround(pixels)));
+    QWheelEvent event(local, port->mapToGlobal(local), pixelDelta, pixels != 0 ? pixelDelta : angle,
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(port, &event);
+    m_runtime.clock().flush();
 }
 
 bool Driver::touch(Kind kind, QPointF pos, int id) {

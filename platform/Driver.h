@@ -38,6 +38,10 @@ public:
     // Press, `steps` evenly spaced moves 16 ms apart on the clock, release at the end.
     bool drag(QPointF from, QPointF to, int steps = 10, int id = 1);
     bool fingerDown(int id) const { return m_down.contains(id); }
+    // A mouse wheel turned by `notches` (positive: away from the user, towards the top) or,
+    // with `pixels` non-zero, a touchpad's two fingers moved that far down the window,
+    // over a content point. Goes through the view as the window's own wheel events do.
+    void wheel(QPointF pos, double notches, double pixels = 0);
 
     void wait(qint64 ms);
 

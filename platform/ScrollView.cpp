@@ -45,6 +45,24 @@ void ScrollView::scrollToY(double y, int ms) {
     m_motion = tween(m_content, "y", target, ms, Easing::OutCubic);
 }
 
+void ScrollView::wheel(double units, bool glide) {
+    if (m_dragging)
+        return;
+    // Notches in quick succession add up: each one goes on from where the last was heading.
+    const bool gliding = m_wheelGlide && m_motion.running();
+    const double from = gliding ? m_wheelTarget : scrollY();
+    const double target = qBound(minScrollY(), from + units, 0.0);
+    m_motion.cancel();
+    m_wheelGlide = false;
+    if (!glide) {
+        setScrollY(target);
+        return;
+    }
+    m_motion = tween(m_content, "y", target, kWheelMs, Easing::OutCubic);
+    m_wheelGlide = true;
+    m_wheelTarget = target;
+}
+
 void ScrollView::beginDrag(const TouchEvent &event) {
     m_motion.cancel();
     m_dragging = true;

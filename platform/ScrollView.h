@@ -41,6 +41,12 @@ public:
     // Scrolls to an offset over ms milliseconds, kept inside the scroll range.
     void scrollToY(double y, int ms);
     bool moving() const { return m_motion.running(); }
+    // A mouse wheel or touchpad over the view, in content units (positive: the content moves
+    // down, as a finger drawn down moves it). A wheel's notch glides there over kWheelMs;
+    // a touchpad's steady stream moves at once. Either stays inside the scroll range and
+    // does nothing while a finger holds the view.
+    void wheel(double units, bool glide);
+    static constexpr int kWheelMs = 120;
 
     // Whether a touch has gone far enough from its press to become this view's.
     static bool pastHandOver(const TouchEvent &event);
@@ -71,6 +77,8 @@ private:
     double m_grabScrollY = 0;
     QVector<Sample> m_samples;
     TweenHandle m_motion;
+    bool m_wheelGlide = false; // m_motion is a wheel's glide, heading for m_wheelTarget
+    double m_wheelTarget = 0;
 };
 
 } // namespace tl

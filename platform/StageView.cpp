@@ -1,10 +1,13 @@
 #include "platform/StageView.h"
 
 #include "platform/Clock.h"
+#include "platform/ScrollView.h"
 #include "platform/TouchRouter.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTouchEvent>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace tl {
@@ -14,6 +17,9 @@ const QColor kBand(0, 0, 0);
 // The mouse is the first finger of the desktop simulator.
 constexpr int kMouseTouchId = 1;
 constexpr double kContentGrid = 1.0 / (1 << 20); // content units
+// One notch of a mouse wheel (120 eighths of a degree) at the desktop's usual three lines.
+constexpr double kWheelNotchUnits = 40; // content units
+constexpr int kDesktopWheelLines = 3;
 } // namespace
 
 StageView::StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router,
@@ -95,6 +101,8 @@ bool StageView::viewportEvent(QEvent *event) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         return handleMouse(event);
+    case QEvent::Wheel:
+        return handleWheel(event);
     default:
         return QGraphicsView::viewportEvent(event);
     }
@@ -183,6 +191,36 @@ bool StageView::handleMouse(QEvent *event) {
     }
     m_router.dispatch(e);
     event->accept();
+    return true;
+}
+
+bool StageView::handleWheel(QEvent *event) {
+    auto *wheel = static_cast<QWheelEvent *>(event);
+    event->accept();
+    // A finger or the mouse button down already moves what is under it.
+    if (m_mouseDown || !m_touches.isEmpty())
+        return true;
+    // What a drag from here would move: the scroll view around the first object that would
+    // take a press here. Anything else on top (a menu, a backdrop) keeps the wheel off the
+    // views beneath it, as it would keep a finger off them.
+    ScrollView *view = nullptr;
+    for (DisplayObject *object : m_router.objectsAt(toContent(wheel->position()))) {
+        if (!object->handlesTouch())
+            continue;
+        for (QGraphicsItem *item = object; item && !view; item = item->parentItem())
+            view = qobject_cast<ScrollView *>(item->toGraphicsObject());
+        break;
+    }
+    if (!view)
+        return true;
+    // A touchpad reports the distance its fingers went, in pixels; a wheel turns in notches.
+    if (!wheel->pixelDelta().isNull()) {
+        view->wheel(wheel->pixelDelta().y() / contentScale(), false);
+    } else if (wheel->angleDelta().y() != 0) {
+        const double lines = QApplication::wheelScrollLines();
+        view->wheel(wheel->angleDelta().y() / 120.0 * kWheelNotchUnits * lines / kDesktopWheelLines,
+                    true);
+    }
     return true;
 }
 

@@ -41,6 +41,7 @@ private:
     void fitContent();
     bool handleTouch(QEvent *event);
     bool handleMouse(QEvent *event);
+    bool handleWheel(QEvent *event);
 
     QSizeF m_content;
     TouchRouter &m_router;

@@ -274,6 +274,9 @@ const Fault kFaults[] = {
      "line 1: the desktop simulator has one finger, the mouse (ID 1); use --device", 0},
     {"moveOfAFingerNotDownOnADevice", "press 10 10 1\nmove 10 10 2\n", true,
      "line 2: finger 2 is not down", 0},
+    {"wheelNotchesNotWhole", "wheel 160 300 1.5\n", false,
+     "line 1: NOTCHES is a whole number from -100 to 100", 0},
+    {"wheelTooFewArguments", "wheel 160 300\n", false, "line 1: expected \"wheel X Y NOTCHES\"", 0},
     {"badShotName", "shot ../x\n", false, "line 1: a shot name is letters, digits, '.', '_' or '-'",
      0},
 };
@@ -296,6 +299,25 @@ TEST_F(ScriptMode, UnknownSceneListsTheKnownOnes) {
                 Contains(QStringLiteral("line 2: unknown scene \"nowhere\"; known: %1")
                              .arg(scenes.join(QStringLiteral(", ")))));
     EXPECT_EQ(r.out.size(), 1);
+}
+
+// Two notches of the wheel over the catalogue's column leave it where a finger drawn 80 units
+// up and held still leaves it: the same display tree, the same pixels.
+TEST_F(ScriptMode, WheelMovesTheCatalogueAsAHeldDragDoes) {
+    const QString start = QStringLiteral("go catalogo\nwait 700\n");
+    const Outcome wheel =
+        script(start + QStringLiteral("wheel 160 400 -2\nwait 300\nshot wheel\ntree\n"));
+    const Outcome drag = script(start + QStringLiteral("press 160 400\nmove 160 320\nwait 300\n"
+                                                       "release 160 320\nwait 300\nshot drag\n"
+                                                       "tree\n"));
+    const Outcome still = script(start + QStringLiteral("tree\n"));
+    ASSERT_EQ(wheel.status, 0) << wheel.err.toStdString();
+    ASSERT_EQ(drag.status, 0) << drag.err.toStdString();
+    EXPECT_NE(wheel.out, still.out); // it moved
+    EXPECT_EQ(wheel.out, drag.out);
+    const QImage wheelShot(out.filePath(QStringLiteral("wheel.png")));
+    ASSERT_FALSE(wheelShot.isNull());
+    EXPECT_EQ(wheelShot, QImage(out.filePath(QStringLiteral("drag.png"))));
 }
 
 TEST(ScriptFile, MissingFileIsAClearError) {
