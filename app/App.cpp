@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include "app/DisplayConfig.h"
-#include "app/SceneTable.h"
 #include "platform/Alerts.h"
 #include "platform/Console.h"
 #include "platform/Location.h"
@@ -28,9 +27,7 @@ App::App(const AppOptions &options, QObject *parent)
     , settings(options.settings)
     , r(DisplayConfig::aspectRatio(options.screen))
     , m_runtime(std::make_unique<tl::Runtime>(runtimeOptions(options, r)))
-    , m_device(options.device) {
-    registerScenes(*this);
-}
+    , m_device(options.device) {}
 
 App::~App() = default;
 

@@ -18,7 +18,7 @@ struct AppOptions {
 };
 
 // One run of the app: the platform, the display configuration, the app state and the
-// settings, with every scene registered.
+// settings. It knows no screen: the shell registers the scenes (registerScenes) before start().
 class App : public QObject {
     Q_OBJECT
 public:

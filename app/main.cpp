@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/Launch.h"
+#include "app/SceneTable.h"
 #include "app/ScriptRunner.h"
 #include "app/Soak.h"
 #include "app/Tour.h"
@@ -181,6 +182,7 @@ int main(int argc, char **argv) {
         for (const PhoneShape &shape : phoneShapes()) {
             options.screen = shape.pixels;
             App phone(options);
+            registerScenes(phone);
             phone.start();
             tl::Driver driver(phone.rt(), false);
             driver.wait(0);
@@ -197,6 +199,7 @@ int main(int argc, char **argv) {
     }
 
     App app(options);
+    registerScenes(app);
     if (launch.location)
         app.rt().setLocationSource(
             new tl::FixedLocationSource(launch.location->first, launch.location->second));

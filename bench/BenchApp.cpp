@@ -1,6 +1,7 @@
 #include "bench/BenchApp.h"
 
 #include "bench/FrameCounter.h"
+#include "app/SceneTable.h"
 #include "platform/Clock.h"
 #include "platform/DisplayObject.h"
 #include "platform/Group.h"
@@ -45,6 +46,7 @@ BenchApp::BenchApp(const Options &options) {
     o.assetRoot = assetDir();
     o.settings = Settings::load(settingsFile());
     m_app = std::make_unique<App>(o);
+    registerScenes(*m_app);
     m_app->start();
     tl::StageView *window = &m_app->rt().stage().view();
     m_frames = std::make_unique<FrameCounter>(window->viewport());

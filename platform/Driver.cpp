@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
-#include <QTest>
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <cmath>
@@ -26,8 +25,14 @@ Driver::Driver(Runtime &runtime, bool deviceTouch)
     : m_runtime(runtime)
     , m_deviceTouch(deviceTouch)
     , m_shots(std::make_unique<ShotWriter>()) {
-    if (deviceTouch)
-        m_device.reset(QTest::createTouchDevice());
+    if (deviceTouch) {
+        // A touch screen of QtGui's own, as a phone has; the touch events name it.
+        static qint64 nextId = 1;
+        m_device = std::make_unique<QPointingDevice>(
+            QStringLiteral("tessaline driver"), nextId++, QInputDevice::DeviceType::TouchScreen,
+            QPointingDevice::PointerType::Finger,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Area, kMaxFingers, 0);
+    }
 }
 
 Driver::~Driver() = default;

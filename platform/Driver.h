@@ -59,6 +59,7 @@ public:
     QStringList urls() const;
 
     static constexpr qint64 kDragStepMs = 16;
+    static constexpr int kMaxFingers = 10;
 
 private:
     enum class Kind { Press, Move, Release };

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/SceneTable.h"
 #include "app/Soak.h"
 #include "platform/Console.h"
 #include "platform/DisplayObject.h"
@@ -122,6 +123,7 @@ public:
         options.assetRoot = dir.path();
         options.settings = TestApp::settings();
         app = std::make_unique<App>(options);
+        registerScenes(*app);
         app->start();
         driver = std::make_unique<tl::Driver>(app->rt(), false);
         driver->wait(0);

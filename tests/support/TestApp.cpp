@@ -1,5 +1,6 @@
 #include "tests/support/TestApp.h"
 
+#include "app/SceneTable.h"
 #include "platform/DisplayObject.h"
 #include "platform/Group.h"
 #include "platform/SceneManager.h"
@@ -17,6 +18,7 @@ TestApp::TestApp(QSize screen, bool device) {
     options.assetRoot = assetDir();
     options.settings = settings();
     m_app = std::make_unique<App>(options);
+    registerScenes(*m_app);
     m_app->start();
     m_driver = std::make_unique<tl::Driver>(m_app->rt(), device);
     m_driver->wait(0);
