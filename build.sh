@@ -20,10 +20,12 @@ app_packages=(
     fonts-liberation2
 )
 # What the tests and benchmarks need besides: GoogleTest, Google Benchmark, the desktop
-# entry's and metainfo's validators.
+# entry's and metainfo's validators, and an X server with pointer input and window
+# properties for the test in a real window.
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     appstream desktop-file-utils
+    xvfb xdotool x11-utils
 )
 
 usage() {

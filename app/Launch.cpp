@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -240,10 +241,16 @@ QIcon appIcon(const QString &iconDir) {
     QIcon icon;
     const QDir hicolor(QDir(iconDir).filePath(QStringLiteral("hicolor")));
     const QString file = QLatin1String(kDesktopId) + QStringLiteral(".png");
-    for (const QString &size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString path = hicolor.filePath(size + QStringLiteral("/apps/") + file);
-        if (QFileInfo::exists(path))
-            icon.addFile(path);
+    // Smallest first: the window system takes the sizes in order and may stop at its limit.
+    QList<std::pair<int, QString>> sizes;
+    for (const QString &folder : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = hicolor.filePath(folder + QStringLiteral("/apps/") + file);
+        const int size = folder.section(QLatin1Char('x'), 0, 0).toInt();
+        if (size > 0 && QFileInfo::exists(path))
+            sizes.append({size, path});
     }
+    std::sort(sizes.begin(), sizes.end());
+    for (const auto &[size, path] : sizes)
+        icon.addFile(path, QSize(size, size));
     return icon;
 }

@@ -1,0 +1,307 @@
+// The real binary in a real window: an X server of its own (Xvfb), real pointer input sent
+// through the server (xdotool: press, drag, release, wheel), and the window's pixels read back
+// from the server's framebuffer, compared with the offscreen shots of the same steps.
+//
+// The app runs on its real clock here, so each step waits for its screen to appear (up to a
+// guard) instead of for a time; nothing is timed. What a step shows must not depend on how
+// fast the input came: a tap, a wheel's notches, a finger held where it was drawn to.
+
+#include "tests/support/Density.h"
+#include "tests/support/TestApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// Guards only: how long a step may take on a loaded machine before it counts as not shown.
+constexpr int kStartGuardMs = 60 * 1000;
+constexpr int kStepGuardMs = 60 * 1000;
+
+// The phone shape, in logical pixels: 320 content units wide, one pixel per unit.
+constexpr QSize kScreen(320, 568);
+
+// Two renderings of one screen agree when at most this share of pixels differs by more than
+// kChannelSlack in some channel (the window and the offscreen shot draw with the same raster
+// engine; the slack only absorbs rounding).
+constexpr int kChannelSlack = 24;
+constexpr double kDifferingShare = 0.002;
+
+// One step of the walk: the real input, and the same step in a script for the offscreen app.
+struct Step {
+    const char *name;
+    QList<QStringList> input; // xdotool commands; X Y in content units, scaled when sent
+    const char *script;       // the same step as script lines, before its shot
+};
+
+const QList<Step> &walk() {
+    static const QList<Step> steps = {
+        {"home", {}, "wait 3000\n"},
+        {"menu", {{"mousemove", "23", "23"}, {"click", "1"}}, "tap 23 23\nwait 1500\n"},
+        {"catalogue", {{"mousemove", "127", "74"}, {"click", "1"}}, "tap 127 74\nwait 2000\n"},
+        // Two notches towards the user over the column: it glides 80 units up.
+        {"wheel",
+         {{"mousemove", "160", "400"}, {"click", "5"}, {"click", "5"}},
+         "wheel 160 400 -1\nwheel 160 400 -1\nwait 1000\n"},
+        // A finger pressed and drawn up, still down: the column follows it exactly.
+        {"drag",
+         {{"mousemove", "160", "400"},
+          {"mousedown", "1"},
+          {"mousemove", "160", "390"},
+          {"mousemove", "160", "310"}},
+         "press 160 400\nmove 160 390\nmove 160 310\nwait 200\n"},
+        // Released, then the menu again: the release ends the drag, a tap opens the menu.
+        {"menu-again",
+         {{"mouseup", "1"}, {"mousemove", "23", "23"}, {"click", "1"}},
+         "release 160 310\nwait 3000\ntap 23 23\nwait 1500\n"},
+    };
+    return steps;
+}
+
+// Differing pixels, and an image that marks them, of two same-sized images.
+double differingShare(const QImage &a, const QImage &b) {
+    if (a.size() != b.size() || a.isNull())
+        return 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int d = std::max({std::abs(qRed(p[col]) - qRed(q[col])),
+                                    std::abs(qGreen(p[col]) - qGreen(q[col])),
+                                    std::abs(qBlue(p[col]) - qBlue(q[col]))});
+            differing += d > kChannelSlack;
+        }
+    }
+    return double(differing) / (double(x.width()) * x.height());
+}
+
+// An X server of our own on a free display, writing its screen to a file as it draws.
+class XServer {
+public:
+    bool start(QSize size) {
+        if (!m_dir.isValid())
+            return false;
+        m_process.start(QStringLiteral(TESSALINE_XVFB),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                         QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                         QStringLiteral("-fbdir"), m_dir.path(), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        if (!m_process.waitForStarted())
+            return false;
+        // The server names its display on the descriptor once it accepts clients.
+        QByteArray line;
+        while (!line.contains('\n') && m_process.waitForReadyRead(kStartGuardMs))
+            line += m_process.readAllStandardOutput();
+        bool ok = false;
+        const int number = line.trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        m_display = QStringLiteral(":%1").arg(number);
+        return true;
+    }
+
+    ~XServer() {
+        m_process.terminate();
+        if (!m_process.waitForFinished())
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    QString display() const { return m_display; }
+    QString stderrText() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+    // A rectangle of the screen as it is now: the framebuffer file in XWD form, a header of
+    // big-endian words, a colour table, then the pixels.
+    QImage grab(const QRect &rect) const {
+        QFile file(QDir(m_dir.path()).filePath(QStringLiteral("Xvfb_screen0")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const uchar *data = file.map(0, file.size());
+        if (!data || file.size() < 100)
+            return {};
+        const auto word = [data](int i) { return qFromBigEndian<quint32>(data + 4 * i); };
+        const quint32 headerSize = word(0), width = word(4), height = word(5),
+                      lsbFirst = word(7) == 0, bitsPerPixel = word(11), bytesPerLine = word(12),
+                      colours = word(19);
+        const qint64 pixels = qint64(headerSize) + qint64(colours) * 12;
+        if (bitsPerPixel != 32 || !lsbFirst ||
+            !QRect(0, 0, int(width), int(height)).contains(rect) ||
+            pixels + qint64(bytesPerLine) * height > file.size())
+            return {};
+        QImage out(rect.size(), QImage::Format_RGB32);
+        for (int y = 0; y < rect.height(); ++y)
+            std::memcpy(out.scanLine(y),
+                        data + pixels + qint64(rect.y() + y) * bytesPerLine + qint64(rect.x()) * 4,
+                        std::size_t(rect.width()) * 4);
+        return out;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_display;
+};
+
+class RealWindow : public ::testing::Test {
+protected:
+    // A client command on our display; its standard output, or nothing if it failed.
+    std::optional<QString> x(const QString &program, const QStringList &args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), server.display());
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        if (!p.waitForFinished(kStepGuardMs) || p.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    std::optional<QString> xdotool(const QStringList &args) {
+        return x(QStringLiteral(TESSALINE_XDOTOOL), args);
+    }
+
+    // Content units to the server's pixels: one unit is one logical pixel.
+    QString pixels(const QString &units) const {
+        return QString::number(qRound(units.toDouble() * density));
+    }
+
+    double density = testDensity();
+    XServer server;
+    QTemporaryDir work;
+};
+
+TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
+    ASSERT_TRUE(QFileInfo(QStringLiteral(TESSALINE_XVFB)).isExecutable())
+        << "Xvfb is missing (Debian: xvfb)";
+    ASSERT_TRUE(QFileInfo(QStringLiteral(TESSALINE_XDOTOOL)).isExecutable())
+        << "xdotool is missing (Debian: xdotool)";
+    ASSERT_TRUE(work.isValid());
+
+    // The offscreen shots of the whole walk, taken one after another as the steps go.
+    QString script;
+    for (const Step &step : walk())
+        script += QString::fromUtf8(step.script) + QStringLiteral("shot %1\n").arg(step.name);
+    const QString shots = work.filePath(QStringLiteral("offscreen"));
+    {
+        QProcess offscreen;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        offscreen.setProcessEnvironment(env);
+        offscreen.start(
+            QStringLiteral(TESSALINE_BINARY),
+            {QStringLiteral("--headless"), QStringLiteral("--script"), QStringLiteral("-"),
+             QStringLiteral("--out"), shots, QStringLiteral("--screen"),
+             QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height()),
+             QStringLiteral("--assets"), TestApp::assetDir(), QStringLiteral("--settings"),
+             QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)});
+        offscreen.write(script.toUtf8());
+        offscreen.closeWriteChannel();
+        ASSERT_TRUE(offscreen.waitForFinished(kStartGuardMs));
+        ASSERT_EQ(offscreen.exitCode(), 0) << offscreen.readAllStandardError().toStdString();
+    }
+
+    // A desktop with room for the window at full size (it takes at most 85 % of the screen).
+    ASSERT_TRUE(server.start(QSize(400, 700) * density)) << server.stderrText().toStdString();
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QTemporaryDir runtime;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(TESSALINE_BINARY),
+              {QStringLiteral("--screen"),
+               QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height()),
+               QStringLiteral("--assets"), TestApp::assetDir(), QStringLiteral("--settings"),
+               QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)});
+    ASSERT_TRUE(app.waitForStarted());
+    const auto stop = qScopeGuard([&app] {
+        app.terminate();
+        if (!app.waitForFinished())
+            app.kill();
+        app.waitForFinished();
+    });
+
+    // The app's window, once mapped, and where it lies.
+    QString window;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--class"), QStringLiteral("tessaline")})
+                         .value_or(QString())
+                         .section(QLatin1Char('\n'), 0, 0)
+                         .trimmed();
+            return !window.isEmpty() || app.state() == QProcess::NotRunning;
+        },
+        kStartGuardMs));
+    ASSERT_FALSE(window.isEmpty()) << "no window appeared";
+    const QString geometry =
+        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+            .value_or(QString());
+    QMap<QString, int> g;
+    for (const QString &line : geometry.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        g.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
+    const QRect frame(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")),
+                      g.value(QStringLiteral("WIDTH")), g.value(QStringLiteral("HEIGHT")));
+    ASSERT_EQ(frame.size(), inDevicePixels(kScreen)) << geometry.toStdString();
+
+    // The window carries the app's class and icon for the desktop's task bar.
+    const QString props = x(QStringLiteral(TESSALINE_XPROP),
+                            {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS"),
+                             QStringLiteral("_NET_WM_ICON")})
+                              .value_or(QString());
+    EXPECT_TRUE(props.contains(QLatin1String("\"tessaline\", \"Tessaline\"")))
+        << props.left(200).toStdString();
+    EXPECT_TRUE(props.contains(QLatin1String("Icon (48 x 48)"))) << "xprop (Debian: x11-utils)";
+
+    for (const Step &step : walk()) {
+        SCOPED_TRACE(step.name);
+        for (QStringList command : step.input) {
+            if (command.first() == QLatin1String("mousemove")) {
+                command[1] = QString::number(frame.x() + pixels(command[1]).toInt());
+                command[2] = QString::number(frame.y() + pixels(command[2]).toInt());
+            }
+            ASSERT_TRUE(xdotool(command)) << command.join(QLatin1Char(' ')).toStdString();
+        }
+        const QImage expected(
+            QDir(shots).filePath(QString::fromUtf8(step.name) + QStringLiteral(".png")));
+        ASSERT_EQ(expected.size(), frame.size());
+        QImage shown;
+        double share = 1;
+        QTest::qWaitFor(
+            [&] {
+                shown = server.grab(frame);
+                share = differingShare(shown, expected);
+                return share <= kDifferingShare;
+            },
+            kStepGuardMs);
+        if (share > kDifferingShare) {
+            const QString keep =
+                QDir::temp().filePath(QStringLiteral("tessaline-real-window-%1-%2.png")
+                                          .arg(QString::fromUtf8(step.name))
+                                          .arg(density));
+            shown.save(keep);
+            ADD_FAILURE() << step.name << ": " << share * 100 << " % of the pixels differ from the "
+                          << "offscreen shot; the window showed " << keep.toStdString();
+            return;
+        }
+    }
+}
+
+} // namespace
