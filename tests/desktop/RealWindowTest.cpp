@@ -4,7 +4,8 @@
 //
 // The app runs on its real clock here, so each step waits for its screen to appear (up to a
 // guard) instead of for a time; nothing is timed. What a step shows must not depend on how
-// fast the input came: a tap, a wheel's notches, a finger held where it was drawn to.
+// fast the input came: a tap, a wheel's notches, a finger held where it was drawn to, a
+// finger's marker on a press clipping put down and drawn along.
 
 #include "tests/support/Density.h"
 #include "tests/support/TestApp.h"
@@ -64,6 +65,16 @@ const QList<Step> &walk() {
         {"menu-again",
          {{"mouseup", "1"}, {"mousemove", "23", "23"}, {"click", "1"}},
          "release 160 310\nwait 3000\ntap 23 23\nwait 1500\n"},
+        {"news", {{"mousemove", "291", "74"}, {"click", "1"}}, "tap 291 74\nwait 2000\n"},
+        {"article", {{"mousemove", "279", "168"}, {"click", "1"}}, "tap 279 168\nwait 2000\n"},
+        // A click beside the text puts a finger's marker down; drawn, the marker follows.
+        {"marker", {{"mousemove", "40", "520"}, {"click", "1"}}, "tap 40 520\nwait 500\n"},
+        {"marker-moved",
+         {{"mousedown", "1"},
+          {"mousemove", "40", "500"},
+          {"mousemove", "40", "480"},
+          {"mouseup", "1"}},
+         "press 40 520\nmove 40 500\nmove 40 480\nrelease 40 480\nwait 500\n"},
     };
     return steps;
 }
