@@ -29,8 +29,12 @@ bool SceneManager::gotoScene(const QString &name) {
     }
     if (name == m_current && currentScreen())
         return true;
-    // A screen of this name left over from earlier goes first, so that names stay unique.
-    removeScene(name);
+    // The screen shown before goes first (its tear-down runs and its objects leave the display,
+    // freed once the handler now running has returned), so that the new one builds from
+    // nothing and only one screen exists.
+    const QStringList shown = m_screens.keys();
+    for (const QString &other : shown)
+        removeScene(other);
     Screen *screen = (*factory)();
     screen->setParent(this);
     m_previous = m_current;
@@ -40,13 +44,6 @@ bool SceneManager::gotoScene(const QString &name) {
     emit aboutToBuild(name);
     screen->create();
     ++m_builds;
-    // Whatever the build start left behind goes now: once a build has finished, only one
-    // screen exists.
-    const QStringList others = m_screens.keys();
-    for (const QString &other : others) {
-        if (other != name)
-            removeScene(other);
-    }
     emit built(name);
     return true;
 }

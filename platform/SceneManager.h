@@ -10,9 +10,9 @@ namespace tl {
 class Screen;
 class Stage;
 
-// Goes to screens by scene name, with no transition: going to a scene makes its screen and
-// builds it. The screen shown before stays until it is removed, which the next screen's build
-// start asks for; its objects are freed only after the handler now running has returned.
+// Goes to screens by scene name, with no transition: going to a scene removes the screen shown
+// before (its tear-down, its objects off the display), then makes the new screen and builds it.
+// The old screen's objects are freed only after the handler now running has returned.
 class SceneManager : public QObject {
     Q_OBJECT
 public:

@@ -110,12 +110,6 @@ void AppScreen::create() {
     }
 }
 
-void AppScreen::buildStart() {
-    const QString previous = rt.scenes().previous();
-    if (!previous.isEmpty() && previous != name())
-        rt.scenes().removeScene(previous);
-}
-
 void AppScreen::setV() {
     app.state.v = DisplayConfig::buttonScale(app.r);
 }

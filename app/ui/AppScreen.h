@@ -27,9 +27,9 @@ struct FrameSpec {
     bool newPanel = false;  // the home screen makes a new, closed section menu
 };
 
-// A screen of this app: every build begins with the build start, draws the screen frame
-// (background, top bar, logo, title, language toggles, home button, section menu) and then
-// the screen's own content. The language toggles rebuild the screen in place.
+// A screen of this app, built once the scene manager has removed the screen before: every
+// build draws the screen frame (background, top bar, logo, title, language toggles, home
+// button, section menu) and then the screen's own content. The language toggles rebuild the screen in place.
 class AppScreen : public tl::Screen {
     Q_OBJECT
 public:
@@ -51,7 +51,7 @@ public:
     void linguapt();
 
 protected:
-    // The screen's own build, after the build start.
+    // The screen's own build, into an empty root.
     virtual void build() = 0;
     // Called when a language toggle is released, before the rebuild.
     virtual void onLanguageToggle() {}
@@ -67,8 +67,6 @@ protected:
     bool english() const;
     tl::Group *root() const;
 
-    // Removes the screen shown before this one.
-    void buildStart();
     // Sets v from the pixel aspect ratio.
     void setV();
     double v() const;

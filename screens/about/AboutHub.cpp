@@ -6,7 +6,6 @@ AboutHub::AboutHub(App &app)
     : AboutScreen(app, hubScene()) {}
 
 void AboutHub::build() {
-    buildStart();
     app.state.zo = 0;
     setV();
     drawAboutFrame();

@@ -32,7 +32,6 @@ ContactsPage::ContactsPage(App &app)
     : AboutScreen(app, entryScene(kEntries)) {}
 
 void ContactsPage::build() {
-    buildStart();
     setV();
     drawAboutFrame();
 

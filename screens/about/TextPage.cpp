@@ -52,7 +52,6 @@ double TextPage::vscrollOfH(int k, double r) {
 }
 
 void TextPage::build() {
-    buildStart();
     app.state.zo = 0;
     setV();
     m_vscroll = vscrollOfH(m_k, app.r) * H;

@@ -88,7 +88,6 @@ void CatalogueScreen::onLanguageToggle() {
 }
 
 void CatalogueScreen::build() {
-    buildStart();
     setV();
     drawFrame(FrameSpec{Section::Catalogue});
     drawContentPanel();

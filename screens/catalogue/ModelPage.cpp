@@ -25,7 +25,6 @@ ModelPage::ModelPage(App &app, const CatalogueModel &model)
     , m_model(model) {}
 
 void ModelPage::build() {
-    buildStart();
     setV();
     drawFrame(FrameSpec{Section::Catalogue});
     drawContentPanel();

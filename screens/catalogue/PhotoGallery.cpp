@@ -16,7 +16,6 @@ PhotoGallery::PhotoGallery(App &app)
 
 void PhotoGallery::build() {
     // No setV: the gallery keeps the scale factor that the screens before it set.
-    buildStart();
     FrameSpec frame;
     frame.highlight = Section::Catalogue;
     frame.compact = true;

@@ -29,7 +29,6 @@ HomeScreen::HomeScreen(App &app)
     : AppScreen(app, QStringLiteral("scene1")) {}
 
 void HomeScreen::build() {
-    buildStart();
     app.state.zo = 0;
     setV();
     m_current = 1;

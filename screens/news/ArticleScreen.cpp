@@ -35,7 +35,6 @@ ArticleScreen::ArticleScreen(App &app, const ArticlePage &page)
     , m_page(page) {}
 
 void ArticleScreen::build() {
-    buildStart();
     setV();
     app.state.zo = 0;
     m_touches.clear();

@@ -119,7 +119,6 @@ NewsListScreen::NewsListScreen(App &app)
     : AppScreen(app, QStringLiteral("noticias")) {}
 
 void NewsListScreen::build() {
-    buildStart();
     setV();
     app.state.zo = 0;
     FrameSpec frame;

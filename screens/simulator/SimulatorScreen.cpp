@@ -149,7 +149,6 @@ SimulatorScreen::SimulatorScreen(App &app)
     : AppScreen(app, QStringLiteral("drovels")) {}
 
 void SimulatorScreen::build() {
-    buildStart();
     setV();
     app.state.zo = 0;
     FrameSpec frame;

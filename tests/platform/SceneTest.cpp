@@ -68,7 +68,8 @@ TEST_F(Scenes, GoBuildsTheSceneAndRemovesTheOneBefore) {
     EXPECT_FALSE(onDisplay(QStringLiteral("go")));
     EXPECT_TRUE(onDisplay(QStringLiteral("dot")));
     EXPECT_EQ(scenes().screenCount(), 1);
-    EXPECT_THAT(rig.sceneLog, ElementsAre("create a", "tearDown probe", "create b", "tearDown a"));
+    // The screen before goes first: each build starts from nothing.
+    EXPECT_THAT(rig.sceneLog, ElementsAre("tearDown probe", "create a", "tearDown a", "create b"));
 }
 
 TEST_F(Scenes, UnknownNameSaysSoAndChangesNothing) {

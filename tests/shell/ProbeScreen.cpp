@@ -20,7 +20,6 @@ void ProbeScreen::registerWith(App &app) {
 
 void ProbeScreen::build() {
     ++builds;
-    buildStart();
     setV();
     drawFrame(m_look);
     if (!m_look.compact)
