@@ -10,6 +10,7 @@
 #include "platform/Panel.h"
 #include "platform/Runtime.h"
 #include "platform/SceneManager.h"
+#include "platform/ScrollView.h"
 #include "platform/Stage.h"
 #include "platform/Text.h"
 #include "platform/TouchRouter.h"
@@ -292,6 +293,23 @@ tl::Image *AppScreen::drawContentPanel() {
                               contentPanelHeight());
     panel->setPos(W / 2, contentPanelTop() + contentPanelHeight() / 2);
     return panel;
+}
+
+void AppScreen::drawSectionPage(const FrameSpec &look) {
+    setV();
+    drawFrame(look);
+    drawContentPanel();
+}
+
+tl::ScrollView *AppScreen::newPageScroll(const QString &id, double top, double height) {
+    tl::ScrollView *scroll = rt.newScrollView(root(), 0, top, W, height);
+    scroll->setId(id);
+    scroll->setBottomPadding(theme::kScrollBottomPadding);
+    return scroll;
+}
+
+tl::ScrollView *AppScreen::newPageScroll(const QString &id) {
+    return newPageScroll(id, contentPanelTop(), contentPanelHeight());
 }
 
 double AppScreen::contentPanelTop() const {

@@ -12,6 +12,7 @@ class Group;
 class Image;
 class ImageButton;
 class Runtime;
+class ScrollView;
 } // namespace tl
 
 // The section menu's sections, by the number that identifies their buttons.
@@ -29,7 +30,8 @@ struct FrameSpec {
 
 // A screen of this app, built once the scene manager has removed the screen before: every
 // build draws the screen frame (background, top bar, logo, title, language toggles, home
-// button, section menu) and then the screen's own content. The language toggles rebuild the screen in place.
+// button, section menu) and then the screen's own content. The language toggles rebuild the screen
+// in place.
 class AppScreen : public tl::Screen {
     Q_OBJECT
 public:
@@ -73,6 +75,13 @@ protected:
     void drawFrame(const FrameSpec &look);
     // The body panel under the frame; returns it.
     tl::Image *drawContentPanel();
+    // A section page's skeleton: v, the frame as `look`, the content panel.
+    void drawSectionPage(const FrameSpec &look);
+    // A scroll view across the screen from `top`, `height` units tall, known by `id`, that
+    // leaves the pages' shared padding below its last item; over the content panel when no
+    // place is given.
+    tl::ScrollView *newPageScroll(const QString &id, double top, double height);
+    tl::ScrollView *newPageScroll(const QString &id);
     // Where the content panel stands, in content units.
     double contentPanelTop() const;
     double contentPanelHeight() const;

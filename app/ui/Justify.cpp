@@ -141,6 +141,20 @@ double paragraphHeight(const tl::Group *paragraph) {
     return paragraph ? paragraph->data(kHeightKey).toDouble() : 0;
 }
 
+double placeParagraphs(tl::Runtime &runtime, QGraphicsItem *parent, const QStringList &paragraphs,
+                       double W, double top, double gap, const QString &name) {
+    double y = top;
+    for (const QString &text : paragraphs) {
+        JustifyOptions options = bodyOptions(text, W);
+        tl::Group *paragraph = justifyFull(runtime, options, parent);
+        if (!name.isEmpty())
+            paragraph->setName(name);
+        paragraph->setPos(theme::kBodyLeftOfW * W, y);
+        y += paragraphHeight(paragraph) + gap;
+    }
+    return y;
+}
+
 JustifyOptions bodyOptions(const QString &text, double W) {
     JustifyOptions options;
     options.text = text;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <stdexcept>
@@ -45,5 +46,11 @@ double paragraphHeight(const tl::Group *paragraph);
 // The options of the pages' body paragraphs: the body font and size in the dark grey, across
 // the body column of a content area W units wide.
 JustifyOptions bodyOptions(const QString &text, double W);
+
+// Lays body paragraphs one under the other in the body column of a content area W units
+// wide, the first one's top at `top`, `gap` units between them, each named `name`. Returns
+// the position under the last one and its gap, where what follows them goes.
+double placeParagraphs(tl::Runtime &runtime, QGraphicsItem *parent, const QStringList &paragraphs,
+                       double W, double top, double gap, const QString &name = {});
 
 } // namespace justify

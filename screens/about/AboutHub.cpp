@@ -7,7 +7,6 @@ AboutHub::AboutHub(App &app)
 
 void AboutHub::build() {
     app.state.zo = 0;
-    setV();
     drawAboutFrame();
     for (int entry = 1; entry <= kEntries; ++entry)
         drawEntry(root(), entry, fixedEntryY(entry), EntryKind::Open);

@@ -43,10 +43,7 @@ QString AboutScreen::entryScene(int entry) {
 }
 
 void AboutScreen::drawAboutFrame() {
-    FrameSpec frame;
-    frame.highlight = Section::About;
-    drawFrame(frame);
-    drawContentPanel();
+    drawSectionPage(FrameSpec{Section::About});
 }
 
 QStringList AboutScreen::titulos() const {

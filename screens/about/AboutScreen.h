@@ -37,7 +37,7 @@ protected:
         tl::ImageButton *button;
     };
 
-    // Draws the frame with About highlighted and then the content panel.
+    // The About pages' section page: the frame with About highlighted and the content panel.
     void drawAboutFrame();
 
     // The entries' labels in the current language, in menu order.

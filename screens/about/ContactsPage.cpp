@@ -32,13 +32,8 @@ ContactsPage::ContactsPage(App &app)
     : AboutScreen(app, entryScene(kEntries)) {}
 
 void ContactsPage::build() {
-    setV();
     drawAboutFrame();
-
-    auto *scroll = rt.newScrollView(root(), 0, contentPanelTop(), W, contentPanelHeight());
-    scroll->setBottomPadding(theme::kScrollBottomPadding);
-    scroll->setId(QStringLiteral("onBottom"));
-    tl::Group *content = scroll->content();
+    tl::Group *content = newPageScroll(QStringLiteral("onBottom"))->content();
 
     EntryObjects last{};
     for (int entry = 1; entry <= kEntries; ++entry)

@@ -53,7 +53,6 @@ double TextPage::vscrollOfH(int k, double r) {
 
 void TextPage::build() {
     app.state.zo = 0;
-    setV();
     m_vscroll = vscrollOfH(m_k, app.r) * H;
     drawAboutFrame();
 
@@ -63,19 +62,10 @@ void TextPage::build() {
 
     const double top = fixedEntryY(m_k) + barHeight() / 2;
     const double height = contentPanelHeight() - m_k * barHeight() - m_vscroll;
-    auto *scroll = rt.newScrollView(root(), 0, top, W, height);
-    scroll->setBottomPadding(theme::kScrollBottomPadding);
-    scroll->setId(QStringLiteral("onBottom"));
-    tl::Group *content = scroll->content();
+    tl::Group *content = newPageScroll(QStringLiteral("onBottom"), top, height)->content();
 
     const QStringList myText1 = pageRow(m_k).texts(english());
-    double y = kFirstTextTop;
-    for (const QString &text : myText1) {
-        JustifyOptions options = justify::bodyOptions(text, W);
-        tl::Group *paragraph = justify::justifyFull(rt, options, content);
-        paragraph->setPos(theme::kBodyLeftOfW * W, y);
-        y += justify::paragraphHeight(paragraph) + kTextGap;
-    }
+    const double y = justify::placeParagraphs(rt, content, myText1, W, kFirstTextTop, kTextGap);
 
     const double firstTrailing = y + kTrailingEntryBelowTextOfH * H;
     for (int entry = m_k + 1; entry <= kEntries; ++entry)

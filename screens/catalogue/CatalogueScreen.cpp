@@ -88,14 +88,8 @@ void CatalogueScreen::onLanguageToggle() {
 }
 
 void CatalogueScreen::build() {
-    setV();
-    drawFrame(FrameSpec{Section::Catalogue});
-    drawContentPanel();
-
-    tl::ScrollView *scroll =
-        rt.newScrollView(root(), 0, contentPanelTop(), W, contentPanelHeight());
-    scroll->setId(QStringLiteral("column"));
-    scroll->setBottomPadding(theme::kScrollBottomPadding);
+    drawSectionPage(FrameSpec{Section::Catalogue});
+    tl::ScrollView *scroll = newPageScroll(QStringLiteral("column"));
     tl::Group *column = scroll->content();
     const int lang = english() ? 1 : 0;
 
@@ -116,14 +110,9 @@ void CatalogueScreen::build() {
     picture->setPos(W / 2, bottomOf(season) + kPictureGapOfH * H + picture->height() / 2);
 
     const QStringList &myText1 = english() ? kTextEn : kTextPt;
-    double running = picture->y() + picture->height() / 2 + kTextGapOfH * H;
-    for (const QString &paragraph : myText1) {
-        JustifyOptions options = justify::bodyOptions(paragraph, W);
-        tl::Group *block = justify::justifyFull(rt, options, column);
-        block->setName(QStringLiteral("paragraph"));
-        block->setPos(theme::kBodyLeftOfW * W, running);
-        running += justify::paragraphHeight(block) + kParagraphGap;
-    }
+    const double running = justify::placeParagraphs(
+        rt, column, myText1, W, picture->y() + picture->height() / 2 + kTextGapOfH * H,
+        kParagraphGap, QStringLiteral("paragraph"));
 
     auto *textotopo3 = rt.newText(column, kDesigner, theme::kScript, kSignatureSize,
                                   theme::kBodyWidthOfW * W, tl::Text::Align::Right);

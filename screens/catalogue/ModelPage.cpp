@@ -25,9 +25,7 @@ ModelPage::ModelPage(App &app, const CatalogueModel &model)
     , m_model(model) {}
 
 void ModelPage::build() {
-    setV();
-    drawFrame(FrameSpec{Section::Catalogue});
-    drawContentPanel();
+    drawSectionPage(FrameSpec{Section::Catalogue});
 
     const double headerW = kModelRowWidthOfW * W;
     const double headerH = kModelRowHeightOfWidth * headerW;
@@ -43,10 +41,8 @@ void ModelPage::build() {
     back->onRelease([this](const tl::TouchEvent &) { go(QStringLiteral("catalogo")); });
 
     const double gridTop = contentPanelTop() + headerH;
-    tl::ScrollView *grid =
-        rt.newScrollView(root(), 0, gridTop, W, contentPanelTop() + contentPanelHeight() - gridTop);
-    grid->setId(QStringLiteral("grid"));
-    grid->setBottomPadding(theme::kScrollBottomPadding);
+    tl::ScrollView *grid = newPageScroll(QStringLiteral("grid"), gridTop,
+                                         contentPanelTop() + contentPanelHeight() - gridTop);
 
     const double side = kThumbnailOfW * W;
     const double inset = kColumnInsetOfThumbnail * side;

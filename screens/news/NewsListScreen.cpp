@@ -119,18 +119,9 @@ NewsListScreen::NewsListScreen(App &app)
     : AppScreen(app, QStringLiteral("noticias")) {}
 
 void NewsListScreen::build() {
-    setV();
     app.state.zo = 0;
-    FrameSpec frame;
-    frame.highlight = Section::News;
-    drawFrame(frame);
-    drawContentPanel();
-
-    tl::ScrollView *scroll =
-        rt.newScrollView(root(), 0, contentPanelTop(), W, contentPanelHeight());
-    scroll->setBottomPadding(theme::kScrollBottomPadding);
-    scroll->setId(QStringLiteral("onBottom"));
-    tl::Group *list = scroll->content();
+    drawSectionPage(FrameSpec{Section::News});
+    tl::Group *list = newPageScroll(QStringLiteral("onBottom"))->content();
 
     const bool en = english();
     const QStringList titulotxn = en ? titulotxnEn() : titulotxnPt;

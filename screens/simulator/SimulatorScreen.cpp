@@ -149,16 +149,9 @@ SimulatorScreen::SimulatorScreen(App &app)
     : AppScreen(app, QStringLiteral("drovels")) {}
 
 void SimulatorScreen::build() {
-    setV();
     app.state.zo = 0;
-    FrameSpec frame;
-    frame.highlight = Section::Simulator;
-    drawFrame(frame);
-    drawContentPanel();
-
-    m_scroll = rt.newScrollView(root(), 0, contentPanelTop(), W, contentPanelHeight());
-    m_scroll->setBottomPadding(theme::kScrollBottomPadding);
-    m_scroll->setId(QStringLiteral("onBottom"));
+    drawSectionPage(FrameSpec{Section::Simulator});
+    m_scroll = newPageScroll(QStringLiteral("onBottom"));
     tl::Group *content = m_scroll->content();
 
     const double introEnd = drawIntroduction(content);
@@ -186,15 +179,10 @@ void SimulatorScreen::build() {
 
 // Lays the introductory paragraphs one below the other; returns the running position after them.
 double SimulatorScreen::drawIntroduction(tl::Group *content) {
-    const auto &paragraphs = english() ? kIntroEn : kIntroPt;
-    double y = kFirstParagraphY;
-    for (const char *paragraph : paragraphs) {
-        JustifyOptions options = justify::bodyOptions(u(paragraph), W);
-        tl::Group *block = justify::justifyFull(rt, options, content);
-        block->setPos(theme::kBodyLeftOfW * W, y);
-        y += justify::paragraphHeight(block) + kParagraphGap;
-    }
-    return y;
+    QStringList paragraphs;
+    for (const char *paragraph : english() ? kIntroEn : kIntroPt)
+        paragraphs.append(u(paragraph));
+    return justify::placeParagraphs(rt, content, paragraphs, W, kFirstParagraphY, kParagraphGap);
 }
 
 // Draws a question's heading, labels, band and switches below the element centred at
