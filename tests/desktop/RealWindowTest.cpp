@@ -5,7 +5,7 @@
 // The app runs on its real clock here, so each step waits for its screen to appear (up to a
 // guard) instead of for a time; nothing is timed. What a step shows must not depend on how
 // fast the input came: a tap, a wheel's notches, a finger held where it was drawn to, a
-// finger's marker on a press clipping put down and drawn along.
+// finger's marker on a press clipping put down and drawn along, an alert and its button.
 
 #include "tests/support/Density.h"
 #include "tests/support/TestApp.h"
@@ -37,12 +37,21 @@ constexpr QSize kScreen(320, 568);
 // engine; the slack only absorbs rounding).
 constexpr int kChannelSlack = 24;
 constexpr double kDifferingShare = 0.002;
+// An alert's own window is laid out by the window system a few rows taller than the box the
+// offscreen shot draws, which moves its lines by a pixel or two; its text and button still
+// have to be where the shot has them.
+constexpr double kAlertDifferingShare = 0.03;
 
 // One step of the walk: the real input, and the same step in a script for the offscreen app.
 struct Step {
     const char *name;
     QList<QStringList> input; // xdotool commands; X Y in content units, scaled when sent
     const char *script;       // the same step as script lines, before its shot
+    // The step's screen is an alert: a window of its own, wherever the window system put it,
+    // compared with the alert's box in the offscreen shot.
+    bool alert = false;
+    // The input's points lie on the alert that shows, as in the offscreen shot.
+    bool onAlert = false;
 };
 
 const QList<Step> &walk() {
@@ -61,10 +70,24 @@ const QList<Step> &walk() {
           {"mousemove", "160", "390"},
           {"mousemove", "160", "310"}},
          "press 160 400\nmove 160 390\nmove 160 310\nwait 200\n"},
-        // Released, then the menu again: the release ends the drag, a tap opens the menu.
-        {"menu-again",
+        // Released, then the frame's home button: the release ends the drag, a tap goes home.
+        {"home-again",
          {{"mouseup", "1"}, {"mousemove", "23", "23"}, {"click", "1"}},
-         "release 160 310\nwait 3000\ntap 23 23\nwait 1500\n"},
+         "release 160 310\nwait 3000\ntap 23 23\nwait 2000\n"},
+        {"menu-again", {{"mousemove", "23", "23"}, {"click", "1"}}, "tap 23 23\nwait 1500\n"},
+        {"simulator", {{"mousemove", "209", "74"}, {"click", "1"}}, "tap 209 74\nwait 2000\n"},
+        // Thirty notches, one at a time, to the foot of the questions.
+        {"simulator-foot",
+         {{"mousemove", "160", "300"}, {"click", "--repeat", "30", "--delay", "20", "5"}},
+         "wheel 160 300 -30\nwait 1000\n"},
+        // "Calculate" with nothing chosen: the alert, a window of its own over the app's.
+        {"alert", {{"mousemove", "160", "480"}, {"click", "1"}}, "tap 160 480\nwait 500\n", true},
+        // Its button, clicked where it shows.
+        {"alert-pressed",
+         {{"mousemove", "185", "339"}, {"click", "1"}},
+         "alert-press 1\nwait 500\n",
+         false,
+         true},
         {"news", {{"mousemove", "291", "74"}, {"click", "1"}}, "tap 291 74\nwait 2000\n"},
         {"article", {{"mousemove", "279", "168"}, {"click", "1"}}, "tap 279 168\nwait 2000\n"},
         // A click beside the text puts a finger's marker down; drawn, the marker follows.
@@ -79,7 +102,22 @@ const QList<Step> &walk() {
     return steps;
 }
 
-// Differing pixels, and an image that marks them, of two same-sized images.
+bool differ(QRgb p, QRgb q) {
+    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                     std::abs(qBlue(p) - qBlue(q))}) > kChannelSlack;
+}
+
+// Where two same-sized images differ: the box around every differing pixel.
+QRect differingBox(const QImage &a, const QImage &b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (differ(a.pixel(x, y), b.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The share of pixels that differ between two same-sized images.
 double differingShare(const QImage &a, const QImage &b) {
     if (a.size() != b.size() || a.isNull())
         return 1;
@@ -90,10 +128,7 @@ double differingShare(const QImage &a, const QImage &b) {
         const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
         const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col) {
-            const int d = std::max({std::abs(qRed(p[col]) - qRed(q[col])),
-                                    std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                    std::abs(qBlue(p[col]) - qBlue(q[col]))});
-            differing += d > kChannelSlack;
+            differing += differ(p[col], q[col]);
         }
     }
     return double(differing) / (double(x.width()) * x.height());
@@ -281,28 +316,91 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
         << props.left(200).toStdString();
     EXPECT_TRUE(props.contains(QLatin1String("Icon (48 x 48)"))) << "xprop (Debian: x11-utils)";
 
+    const auto geometryOf = [this](const QString &id) {
+        QMap<QString, int> g;
+        const QString shell =
+            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id})
+                .value_or(QString());
+        for (const QString &line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            g.insert(line.section(QLatin1Char('='), 0, 0),
+                     line.section(QLatin1Char('='), 1).toInt());
+        return QRect(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")),
+                     g.value(QStringLiteral("WIDTH")), g.value(QStringLiteral("HEIGHT")));
+    };
+
+    QImage previous;
+    QRect alertShown;  // on the server's screen
+    QRect alertInShot; // in the offscreen shots
     for (const Step &step : walk()) {
         SCOPED_TRACE(step.name);
-        for (QStringList command : step.input) {
-            if (command.first() == QLatin1String("mousemove")) {
-                command[1] = QString::number(frame.x() + pixels(command[1]).toInt());
-                command[2] = QString::number(frame.y() + pixels(command[2]).toInt());
-            }
-            ASSERT_TRUE(xdotool(command)) << command.join(QLatin1Char(' ')).toStdString();
-        }
         const QImage expected(
             QDir(shots).filePath(QString::fromUtf8(step.name) + QStringLiteral(".png")));
         ASSERT_EQ(expected.size(), frame.size());
+        for (QStringList command : step.input) {
+            if (command.first() == QLatin1String("mousemove")) {
+                QPoint at(pixels(command[1]).toInt(), pixels(command[2]).toInt());
+                at = step.onAlert ? alertShown.topLeft() + (at - alertInShot.topLeft())
+                                  : frame.topLeft() + at;
+                command[1] = QString::number(at.x());
+                command[2] = QString::number(at.y());
+            }
+            ASSERT_TRUE(xdotool(command)) << command.join(QLatin1Char(' ')).toStdString();
+        }
+        QRect region = frame;
+        QImage wanted = expected;
+        if (step.alert) {
+            // The alert is the app's other window; in the shot, what changed from the last one.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const QStringList windows =
+                        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--class"), QStringLiteral("tessaline")})
+                            .value_or(QString())
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                    for (const QString &id : windows)
+                        if (id.trimmed() != window)
+                            alertShown = geometryOf(id.trimmed());
+                    return !alertShown.isEmpty();
+                },
+                kStepGuardMs));
+            ASSERT_FALSE(alertShown.isEmpty()) << "no alert window appeared";
+            EXPECT_TRUE(frame.contains(alertShown)) << "the alert lies outside the app's window";
+            // What changed from the last shot is the alert, less the rows of its edge that
+            // match the app behind them: its own height places it within that box.
+            const QRect changed = differingBox(previous, expected);
+            ASSERT_EQ(alertShown.width(), changed.width());
+            ASSERT_GE(alertShown.height(), changed.height());
+            alertInShot = QRect(changed.topLeft(), alertShown.size());
+            double best = 1;
+            QTest::qWaitFor(
+                [&] {
+                    const QImage shown = server.grab(alertShown);
+                    for (int top = changed.bottom() + 1 - alertShown.height(); top <= changed.top();
+                         ++top) {
+                        const QRect at(QPoint(changed.x(), top), alertShown.size());
+                        const double share = differingShare(shown, expected.copy(at));
+                        if (share < best) {
+                            best = share;
+                            alertInShot = at;
+                        }
+                    }
+                    return best <= kAlertDifferingShare;
+                },
+                kStepGuardMs);
+            region = alertShown;
+            wanted = expected.copy(alertInShot);
+        }
+        const double allowed = step.alert ? kAlertDifferingShare : kDifferingShare;
         QImage shown;
         double share = 1;
         QTest::qWaitFor(
             [&] {
-                shown = server.grab(frame);
-                share = differingShare(shown, expected);
-                return share <= kDifferingShare;
+                shown = server.grab(region);
+                share = differingShare(shown, wanted);
+                return share <= allowed;
             },
             kStepGuardMs);
-        if (share > kDifferingShare) {
+        if (share > allowed) {
             const QString keep =
                 QDir::temp().filePath(QStringLiteral("tessaline-real-window-%1-%2.png")
                                           .arg(QString::fromUtf8(step.name))
@@ -312,6 +410,7 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
                           << "offscreen shot; the window showed " << keep.toStdString();
             return;
         }
+        previous = expected;
     }
 }
 
