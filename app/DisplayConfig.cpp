@@ -1,11 +1,13 @@
 #include "app/DisplayConfig.h"
 
 #include <QtGlobal>
+#include <array>
 
 namespace {
 constexpr double kTallBound = 1.3; // above it the width is fixed, below it the height
 constexpr double kFixedWidth = 320;
 constexpr double kFixedHeight = 480;
+constexpr std::array<double, DisplayConfig::kRatioBands - 1> kBandBounds{1.5, 1.6, 1.7};
 } // namespace
 
 QSizeF DisplayConfig::contentSize(double r) {
@@ -15,14 +17,19 @@ QSizeF DisplayConfig::contentSize(double r) {
     return {w, h};
 }
 
+int DisplayConfig::ratioBand(double r) {
+    int band = 0;
+    for (const double bound : kBandBounds) {
+        if (r < bound)
+            break;
+        ++band;
+    }
+    return band;
+}
+
 double DisplayConfig::buttonScale(double r) {
-    if (r < 1.5)
-        return 0.22;
-    if (r < 1.6)
-        return 0.25;
-    if (r < 1.7)
-        return 0.26;
-    return 0.29;
+    constexpr std::array<double, kRatioBands> kScales{0.22, 0.25, 0.26, 0.29};
+    return kScales[size_t(ratioBand(r))];
 }
 
 double DisplayConfig::aspectRatio(QSize pixels) {

@@ -42,6 +42,6 @@ private:
     tl::Driver &m_driver;
     QString m_outDir;
     QTextStream &m_out;
-    qsizetype m_line = 0;          // the line running, from 0
+    qsizetype m_line = 0;             // the line running, from 0
     QMap<QString, qsizetype> m_shots; // each shot's file and the line that last asked for it
 };

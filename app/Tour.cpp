@@ -67,7 +67,6 @@ int reportTour(const TourResult &result, const QString &outDir, QTextStream &out
     for (const QString &failure : result.failures)
         err << "tessaline: " << failure << '\n';
     err << "tessaline: the tour failed: " << result.missed << " of "
-        << result.written.size() + result.missed
-        << " shots not written" << Qt::endl;
+        << result.written.size() + result.missed << " shots not written" << Qt::endl;
     return 1;
 }

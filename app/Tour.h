@@ -29,5 +29,4 @@ TourResult runTour(App &app, tl::Driver &driver, const QString &outDir,
 
 // Writes what a tour did: the shots written and the folder on `out`, each failure on `err`.
 // Returns the exit status: 0 when every shot was written, 1 otherwise.
-int reportTour(const TourResult &result, const QString &outDir, QTextStream &out,
-               QTextStream &err);
+int reportTour(const TourResult &result, const QString &outDir, QTextStream &out, QTextStream &err);

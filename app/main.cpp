@@ -126,10 +126,9 @@ int main(int argc, char **argv) {
         return failWith(
             QStringLiteral("cannot make a folder for the tour under %1").arg(QDir::tempPath()), 1);
     if (noDisplay)
-        std::fprintf(stderr, "tessaline: no display found; running the tour headless into %s\n",
-                     QDir::toNativeSeparators(QDir(launch.outDir).absolutePath())
-                         .toLocal8Bit()
-                         .constData());
+        std::fprintf(
+            stderr, "tessaline: no display found; running the tour headless into %s\n",
+            QDir::toNativeSeparators(QDir(launch.outDir).absolutePath()).toLocal8Bit().constData());
     if (launch.headless && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (launch.headless)

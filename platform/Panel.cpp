@@ -6,30 +6,27 @@ namespace tl {
 
 namespace {
 constexpr double kDefaultHeightOfH = 0.33;
-constexpr double kAnchorOfWidth = 0.42; // the point that stands on the centre line
 } // namespace
 
 Panel::Panel(Runtime &runtime, const PanelOptions &options, QGraphicsItem *parent)
     : Container(options.width.value_or(runtime.W()),
                 options.height.value_or(kDefaultHeightOfH * runtime.H()), parent)
     , m_options(options) {
-    const double left = runtime.W() / 2 - kAnchorOfWidth * width();
+    const double left = runtime.W() / 2 - options.anchorOfWidth * width();
     setPos(left + width() / 2, closedCentreY());
 }
 
 void Panel::show(double bottom) {
-    move(bottom - height() / 2, m_options.inEasing, "shown");
+    move(bottom - height() / 2, m_options.inEasing);
 }
 
 void Panel::hide() {
-    move(closedCentreY(), m_options.outEasing, "hidden");
+    move(closedCentreY(), m_options.outEasing);
 }
 
-void Panel::move(double centreY, Easing easing, const char *state) {
-    if (m_options.onComplete)
-        m_completeState = QString::fromLatin1(state);
+void Panel::move(double centreY, Easing easing) {
     // A motion still running goes on; the two share the property until the first ends.
-    tween(this, "y", centreY, m_options.speed, easing, m_options.onComplete);
+    tween(this, "y", centreY, m_options.speed, easing);
 }
 
 } // namespace tl

@@ -9,13 +9,17 @@ namespace tl {
 namespace {
 const QColor kRing(50, 50, 50);
 const QColor kFace(255, 255, 255);
-const QColor kDot(142, 33, 48); // the brand's burgundy
 } // namespace
 
 RadioSwitch::RadioSwitch(TouchRouter &router, const QString &id, QGraphicsItem *parent)
     : DisplayObject(Kind::Switch, parent)
     , m_router(router)
     , m_id(id) {}
+
+void RadioSwitch::setDotColor(const QColor &color) {
+    m_dotColor = color;
+    update();
+}
 
 void RadioSwitch::setOn(bool on) {
     if (on == m_on)
@@ -58,7 +62,7 @@ void RadioSwitch::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
     painter->drawEllipse(boundingRect().adjusted(1, 1, -1, -1));
     if (m_on) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(kDot);
+        painter->setBrush(m_dotColor);
         painter->drawEllipse(QPointF(0, 0), kSize * 0.27, kSize * 0.27);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "platform/DisplayObject.h"
 
+#include <QColor>
+
 namespace tl {
 
 class TouchRouter;
@@ -19,6 +21,8 @@ public:
     QString id() const { return m_id; }
     bool isOn() const { return m_on; }
     void setOn(bool on);
+    // The dot that shows it on; the ring's dark grey unless set.
+    void setDotColor(const QColor &color);
     void onPress(std::function<void(RadioSwitch &)> handler) { m_onPress = std::move(handler); }
     double size() const { return kSize; }
 
@@ -36,6 +40,7 @@ private:
     TouchRouter &m_router;
     QString m_id;
     bool m_on = false;
+    QColor m_dotColor{50, 50, 50};
     std::function<void(RadioSwitch &)> m_onPress;
 };
 

@@ -39,8 +39,7 @@ QList<DisplayObject *> TouchRouter::objectsAt(QPointF pos) const {
 }
 
 bool TouchRouter::deliver(DisplayObject *object, const TouchEvent &event) {
-    // The handler may discard its own object; the pointer keeps us from touching it after.
-    QPointer<DisplayObject> guard(object);
+    // A handler may discard its own object: discard() frees it only after this event.
     return object->touch(event);
 }
 

@@ -39,6 +39,7 @@ constexpr std::array<SectionButton, 4> kSections{{
 // The section menu's panel.
 constexpr double kMenuWidthOfW = 0.85;
 constexpr double kMenuHeightOfH = 0.04;
+constexpr double kMenuAnchorOfWidth = 0.42; // the point of the menu on the centre line
 constexpr int kMenuSpeedMs = 250;
 
 // Frame measures.
@@ -184,6 +185,7 @@ void AppScreen::drawFrame(const FrameSpec &look) {
         tl::PanelOptions options;
         options.width = kMenuWidthOfW * W;
         options.height = kMenuHeightOfH * H;
+        options.anchorOfWidth = kMenuAnchorOfWidth;
         options.speed = kMenuSpeedMs;
         options.inEasing = tl::Easing::OutBack;
         options.outEasing = tl::Easing::OutCubic;

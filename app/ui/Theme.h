@@ -17,12 +17,12 @@ inline const QColor kDarkGrey =
     QColor::fromRgbF(float(kDarkGreyLevel), float(kDarkGreyLevel), float(kDarkGreyLevel));
 inline const QColor kGold = QColor::fromRgbF(0.753f, 0.694f, 0.427f);
 inline const QColor kSubMenuLabel = QColor::fromRgbF(0.337f, 0.302f, 0.145f);
+inline const QColor kBurgundy(142, 33, 48); // the brand's own colour
 
 // Screen frame, as fractions of W and H.
 constexpr double kBarHeightOfH = 0.1;
 constexpr double kContentPanelWidthOfW = 0.9;
 constexpr double kContentPanelHeightOfH = 0.83;
-constexpr double kContentPanelTopOfH = 0.16;
 
 // Body text laid out by justifyFull.
 constexpr double kBodyWidthOfW = 0.8;

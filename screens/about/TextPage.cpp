@@ -1,6 +1,7 @@
 #include "screens/about/TextPage.h"
 
 #include "app/App.h"
+#include "app/DisplayConfig.h"
 #include "app/ui/Justify.h"
 #include "app/ui/Theme.h"
 #include "platform/Group.h"
@@ -12,12 +13,9 @@
 
 namespace {
 
-// The aspect-ratio bands of the button scale: below 1.5, below 1.6, below 1.7, from 1.7.
-constexpr std::array<double, 3> kRatioBounds{1.5, 1.6, 1.7};
-
 struct PageRow {
     QStringList (*texts)(bool english);
-    std::array<double, 4> vscroll; // fractions of H, by ratio band
+    std::array<double, DisplayConfig::kRatioBands> vscroll; // fractions of H, by ratio band
 };
 
 const std::array<PageRow, TextPage::kPages> kPageTable{{
@@ -30,13 +28,6 @@ constexpr double kFirstTextTop = 10; // units from the top of the scroll content
 constexpr double kTextGap = 15;      // units below each paragraph
 constexpr double kTrailingEntryBelowTextOfH = 0.07;
 
-size_t ratioBand(double r) {
-    size_t band = 0;
-    while (band < kRatioBounds.size() && r >= kRatioBounds[band])
-        ++band;
-    return band;
-}
-
 const PageRow &pageRow(int k) {
     return kPageTable[size_t(qBound(1, k, TextPage::kPages) - 1)];
 }
@@ -48,7 +39,7 @@ TextPage::TextPage(App &app, int k)
     , m_k(k) {}
 
 double TextPage::vscrollOfH(int k, double r) {
-    return pageRow(k).vscroll[ratioBand(r)];
+    return pageRow(k).vscroll[size_t(DisplayConfig::ratioBand(r))];
 }
 
 void TextPage::build() {

@@ -1,6 +1,7 @@
 #include "screens/simulator/SimulatorScreen.h"
 
 #include "app/App.h"
+#include "app/DisplayConfig.h"
 #include "app/ui/Justify.h"
 #include "app/ui/Theme.h"
 #include "platform/Alerts.h"
@@ -31,9 +32,8 @@ constexpr double kHeadingSize = 20;
 constexpr double kBandOfSwitch = 1.2; // band height, in switch diameters
 
 // The two-line blend label stands higher than the other cloth labels, in units.
-constexpr double kBlendLiftSquare = 8; // r below 1.5
+constexpr double kBlendLiftSquare = 8; // the first ratio band, r below 1.5
 constexpr double kBlendLiftTall = 7;
-constexpr double kBlendLiftRatio = 1.5;
 
 // Calculate button: Portuguese as fractions of the content panel's width, English in v.
 constexpr double kButtonWidthOfPanel = 0.5;
@@ -216,14 +216,16 @@ double SimulatorScreen::drawQuestion(tl::Group *content, int question, double pr
         auto *label = rt.newText(content, u(en ? o.en : o.pt), theme::kSans, o.labelSize, 0,
                                  o.centred ? tl::Text::Align::Center : tl::Text::Align::Left);
         label->setColor(theme::kDarkGrey);
-        const double lift = int(i) == kBlendSwitch
-                                ? (app.r < kBlendLiftRatio ? kBlendLiftSquare : kBlendLiftTall)
-                                : 0;
+        const double lift =
+            int(i) == kBlendSwitch
+                ? (DisplayConfig::ratioBand(app.r) == 0 ? kBlendLiftSquare : kBlendLiftTall)
+                : 0;
         label->setPos(o.columnOfW * W, labelY - lift);
         label->setName(id + QStringLiteral(" label"));
 
         auto *radio = rt.newRadio(group, id);
         radio->setName(id);
+        radio->setDotColor(theme::kBurgundy);
         radio->setPos(o.columnOfW * W, switchY);
         const int amount = o.amount;
         radio->onPress([this, question, amount](tl::RadioSwitch &) { answer(question) = amount; });
