@@ -15,6 +15,7 @@
 #include "platform/Stage.h"
 #include "platform/System.h"
 #include "platform/TouchRouter.h"
+#include "screens/about/ContactsPage.h"
 #include "screens/catalogue/CatalogueModels.h"
 
 #include <QJsonArray>
@@ -68,10 +69,7 @@ bool isPosition(const QString &text, double limit) {
 
 // Every URL the app can make from its settings and the last position.
 bool isKnownUrl(const Settings &s, const AppState &state, const QString &url) {
-    const QStringList fixed{
-        QStringLiteral("http://") + s.web, QStringLiteral("http://") + s.facebook,
-        QStringLiteral("http://") + s.instagram, QStringLiteral("mailto:") + s.email, s.phoneUrl()};
-    if (fixed.contains(url))
+    if (ContactsPage::rowUrls(s).contains(url))
         return true;
     for (const QString &link : s.newsLinks) {
         if (url == link)
@@ -81,11 +79,7 @@ bool isKnownUrl(const Settings &s, const AppState &state, const QString &url) {
     // position now: no location event comes in the same event as a touch.
     if (!state.lat || !state.long_)
         return false;
-    const QString directions =
-        QStringLiteral("http://%1/maps?saddr=%2,%3&daddr=%4,%5")
-            .arg(s.mapHost, *state.lat, *state.long_, QString::asprintf("%.6f", s.atelierLatitude),
-                 QString::asprintf("%.6f", s.atelierLongitude));
-    return url == directions;
+    return url == ContactsPage::directionsUrl(s, *state.lat, *state.long_);
 }
 
 void mix(quint64 &hash, quint64 value) {
@@ -104,6 +98,16 @@ void visit(QGraphicsItem *item, const std::function<void(tl::DisplayObject *)> &
         f(object);
         visit(child, f);
     }
+}
+
+// Where the screen now shows a control of this name (its centre on screen), if it does.
+std::optional<QPointF> placeOf(QGraphicsItem *root, const QString &name) {
+    std::optional<QPointF> at;
+    visit(root, [&](tl::DisplayObject *object) {
+        if (!at && object->name() == name)
+            at = object->sceneBoundingRect().center();
+    });
+    return at;
 }
 
 } // namespace
@@ -490,9 +494,10 @@ void Soak::markers() {
 }
 
 void Soak::toggleDuringFade() {
-    const double barCentre = 0.05 * m_app.H();
-    const QPointF english(0.92 * m_app.W(), barCentre);
-    const QPointF portuguese(0.92 * m_app.W() - 1.2 * 0.05 * m_app.H(), barCentre);
+    // Where the frame put them: every screen has both.
+    QGraphicsItem *root = m_app.rt().stage().root();
+    const QPointF english = placeOf(root, QStringLiteral("linguaen")).value_or(QPointF());
+    const QPointF portuguese = placeOf(root, QStringLiteral("linguapt")).value_or(QPointF());
     m_driver.tap(chance(2) ? english : portuguese);
     m_driver.wait(pick(3) * 8);
     if (chance(3)) {
@@ -506,13 +511,14 @@ void Soak::toggleDuringFade() {
 }
 
 void Soak::homeOrBackDuringMotion() {
-    const double home = 163 * m_app.state.v.value_or(0.29) / 2;
-    // The back buttons of the gallery and the article pages stand in the top-right corner.
-    const QPointF back(m_app.W() - 0.06 * m_app.W(), 0.06 * m_app.W());
-    m_driver.tap(chance(2) ? QPointF(home, home) : back);
+    // Where the screen shows them; a screen with no back button of its own has the home one.
+    QGraphicsItem *root = m_app.rt().stage().root();
+    const QPointF home = placeOf(root, QStringLiteral("home")).value_or(QPointF());
+    const QPointF back = placeOf(root, QStringLiteral("back")).value_or(home);
+    m_driver.tap(chance(2) ? home : back);
     m_driver.wait(pick(20) * 10);
     if (chance(2)) {
-        m_driver.tap(QPointF(home, home));
+        m_driver.tap(home);
     } else if (const std::optional<Target> control = pickTarget(true)) {
         m_driver.tap(control->at);
     }

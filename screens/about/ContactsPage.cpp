@@ -59,14 +59,10 @@ void ContactsPage::build() {
                             s.phoneShownInternational(),
                             QStringLiteral("Tessaline Atelier\n%1\n%2 %3")
                                 .arg(s.addressStreet, s.addressPostcode, s.addressTown)};
-    const QList<std::function<void()>> funicon{
-        [this, url = QStringLiteral("http://") + s.web] { openUrl(url); },
-        [this, url = QStringLiteral("http://") + s.facebook] { openUrl(url); },
-        [this, url = QStringLiteral("http://") + s.instagram] { openUrl(url); },
-        [this, url = QStringLiteral("mailto:") + s.email] { openUrl(url); },
-        [this, url = s.phoneUrl()] { openUrl(url); },
-        [this] { visit(); },
-    };
+    QList<std::function<void()>> funicon;
+    for (const QString &url : rowUrls(s))
+        funicon.append([this, url] { openUrl(url); });
+    funicon.append([this] { visit(); });
 
     const double v = this->v();
     const double boxLeft = (W - kHeadingBoxOfW * W) / 2;
@@ -105,8 +101,13 @@ void ContactsPage::openUrl(const QString &url) {
     rt.system().openUrl(url);
 }
 
-QString ContactsPage::directionsUrl(const QString &lat, const QString &lon) const {
-    const Settings &s = app.settings;
+QStringList ContactsPage::rowUrls(const Settings &s) {
+    return {QStringLiteral("http://") + s.web, QStringLiteral("http://") + s.facebook,
+            QStringLiteral("http://") + s.instagram, QStringLiteral("mailto:") + s.email,
+            s.phoneUrl()};
+}
+
+QString ContactsPage::directionsUrl(const Settings &s, const QString &lat, const QString &lon) {
     return QStringLiteral("http://%1/maps?saddr=%2,%3&daddr=%4,%5")
         .arg(s.mapHost, lat, lon, QString::asprintf("%.6f", s.atelierLatitude),
              QString::asprintf("%.6f", s.atelierLongitude));
@@ -115,7 +116,7 @@ QString ContactsPage::directionsUrl(const QString &lat, const QString &lon) cons
 void ContactsPage::visit() {
     const AppState &state = app.state;
     if (state.lat && state.long_) {
-        openUrl(directionsUrl(*state.lat, *state.long_));
+        openUrl(directionsUrl(app.settings, *state.lat, *state.long_));
         return;
     }
     const bool en = english();

@@ -2,6 +2,10 @@
 
 #include "screens/about/AboutScreen.h"
 
+#include <QStringList>
+
+struct Settings;
+
 // contactos: the whole About sub-menu, opened at Contacts, and six contact rows in one
 // scroll view over the content panel. Releasing a row hands its URL to the system: the web
 // site, the two social pages, an e-mail, a call to the atelier, and map directions from the
@@ -13,13 +17,16 @@ public:
 
     explicit ContactsPage(App &app);
 
+    // The URLs of the first five rows, in row order: web site, two social pages, e-mail, call.
+    static QStringList rowUrls(const Settings &settings);
+    // The sixth row's map directions from a position (texts with six decimals) to the atelier.
+    static QString directionsUrl(const Settings &settings, const QString &lat, const QString &lon);
+
 protected:
     void build() override;
 
 private:
     void openUrl(const QString &url);
-    // The map directions from a position (texts with six decimals) to the atelier.
-    QString directionsUrl(const QString &lat, const QString &lon) const;
     // Decided at each release, so a position that arrived while the page is shown counts.
     void visit();
 };
