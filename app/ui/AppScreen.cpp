@@ -138,7 +138,7 @@ void AppScreen::go(const QString &scene) {
     rt.scenes().gotoScene(scene);
 }
 
-void AppScreen::drawFrame(const FrameSpec &look) {
+void AppScreen::drawFrame(const FrameLook &look) {
     AppState &s = app.state;
     m_isHome = look.newPanel;
     tl::Group *g = root();
@@ -297,7 +297,7 @@ tl::Image *AppScreen::drawContentPanel() {
     return panel;
 }
 
-void AppScreen::drawSectionPage(const FrameSpec &look) {
+void AppScreen::drawSectionPage(const FrameLook &look) {
     setV();
     drawFrame(look);
     drawContentPanel();

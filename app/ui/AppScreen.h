@@ -20,7 +20,7 @@ enum class Section { None = 0, About = 1, Catalogue = 2, Simulator = 3, News = 4
 
 // How a screen's frame looks: which section it highlights, standard or compact, and where
 // its home button stands.
-struct FrameSpec {
+struct FrameLook {
     Section highlight = Section::None;
     bool compact = false;
     bool homeInset = false; // the photo gallery's home button, away from the corner
@@ -72,11 +72,11 @@ protected:
     // Sets v from the pixel aspect ratio.
     void setV();
     double v() const;
-    void drawFrame(const FrameSpec &look);
+    void drawFrame(const FrameLook &look);
     // The body panel under the frame; returns it.
     tl::Image *drawContentPanel();
     // A section page's skeleton: v, the frame as `look`, the content panel.
-    void drawSectionPage(const FrameSpec &look);
+    void drawSectionPage(const FrameLook &look);
     // A scroll view across the screen from `top`, `height` units tall, known by `id`, that
     // leaves the pages' shared padding below its last item; over the content panel when no
     // place is given.

@@ -43,7 +43,7 @@ QString AboutScreen::entryScene(int entry) {
 }
 
 void AboutScreen::drawAboutFrame() {
-    drawSectionPage(FrameSpec{Section::About});
+    drawSectionPage(FrameLook{Section::About});
 }
 
 QStringList AboutScreen::titulos() const {

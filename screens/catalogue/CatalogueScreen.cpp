@@ -88,7 +88,7 @@ void CatalogueScreen::onLanguageToggle() {
 }
 
 void CatalogueScreen::build() {
-    drawSectionPage(FrameSpec{Section::Catalogue});
+    drawSectionPage(FrameLook{Section::Catalogue});
     tl::ScrollView *scroll = newPageScroll(QStringLiteral("column"));
     tl::Group *column = scroll->content();
     const int lang = english() ? 1 : 0;

@@ -25,7 +25,7 @@ ModelPage::ModelPage(App &app, const CatalogueModel &model)
     , m_model(model) {}
 
 void ModelPage::build() {
-    drawSectionPage(FrameSpec{Section::Catalogue});
+    drawSectionPage(FrameLook{Section::Catalogue});
 
     const double headerW = kModelRowWidthOfW * W;
     const double headerH = kModelRowHeightOfWidth * headerW;

@@ -16,7 +16,7 @@ PhotoGallery::PhotoGallery(App &app)
 
 void PhotoGallery::build() {
     // No setV: the gallery keeps the scale factor that the screens before it set.
-    FrameSpec frame;
+    FrameLook frame;
     frame.highlight = Section::Catalogue;
     frame.compact = true;
     frame.homeInset = true;

@@ -61,7 +61,7 @@ void HomeScreen::build() {
 
     gotoSlide(1);
 
-    FrameSpec frame;
+    FrameLook frame;
     frame.background = false;
     frame.newPanel = true;
     drawFrame(frame);

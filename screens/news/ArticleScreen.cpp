@@ -39,7 +39,7 @@ void ArticleScreen::build() {
     app.state.zo = 0;
     m_touches.clear();
 
-    FrameSpec frame;
+    FrameLook frame;
     frame.highlight = Section::News;
     frame.compact = true;
     drawFrame(frame);

@@ -120,7 +120,7 @@ NewsListScreen::NewsListScreen(App &app)
 
 void NewsListScreen::build() {
     app.state.zo = 0;
-    drawSectionPage(FrameSpec{Section::News});
+    drawSectionPage(FrameLook{Section::News});
     tl::Group *list = newPageScroll(QStringLiteral("onBottom"))->content();
 
     const bool en = english();

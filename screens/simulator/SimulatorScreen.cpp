@@ -150,7 +150,7 @@ SimulatorScreen::SimulatorScreen(App &app)
 
 void SimulatorScreen::build() {
     app.state.zo = 0;
-    drawSectionPage(FrameSpec{Section::Simulator});
+    drawSectionPage(FrameLook{Section::Simulator});
     m_scroll = newPageScroll(QStringLiteral("onBottom"));
     tl::Group *content = m_scroll->content();
 

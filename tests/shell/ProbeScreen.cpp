@@ -3,18 +3,18 @@
 #include "app/App.h"
 #include "platform/SceneManager.h"
 
-ProbeScreen::ProbeScreen(App &app_, const QString &name, const FrameSpec &look)
+ProbeScreen::ProbeScreen(App &app_, const QString &name, const FrameLook &look)
     : AppScreen(app_, name)
     , m_look(look) {}
 
 void ProbeScreen::registerWith(App &app) {
     app.rt().scenes().add(QStringLiteral("probe"), [&app] {
         return new ProbeScreen(app, QStringLiteral("probe"),
-                               FrameSpec{Section::Catalogue, false, false, true, false});
+                               FrameLook{Section::Catalogue, false, false, true, false});
     });
     app.rt().scenes().add(QStringLiteral("probe-compact"), [&app] {
         return new ProbeScreen(app, QStringLiteral("probe-compact"),
-                               FrameSpec{Section::News, true, false, true, false});
+                               FrameLook{Section::News, true, false, true, false});
     });
 }
 

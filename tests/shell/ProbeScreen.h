@@ -6,7 +6,7 @@
 class ProbeScreen : public AppScreen {
     Q_OBJECT
 public:
-    ProbeScreen(App &app, const QString &name, const FrameSpec &look);
+    ProbeScreen(App &app, const QString &name, const FrameLook &look);
 
     int builds = 0;
 
@@ -17,5 +17,5 @@ protected:
     void build() override;
 
 private:
-    FrameSpec m_look;
+    FrameLook m_look;
 };
