@@ -126,7 +126,9 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
             bool okLon = false;
             const double lat = parts.value(0).toDouble(&okLat);
             const double lon = parts.value(1).toDouble(&okLon);
-            if (parts.size() != 2 || !okLat || !okLon || std::abs(lat) > 90 || std::abs(lon) > 180)
+            // "nan" and "inf" read as numbers, and no comparison refuses NaN.
+            if (parts.size() != 2 || !okLat || !okLon || !std::isfinite(lat) ||
+                !std::isfinite(lon) || std::abs(lat) > 90 || std::abs(lon) > 180)
                 fail(QStringLiteral(
                     "--location takes LAT,LON in decimal degrees, such as 41.80,-6.75"));
             o.location = std::make_pair(lat, lon);

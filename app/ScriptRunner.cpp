@@ -46,6 +46,7 @@ constexpr double kMaxCoordinate = 1e6;
 constexpr double kMaxWaitMs = 24.0 * 3600 * 1000;
 constexpr int kMaxDragSteps = 10000;
 constexpr int kMaxWheelNotches = 100;
+constexpr double kMostAlertButtons = 100;
 const QRegularExpression kShotName(QStringLiteral(R"(^[A-Za-z0-9_.-]{1,100}$)"));
 
 QJsonValue optionalInt(const std::optional<int> &value) {
@@ -234,8 +235,11 @@ QString ScriptRunner::execute(const ScriptCommand &c) {
         const double button = c.numbers.at(0);
         if (m_driver.alert().isEmpty())
             return QStringLiteral("no alert is showing");
-        if (!isWhole(button) || !m_driver.alertPress(int(button) - 1))
-            return QStringLiteral("the alert has no button %1").arg(button);
+        // Only a whole number within an int's range becomes one (anything past it is no
+        // button of any alert).
+        if (!isWhole(button) || button < 1 || button > kMostAlertButtons ||
+            !m_driver.alertPress(int(button) - 1))
+            return QStringLiteral("the alert has no button %1").arg(QString::number(button, 'g', 16));
         return {};
     }
     if (n == QLatin1String("location")) {

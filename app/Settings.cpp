@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "platform/SafeFile.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,11 +11,35 @@
 
 namespace {
 
+// A settings file is a few hundred bytes; past this it is something else.
+constexpr qint64 kMostSettingsBytes = 1 << 20;
+
 // The news list positions whose entries open a link rather than a page.
 constexpr int kLinkPositions[] = {4, 5, 6, 7, 8, 10, 11, 12, 13};
 
 QString describe(const QString &path, const QString &key, const QString &expected) {
     return QStringLiteral("Settings file %1: \"%2\" must be %3").arg(path, key, expected);
+}
+
+// Characters no setting holds: controls (a newline, an escape) and those that change the
+// direction text runs in, which could make an address or a link read other than it is.
+bool isForbidden(QChar c) {
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || u == 0x061C || u == 0x200E || u == 0x200F ||
+           (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+void checkCharacters(const QString &path, const QString &key, const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isForbidden(text.at(i)))
+            throw SettingsError(
+                path, key,
+                QStringLiteral("free of control and direction characters: U+%1 at character %2")
+                    .arg(QString::number(text.at(i).unicode(), 16)
+                             .toUpper()
+                             .rightJustified(4, QLatin1Char('0')))
+                    .arg(i + 1));
+    }
 }
 
 class Reader {
@@ -25,9 +51,15 @@ public:
     QString text(const QString &key, const QRegularExpression &form,
                  const QString &expected) const {
         const QJsonValue value = m_object.value(key);
-        if (!value.isString() || !form.match(value.toString()).hasMatch())
+        if (!value.isString())
             throw SettingsError(m_path, key, expected);
-        return value.toString();
+        const QString text = value.toString();
+        checkCharacters(m_path, key, text);
+        // Whole: "$" also matches before a final newline.
+        const QRegularExpressionMatch m = form.match(text);
+        if (!m.hasMatch() || m.capturedLength(0) != text.size())
+            throw SettingsError(m_path, key, expected);
+        return text;
     }
 
     double number(const QString &key, double low, double high, const QString &expected) const {
@@ -87,11 +119,14 @@ QString Settings::phoneUrl() const {
 }
 
 Settings Settings::load(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray json;
+    const QString fault = tl::readFileSafely(path, kMostSettingsBytes, &json);
+    if (!fault.isEmpty())
         throw SettingsError(path, QStringLiteral("(file)"),
-                            QStringLiteral("a readable file: ") + file.errorString());
-    return parse(file.readAll(), path);
+                            QStringLiteral("a readable file of at most %1 MiB: %2")
+                                .arg(kMostSettingsBytes >> 20)
+                                .arg(fault));
+    return parse(json, path);
 }
 
 Settings Settings::parse(const QByteArray &json, const QString &path) {
@@ -147,6 +182,7 @@ Settings Settings::parse(const QByteArray &json, const QString &path) {
     for (int position : kLinkPositions) {
         const QString key = QString::number(position);
         const QString link = links.value(key).toString();
+        checkCharacters(path, QStringLiteral("newsLinks.") + key, link);
         if (!isWebLink(link))
             throw SettingsError(path, QStringLiteral("newsLinks.") + key,
                                 QStringLiteral("an http or https address"));

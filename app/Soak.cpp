@@ -18,6 +18,7 @@
 #include "screens/about/ContactsPage.h"
 #include "screens/catalogue/CatalogueModels.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -25,12 +26,17 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#if defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
+#include <unistd.h>
+#endif
 
 namespace {
 
 // Longer than the longest fade (the article reset's two of 500 ms) and the menu's motion.
 constexpr qint64 kSettleMs = 1200;
 constexpr int kRecentEvents = 16;
+// A long run's resident memory is read this often, in events.
+constexpr qint64 kMemorySampleEvents = 100;
 // Tries at a control that a finger can reach before the event goes elsewhere.
 constexpr int kPickTries = 4;
 constexpr int kMaxFingers = 6;
@@ -80,6 +86,10 @@ bool isKnownUrl(const Settings &s, const AppState &state, const QString &url) {
     if (!state.lat || !state.long_)
         return false;
     return url == ContactsPage::directionsUrl(s, *state.lat, *state.long_);
+}
+
+QString mebibytes(qint64 bytes) {
+    return QString::number(double(bytes) / double(1 << 20), 'f', 1);
 }
 
 void mix(quint64 &hash, quint64 value) {
@@ -142,8 +152,28 @@ void Soak::touched() {
     m_sinceTouchMs = 0;
 }
 
+qint64 Soak::residentBytes() {
+#if defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
+    // The second field: pages resident.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readLine().split(' ');
+    bool ok = false;
+    const qint64 pages = fields.value(1).toLongLong(&ok);
+    return ok ? pages * qint64(sysconf(_SC_PAGESIZE)) : -1;
+#else
+    return -1;
+#endif
+}
+
 std::optional<Soak::Failure> Soak::run(qint64 events) {
     std::optional<Failure> failure;
+    const bool watched = events >= m_watch.fromEvents;
+    // The highest resident memory in the quarter before the half and in the last quarter:
+    // decoded pictures come and go by megabytes, their peaks recur; what a leak adds stays.
+    m_residentAtHalf = m_residentAtEnd = -1;
+    const qint64 every = std::max<qint64>(1, std::min<qint64>(kMemorySampleEvents, events / 40));
     for (qint64 i = 1; i <= events && !failure; ++i) {
         m_event = i;
         ++m_eventsPerScene[m_app.rt().scenes().current()];
@@ -153,6 +183,20 @@ std::optional<Soak::Failure> Soak::run(qint64 events) {
         mix(m_fingerprint, quint64(tl::DisplayObject::liveCount()));
         if (!broken.isEmpty())
             failure = Failure{i, broken};
+        if (watched && (i % every == 0 || i == events)) {
+            if (i > events / 4 && i <= events / 2)
+                m_residentAtHalf = std::max(m_residentAtHalf, residentBytes());
+            else if (i > events - events / 4)
+                m_residentAtEnd = std::max(m_residentAtEnd, residentBytes());
+        }
+    }
+    if (watched && !failure && m_residentAtHalf >= 0 && m_residentAtEnd >= 0) {
+        const qint64 growth = m_residentAtEnd - m_residentAtHalf;
+        if (growth > m_watch.flatBytes)
+            failure = Failure{events, QStringLiteral("resident memory grew by %1 MiB over the last "
+                                                     "half of the run, more than %2 MiB")
+                                          .arg(mebibytes(growth))
+                                          .arg(mebibytes(m_watch.flatBytes))};
     }
     if (m_report) {
         writeCoverage(*m_report);
@@ -183,6 +227,11 @@ void Soak::writeCoverage(QTextStream &out) const {
     }
     if (!missing.isEmpty())
         out << "  not visited: " << missing.join(QStringLiteral(", ")) << '\n';
+    if (m_residentAtHalf >= 0 && m_residentAtEnd >= 0)
+        out << "Soak memory: at most " << mebibytes(m_residentAtHalf)
+            << " MiB resident in the quarter before the half, " << mebibytes(m_residentAtEnd)
+            << " MiB in the last quarter (allowed: " << mebibytes(m_watch.flatBytes)
+            << " MiB more)\n";
     out << "Soak fingerprint: " << QString::number(m_fingerprint, 16) << Qt::endl;
 }
 

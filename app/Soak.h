@@ -31,8 +31,21 @@ public:
     // `report` receives the coverage at the end of a run; standard output when null.
     Soak(App &app, tl::Driver &driver, quint64 seed, QTextStream *report = nullptr);
 
-    // Runs `events` events; the first broken invariant ends the run. Then writes the
-    // coverage: every scene visited, with the events sent while it was showing.
+    // A long run's memory stays flat over its last half: the highest resident memory of its
+    // last quarter may exceed the highest of the quarter before its half by at most
+    // `flatBytes`. Runs shorter than `fromEvents` are still warming their caches and are not
+    // held to it.
+    struct MemoryWatch {
+        qint64 fromEvents = 20'000;
+        qint64 flatBytes = qint64(4) << 20;
+    };
+    void setMemoryWatch(MemoryWatch watch) { m_watch = watch; }
+    // The process's resident memory in bytes, or -1 where the system does not say.
+    static qint64 residentBytes();
+
+    // Runs `events` events; the first broken invariant ends the run, and a long run whose
+    // memory grew over its last half fails at its end. Then writes the coverage: every scene
+    // visited, with the events sent while it was showing, and the memory of a long run.
     std::optional<Failure> run(qint64 events);
     // What the last events were, for a failure report.
     QStringList recent() const { return m_recent; }
@@ -112,4 +125,7 @@ private:
     QMap<QString, qint64> m_eventsPerScene;
     QHash<QString, qint64> m_settledObjects; // live display objects, per screen as first settled
     quint64 m_fingerprint = 0;
+    MemoryWatch m_watch;
+    qint64 m_residentAtHalf = -1;
+    qint64 m_residentAtEnd = -1;
 };

@@ -7,6 +7,7 @@
 #include "platform/Driver.h"
 #include "platform/FirstFrameExit.h"
 #include "platform/Location.h"
+#include "platform/SafeFile.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 
@@ -19,6 +20,7 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -29,21 +31,28 @@ bool haveDisplay() {
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
+// A QA script is a few thousand lines at most; past this it is something else.
+constexpr qint64 kMostScriptBytes = qint64(16) << 20;
+
 QStringList readScript(const QString &file, QString *error) {
-    QFile in;
-    if (file == QLatin1String("-")) {
-        if (!in.open(stdin, QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read standard input");
-            return {};
-        }
-    } else {
-        in.setFileName(file);
-        if (!in.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read script %1: %2").arg(file, in.errorString());
-            return {};
-        }
+    QByteArray bytes;
+    const bool standardInput = file == QLatin1String("-");
+    const QString fault = standardInput
+                              ? tl::readStreamSafely(fileno(stdin), kMostScriptBytes, &bytes)
+                              : tl::readFileSafely(file, kMostScriptBytes, &bytes);
+    if (!fault.isEmpty()) {
+        *error =
+            standardInput
+                ? QStringLiteral("cannot read the script on standard input (at most %1 MiB): %2")
+                      .arg(kMostScriptBytes >> 20)
+                      .arg(fault)
+                : QStringLiteral("cannot read script %1 (a regular file of at most %2 MiB): %3")
+                      .arg(file)
+                      .arg(kMostScriptBytes >> 20)
+                      .arg(fault);
+        return {};
     }
-    return QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+    return QString::fromUtf8(bytes).split(QLatin1Char('\n'));
 }
 
 // A phone-shaped window that fits the desktop.
@@ -203,13 +212,13 @@ int main(int argc, char **argv) {
         app.rt().setLocationSource(
             new tl::FixedLocationSource(launch.location->first, launch.location->second));
     else if (!launch.nmeaFile.isEmpty()) {
-        auto *source = new tl::SystemLocationSource(launch.nmeaFile);
+        auto source = std::make_unique<tl::SystemLocationSource>(launch.nmeaFile);
         if (!source->valid()) {
             std::fprintf(stderr, "tessaline: cannot replay %s\n",
                          launch.nmeaFile.toLocal8Bit().constData());
             return 2;
         }
-        app.rt().setLocationSource(source);
+        app.rt().setLocationSource(source.release());
     }
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
     app.rt().setLocationSource(new tl::SystemLocationSource());

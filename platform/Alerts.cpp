@@ -1,6 +1,7 @@
 #include "platform/Alerts.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -15,6 +16,11 @@ void Alerts::show(const QString &title, const QString &message, const QStringLis
     auto *box = new QMessageBox(QMessageBox::NoIcon, title, title, QMessageBox::NoButton, m_parent);
     box->setInformativeText(message);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Offscreen nothing is on a screen and nothing runs an event loop: a window of its own
+    // would queue window-system events (shown, activated, hidden) that no one delivers, about
+    // a kilobyte an alert. The alert stays a visible widget, drawn when a shot is taken.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        box->setAttribute(Qt::WA_DontShowOnScreen);
     Open open{box, Shown{title, message, buttons}, {}};
     QList<QAbstractButton *> added;
     for (const QString &label : buttons) {

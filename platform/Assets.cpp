@@ -1,6 +1,7 @@
 #include "platform/Assets.h"
 
 #include "platform/Console.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,38 @@ constexpr double kScaleFor4x = 3.0;
 // Decoded art kept beyond what the screen shows: a screen's worth at 2 device pixels per
 // unit, and the frame's art that every screen shares.
 constexpr qint64 kKeepLimitBytes = qint64(32) << 20;
+
+// A font file larger than this is not one of the app's.
+constexpr qint64 kMostFontBytes = qint64(32) << 20;
+
+quint32 bigEndian32(const QByteArray &bytes, qsizetype at) {
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData()) + at;
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+}
+
+// Whether every table that a TrueType or OpenType file lists lies inside the file. A file cut
+// off after its first tables registers as a font whose glyphs are missing: its texts would
+// vanish instead of falling back.
+bool sfntTablesWhole(const QByteArray &bytes) {
+    constexpr qsizetype kHeader = 12;
+    constexpr qsizetype kRecord = 16; // tag, checksum, offset, length
+    if (bytes.startsWith("ttcf"))
+        return true; // a collection: its fonts' own tables are read by the font system
+    if (bytes.size() < kHeader)
+        return false;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype tables = qsizetype(p[4]) << 8 | p[5];
+    if (tables == 0 || kHeader + tables * kRecord > bytes.size())
+        return false;
+    for (qsizetype i = 0; i < tables; ++i) {
+        const qsizetype record = kHeader + i * kRecord;
+        const quint64 end =
+            quint64(bigEndian32(bytes, record + 8)) + bigEndian32(bytes, record + 12);
+        if (end > quint64(bytes.size()))
+            return false;
+    }
+    return true;
+}
 
 qint64 bytesOf(const QPixmap &pixmap) {
     return qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8;
@@ -174,10 +207,18 @@ void Assets::registerFonts() {
     const QStringList files =
         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
     for (const QString &file : files) {
-        const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+        QByteArray bytes;
+        QString fault = readFileSafely(dir.filePath(file), kMostFontBytes, &bytes);
+        if (fault.isEmpty() && !sfntTablesWhole(bytes))
+            fault = QStringLiteral("its tables run past the end of the file");
+        // Registered from the bytes checked, not read again.
+        const int id = fault.isEmpty() ? QFontDatabase::addApplicationFontFromData(bytes) : -1;
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (id < 0 || families.isEmpty()) {
-            console(QStringLiteral("Font not loaded: fonts/%1").arg(file));
+            // Its texts fall back to the default font.
+            console(fault.isEmpty()
+                        ? QStringLiteral("Font not loaded: fonts/%1").arg(file)
+                        : QStringLiteral("Font not loaded: fonts/%1 (%2)").arg(file, fault));
             continue;
         }
         m_families.insert(QFileInfo(file).completeBaseName(),

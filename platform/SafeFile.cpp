@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tl {
@@ -29,8 +31,8 @@ QString writeFileSafely(const QString &path, const std::function<bool(QIODevice 
     int fd = -1;
     int openError = 0;
     for (int i = 0; i < kNameTries && fd < 0; ++i) {
-        tempPath = stem + QLatin1Char('.') +
-                   QString::number(QRandomGenerator::system()->generate(), 36);
+        tempPath =
+            stem + QLatin1Char('.') + QString::number(QRandomGenerator::system()->generate(), 36);
         // O_EXCL: a name that exists, a symbolic link above all, is never opened. 0666 leaves
         // the permissions to the user's umask, as for any file the app makes.
         fd = ::open(QFile::encodeName(tempPath).constData(),
@@ -50,8 +52,8 @@ QString writeFileSafely(const QString &path, const std::function<bool(QIODevice 
         return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
     }
     const bool written = write(file) && file.flush() && file.error() == QFileDevice::NoError;
-    const QString writeError = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : QStringLiteral("not written");
+    const QString writeError =
+        file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("not written");
     file.close();
     const bool closed = file.error() == QFileDevice::NoError;
     if (!written || !closed) {
@@ -67,6 +69,75 @@ QString writeFileSafely(const QString &path, const std::function<bool(QIODevice 
         return QStringLiteral("cannot write %1: %2").arg(path, systemError(renameError));
     }
     return {};
+}
+
+namespace {
+QString sizeText(qint64 bytes) {
+    if (bytes % (1 << 20) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes >> 20);
+    return bytes % 1024 == 0 ? QStringLiteral("%1 KiB").arg(bytes / 1024)
+                             : QStringLiteral("%1 bytes").arg(bytes);
+}
+} // namespace
+
+QString readStreamSafely(int fd, qint64 maxBytes, QByteArray *bytes) {
+    bytes->clear();
+    // One byte past the limit tells a file at the limit from a longer one.
+    constexpr qint64 kChunk = 64 * 1024;
+    while (bytes->size() <= maxBytes) {
+        const qint64 want = std::min(kChunk, maxBytes + 1 - bytes->size());
+        const qsizetype at = bytes->size();
+        bytes->resize(at + want);
+        const ssize_t got = ::read(fd, bytes->data() + at, std::size_t(want));
+        if (got < 0 && errno == EINTR) {
+            bytes->resize(at);
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            bytes->clear();
+            return systemError(error);
+        }
+        bytes->resize(at + got);
+        if (got == 0)
+            return {};
+    }
+    bytes->clear();
+    return QStringLiteral("it is larger than %1").arg(sizeText(maxBytes));
+}
+
+QString readFileSafely(const QString &path, qint64 maxBytes, QByteArray *bytes) {
+    bytes->clear();
+    if (!QFileInfo(path).isNativePath()) {
+        // Inside the app's package (Android's assets, Qt's resources): files, and the app's own.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return file.errorString();
+        *bytes = file.read(maxBytes + 1);
+        if (bytes->size() > maxBytes) {
+            bytes->clear();
+            return QStringLiteral("it is larger than %1").arg(sizeText(maxBytes));
+        }
+        return {};
+    }
+    // Not blocking: opening a named pipe would otherwise wait for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return systemError(errno);
+    struct stat info {};
+    QString fault;
+    if (::fstat(fd, &info) != 0)
+        fault = systemError(errno);
+    else if (S_ISDIR(info.st_mode))
+        fault = QStringLiteral("it is a folder");
+    else if (!S_ISREG(info.st_mode))
+        fault = QStringLiteral("it is not a regular file");
+    else if (info.st_size > maxBytes)
+        fault = QStringLiteral("it is larger than %1").arg(sizeText(maxBytes));
+    else
+        fault = readStreamSafely(fd, maxBytes, bytes);
+    ::close(fd);
+    return fault;
 }
 
 } // namespace tl

@@ -11,16 +11,16 @@
 #include "platform/Stage.h"
 #include "tests/support/TestApp.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QThreadPool>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThreadPool>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -276,9 +276,9 @@ TEST(PictureTooLarge, IsAPlaceholderNamedOnce) {
     ASSERT_FALSE(objects.isEmpty());
     for (tl::DisplayObject *object : objects)
         EXPECT_TRUE(drawsPlaceholder(object));
-    EXPECT_EQ(BrokenAssets::linesNaming(
-                  QStringLiteral("Image not loaded: imagens/bg2.jpg (1200 x 1000 pixels take 5 MiB, "
-                                 "more than the 4 MiB a picture may take)")),
+    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral(
+                  "Image not loaded: imagens/bg2.jpg (1200 x 1000 pixels take 5 MiB, "
+                  "more than the 4 MiB a picture may take)")),
               1)
         << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(a.soak(), QString());
@@ -341,13 +341,36 @@ TEST_P(PictureSize, DecidesTheSameOnAnyNumberOfCores) {
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureSize, ::testing::ValuesIn(kSized),
                          [](const auto &row) { return std::string(row.param.name); });
 
-// A font file that cannot be read is named once; the texts that use it still stand, in
-// another font, and the app goes on.
-TEST(BrokenFont, IsNamedAndTheTextsStillShow) {
+struct BrokenFontRow {
+    const char *name;
+    const char *file;
+    Fault fault;
+};
+
+void PrintTo(const BrokenFontRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+const BrokenFontRow kBrokenFonts[] = {
+    {"empty", "goodfoot.otf", Fault::Empty},
+    // Cut off after its first tables: the font system would take it, and its texts vanish.
+    {"cutOff", "goodfoot.otf", Fault::Truncated},
+    {"cutOffTrueType", "Pacifico.ttf", Fault::Truncated},
+    {"notAFont", "goodfoot.otf", Fault::NotAnImage},
+};
+
+class BrokenFont : public ::testing::TestWithParam<BrokenFontRow> {};
+
+// A font file that cannot be read, or is cut off, is named once; the texts that use it
+// still stand, in another font, and the app goes on.
+TEST_P(BrokenFont, IsNamedAndTheTextsStillShow) {
+    const BrokenFontRow &row = GetParam();
+    const QString file = QStringLiteral("fonts/") + QLatin1String(row.file);
     BrokenAssets a;
-    a.breakFile(QStringLiteral("fonts/goodfoot.otf"), Fault::Empty);
+    a.breakFile(file, row.fault);
     a.start();
-    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Font not loaded: fonts/goodfoot.otf")), 1);
+    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Font not loaded: ") + file), 1)
+        << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
     a.go(QStringLiteral("historia"));
     int labels = 0;
     for (const tl::DisplayObject *text : a.drawing({})) {
@@ -360,5 +383,8 @@ TEST(BrokenFont, IsNamedAndTheTextsStillShow) {
     EXPECT_EQ(labels, 4);
     EXPECT_EQ(a.soak(), QString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, BrokenFont, ::testing::ValuesIn(kBrokenFonts),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

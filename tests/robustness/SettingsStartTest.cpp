@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,7 +46,14 @@ QByteArray withLink(const QString &position, const QJsonValue &value) {
     return QJsonDocument(o).toJson();
 }
 
-enum class Kind { Missing, Folder, File };
+enum class Kind { Missing, Folder, File, Endless, Pipe };
+
+// Past what a settings file may hold (1 MiB): valid JSON, only too long.
+QByteArray tooLong() {
+    QByteArray json = QJsonDocument(shipped()).toJson();
+    json.insert(1, QByteArray(1 << 20, ' '));
+    return json;
+}
 
 struct BadSettings {
     const char *name;
@@ -83,6 +91,36 @@ const BadSettings kRows[] = {
      [] { return withLink(QStringLiteral("10"), QJsonValue::Undefined); }, "newsLinks.10"},
     {"linkToALocalFile", Kind::File,
      [] { return withLink(QStringLiteral("4"), QStringLiteral("file:///bin/sh")); }, "newsLinks.4"},
+    // Files that are not files: read without end, or waiting for a writer that never comes.
+    {"endlessDevice", Kind::Endless, nullptr, nullptr},
+    {"namedPipe", Kind::Pipe, nullptr, nullptr},
+    {"pastTheSizeLimit", Kind::File, tooLong, nullptr},
+    // Characters that no setting holds, in any key: "$" matched before a final newline.
+    {"hostEndingInANewline", Kind::File,
+     [] { return with(QStringLiteral("web"), QStringLiteral("www.tessaline.pt\n")); }, "web"},
+    {"phoneEndingInANewline", Kind::File,
+     [] { return with(QStringLiteral("phoneNumber"), QStringLiteral("253123456\n")); },
+     "phoneNumber"},
+    {"emailEndingInANewline", Kind::File,
+     [] { return with(QStringLiteral("email"), QStringLiteral("info@tessaline.pt\n")); }, "email"},
+    {"streetWithAnEscape", Kind::File,
+     [] { return with(QStringLiteral("addressStreet"), QStringLiteral("Rua \x1b[2J Nova")); },
+     "addressStreet"},
+    {"townWithARightToLeftOverride", Kind::File,
+     [] { return with(QStringLiteral("addressTown"), QStringLiteral("Bra\u202Egana")); },
+     "addressTown"},
+    {"streetWithADirectionIsolate", Kind::File,
+     [] { return with(QStringLiteral("addressStreet"), QStringLiteral("Rua \u2067Nova\u2069")); },
+     "addressStreet"},
+    {"instagramWithANul", Kind::File,
+     [] {
+         return with(QStringLiteral("instagram"),
+                     QStringLiteral("www.instagram.com/t") + QChar(0) + QLatin1Char('x'));
+     },
+     "instagram"},
+    {"linkEndingInANewline", Kind::File,
+     [] { return withLink(QStringLiteral("6"), QStringLiteral("http://www.example.pt/a\n")); },
+     "newsLinks.6"},
 };
 
 class BadSettingsFile : public ::testing::TestWithParam<BadSettings> {};
@@ -92,8 +130,12 @@ class BadSettingsFile : public ::testing::TestWithParam<BadSettings> {};
 TEST_P(BadSettingsFile, StopsStartUpNamingTheFault) {
     const BadSettings &row = GetParam();
     QTemporaryDir dir;
-    const QString settings = dir.filePath(QStringLiteral("settings.json"));
-    if (row.kind == Kind::Folder) {
+    QString settings = dir.filePath(QStringLiteral("settings.json"));
+    if (row.kind == Kind::Endless) {
+        settings = QStringLiteral("/dev/zero");
+    } else if (row.kind == Kind::Pipe) {
+        ASSERT_EQ(mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    } else if (row.kind == Kind::Folder) {
         ASSERT_TRUE(QDir().mkpath(settings));
     } else if (row.kind == Kind::File) {
         QFile file(settings);
@@ -119,6 +161,8 @@ TEST_P(BadSettingsFile, StopsStartUpNamingTheFault) {
     const QString named =
         row.named ? QStringLiteral("\"%1\"").arg(QLatin1String(row.named)) : settings;
     EXPECT_TRUE(err.contains(named)) << err.toStdString();
+    // One line says it.
+    EXPECT_EQ(err.count(QStringLiteral("tessaline: ")), 1) << err.toStdString();
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
     EXPECT_TRUE(QDir(out).isEmpty()) << "something was drawn";
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,30 @@ INSTANTIATE_TEST_SUITE_P(Paths, SoakRun,
                          ::testing::Values(SoakRow{"simulator", false, 1, 10000},
                                            SoakRow{"device", true, 2, 10000}),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// The soak's own memory check: a run whose resident memory grows over its last half fails at
+// its end, saying by how much. Here each screen built holds on to 1 MiB more.
+TEST(SoakMemory, SeesGrowthOverTheLastHalf) {
+    constexpr qint64 kEvents = 400;
+    TestApp t;
+    QString report;
+    QTextStream out(&report);
+    Soak soak(t.app(), t.driver(), 3, &out);
+    soak.setMemoryWatch({kEvents, qint64(8) << 20});
+    std::vector<QByteArray> held;
+    const QObject context;
+    QObject::connect(&t.app().rt().scenes(), &tl::SceneManager::built, &context,
+                     [&held] { held.emplace_back(1 << 20, 'x'); });
+    const auto failure = soak.run(kEvents);
+    ASSERT_TRUE(failure) << report.toStdString();
+    EXPECT_EQ(failure->event, kEvents);
+    EXPECT_TRUE(failure->what.startsWith(QStringLiteral("resident memory grew by ")))
+        << failure->what.toStdString();
+    EXPECT_TRUE(
+        failure->what.endsWith(QStringLiteral("over the last half of the run, more than 8.0 MiB")))
+        << failure->what.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Soak memory: "))) << report.toStdString();
+}
 
 struct Outcome {
     int status = -1;

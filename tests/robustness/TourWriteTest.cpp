@@ -73,8 +73,9 @@ Outcome runApp(const Launch &launch) {
 }
 
 QStringList tourArgs(const QString &out) {
-    return {QStringLiteral("--headless"), QStringLiteral("--tour"), QStringLiteral("--out"), out,
-            QStringLiteral("--screen"), kScreenArg};
+    return {QStringLiteral("--headless"), QStringLiteral("--tour"),
+            QStringLiteral("--out"),      out,
+            QStringLiteral("--screen"),   kScreenArg};
 }
 
 QByteArray contentOf(const QString &path) {
@@ -90,8 +91,8 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 
 // Every entry of a folder, hidden ones too: a half-written file must not stay behind.
 QStringList entriesOf(const QString &dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // The shots named on the error output as not written.
@@ -222,8 +223,8 @@ TEST_P(TourWrite, WithoutADisplayWritesIntoAFreshPrivateFolder) {
                                      .arg(folder.absoluteFilePath())))
         << run.out.toStdString();
     EXPECT_EQ(entriesOf(folder.absoluteFilePath()).size(), kShotsPerTour);
-    EXPECT_TRUE(wholeShot(QDir(folder.absoluteFilePath()).filePath(QStringLiteral("scene1.png")),
-                          density));
+    EXPECT_TRUE(
+        wholeShot(QDir(folder.absoluteFilePath()).filePath(QStringLiteral("scene1.png")), density));
     EXPECT_EQ(contentOf(victim), QByteArray("someone else's file\n"));
     EXPECT_EQ(entriesOf(victimDir), QStringList{QStringLiteral("scene1.png")});
 }
@@ -246,14 +247,14 @@ TEST(TourAllPhones, AFolderThatCannotBeMadeFailsTheRun) {
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
     for (const PhoneShape &phone : phoneShapes()) {
         const QString folder = QDir(out).filePath(QLatin1String(phone.name));
-        EXPECT_TRUE(run.err.contains(QStringLiteral("tessaline: cannot make the folder %1\n")
-                                         .arg(folder)))
+        EXPECT_TRUE(
+            run.err.contains(QStringLiteral("tessaline: cannot make the folder %1\n").arg(folder)))
             << run.err.toStdString();
         EXPECT_EQ(contentOf(folder), QByteArray("in the way\n"));
     }
     const qsizetype shots = kShotsPerTour * phoneShapes().size();
-    EXPECT_TRUE(run.err.contains(
-        QStringLiteral("the tour failed: %1 of %1 shots not written").arg(shots)))
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("the tour failed: %1 of %1 shots not written").arg(shots)))
         << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("Tour: 0 screens written")))
         << run.out.toStdString();
