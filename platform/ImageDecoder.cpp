@@ -58,9 +58,13 @@ constexpr int kMostWorkers = 4;
 int workerCount() {
     return qBound(1, QThread::idealThreadCount() - 1, kMostWorkers);
 }
-// A picture the display waits for is decoded in up to this many bands at once; past it, each
-// band's skip to its start costs more than its share saves.
-constexpr int kMostBands = 6;
+// A picture the display waits for is decoded in up to this many bands at once: each band's
+// skip to its start costs CPU time, and past three bands the few tenths of a millisecond more
+// that a band saves cost far more of it (six bands took three to four times one band's CPU).
+constexpr int kMostBands = 3;
+// Below about a megapixel a picture decodes in one band: the time bands save is smaller than
+// what handing them out costs the other threads.
+constexpr qint64 kBandedFromPixels = 1'000'000;
 int bandHelperCount() {
     return qBound(0, QThread::idealThreadCount() - 1, kMostBands - 1);
 }
@@ -224,7 +228,9 @@ ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format op
         if (!r.fault.isEmpty())
             return r;
     }
-    if (jpeg && bandHelpers && opaque == QImage::Format_RGB32 && jpegComplete(bytes)) {
+    const QSize size = reader.size();
+    if (jpeg && bandHelpers && opaque == QImage::Format_RGB32 && size.isValid() &&
+        qint64(size.width()) * size.height() >= kBandedFromPixels && jpegComplete(bytes)) {
         QImage banded = jpegbands::decode(bytes, *bandHelpers, bandHelpers->maxThreadCount() + 1);
         if (!banded.isNull()) {
             r.image = std::move(banded);

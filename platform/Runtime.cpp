@@ -17,13 +17,10 @@
 #include "platform/System.h"
 #include "platform/TouchRouter.h"
 
-#include <QPixmapCache>
 
 namespace tl {
 
 namespace {
-// Decoded art for a whole tour at 2 device pixels per unit fits in this, in KiB.
-constexpr int kPixmapCacheKiB = 96 * 1024;
 // The window counts as idle once it has painted nothing for this long, on the app's clock, ms:
 // the frames of a screen's entrance and its motions come first.
 constexpr int kIdleAfterMs = 250;
@@ -36,7 +33,6 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
                                                                    : AnimationClock::Mode::Real))
     , m_assets(std::make_unique<Assets>(options.assetRoot)) {
     m_clock->install();
-    QPixmapCache::setCacheLimit(kPixmapCacheKiB);
     m_assets->registerFonts();
     m_stage = std::make_unique<Stage>(options.content, options.window, *m_clock);
     m_scenes = std::make_unique<SceneManager>(*m_stage);

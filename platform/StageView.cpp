@@ -81,7 +81,10 @@ QPointF StageView::toViewport(QPointF contentPoint) const {
 }
 
 void StageView::drawForeground(QPainter *painter, const QRectF &rect) {
-    // Keep the bands empty: nothing outside the content area shows.
+    // Keep the bands empty: nothing outside the content area shows. Most frames draw inside
+    // it, with no band to clear.
+    if (sceneRect().contains(rect))
+        return;
     QPainterPath outside;
     outside.addRect(rect.adjusted(-1, -1, 1, 1));
     QPainterPath inside;
