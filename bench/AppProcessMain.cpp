@@ -8,7 +8,9 @@
 //                       100 ms on the glass, release) and writes the time from the release to
 //                       the end of the page's first frame
 #include "bench/BenchApp.h"
+#include "bench/FloorView.h"
 #include "bench/Memory.h"
+#include "bench/Samples.h"
 #include "platform/Clock.h"
 #include "platform/SceneManager.h"
 #include "platform/ScrollView.h"
@@ -24,6 +26,8 @@
 #include <QJsonObject>
 #include <QThread>
 #include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -34,6 +38,8 @@ constexpr int kModelPhotos = 6;
 constexpr unsigned long kTapHoldMs = 100;
 // Long enough for the news list to scroll an entry into view, ms of the app's clock.
 constexpr int kScrollMs = 50;
+// Paints of the floor's window that give its frame.
+constexpr int kFloorFrames = 31;
 
 int usage() {
     std::fputs("usage: tessaline_bench_app --tour FILE | --round-trips N FILE | "
@@ -57,16 +63,52 @@ double msSince(const QElapsedTimer &timer) {
 }
 
 // One visit: the request, the build, and what it leaves queued, the window's frame included.
-double visit(BenchApp &bench, const QString &scene) {
+double cpuMs(int who) {
+    if (who == RUSAGE_THREAD) {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct Visit {
+    double ms = 0;
+    double cpuMs = 0; // of every thread: the decoders the display waits for count too
+};
+
+Visit visit(BenchApp &bench, const QString &scene) {
     QElapsedTimer timer;
     timer.start();
+    const double cpu = cpuMs(RUSAGE_SELF);
     const int frames = bench.windowFrames();
     bench.go(scene);
     bench.flush();
-    const double ms = msSince(timer);
+    const Visit v{msSince(timer), cpuMs(RUSAGE_SELF) - cpu};
     if (bench.windowFrames() == frames)
         std::fprintf(stderr, "%s: the window drew no frame\n", qPrintable(scene));
-    return ms;
+    return v;
+}
+
+// The floor's frame in this process, after what it measured: the median of a few paints of
+// its shown window, wall and CPU time.
+Visit floorFrame() {
+    FloorView floor(BenchApp::assetDir());
+    if (!floor.loaded())
+        return {};
+    floor.show();
+    QCoreApplication::processEvents();
+    Samples wall;
+    Samples cpu;
+    for (int i = 0; i < kFloorFrames; ++i) {
+        const double before = cpuMs(RUSAGE_THREAD);
+        wall.add(floor.paintFrame());
+        cpu.add(cpuMs(RUSAGE_THREAD) - before);
+    }
+    return {wall.median(), cpu.median()};
 }
 
 int tour(const QString &path) {
@@ -74,13 +116,19 @@ int tour(const QString &path) {
     QJsonArray visits;
     for (const QString &scene : bench.scenes()) {
         // Home was built by the start itself: its first visit is the cold start's.
-        if (scene != bench.app().rt().scenes().current())
+        if (scene != bench.app().rt().scenes().current()) {
+            const Visit v = visit(bench, scene);
             visits.append(QJsonObject{{QStringLiteral("scene"), scene},
-                                      {QStringLiteral("ms"), visit(bench, scene)}});
+                                      {QStringLiteral("ms"), v.ms},
+                                      {QStringLiteral("cpuMs"), v.cpuMs}});
+        }
         // What the user does between two screens: the motions end, and home's menu opens.
         bench.settle(scene);
     }
+    const Visit floor = floorFrame();
     const QJsonObject report{{QStringLiteral("visits"), visits},
+                             {QStringLiteral("floorFrameMs"), floor.ms},
+                             {QStringLiteral("floorFrameCpuMs"), floor.cpuMs},
                              {QStringLiteral("residentKiB"), memory::residentKiB()},
                              {QStringLiteral("peakKiB"), memory::peakResidentKiB()}};
     return writeReport(path, report) ? 0 : 1;

@@ -8,8 +8,10 @@ namespace budget {
 
 inline constexpr double kFrameMs = 33; // 30 frames per second
 
-// Whole process, start to the first frame of home and exit, wall time over the floor's.
-inline constexpr double kColdStartOfFloor = 1.5;
+// Whole process, start to the first flushed frame of home, over the floor's: wall time, and
+// CPU time of every thread.
+inline constexpr double kColdStartOfFloor = 1.3;
+inline constexpr double kColdStartCpuOfFloor = 1.6;
 // A scene built and drawn: a quarter of a frame.
 inline constexpr double kSceneMs = kFrameMs / 4;
 // Release of a language toggle to the rebuilt screen's first frame: well within the frame
@@ -17,8 +19,9 @@ inline constexpr double kSceneMs = kFrameMs / 4;
 inline constexpr double kSwitchMs = kFrameMs / 2;
 // One frame drawn during an animation, at the 99th percentile: an eighth of a frame.
 inline constexpr double kFrameDrawMs = kFrameMs / 8;
-// Peak resident memory after a tour of every screen, over the floor's peak.
-inline constexpr double kTourMemoryOfFloor = 4;
+// Peak resident memory of the shipped binary's tour (every screen in both languages, each
+// shot written), over the floor's peak.
+inline constexpr double kTourMemoryOfFloor = 3;
 // No growth over the round trips: resident memory after the last trip less that after
 // trip kGrowthFromTrip (by then every photograph of the trips has been seen), as a share
 // of the floor's peak; the share is the allocator's own noise.
@@ -27,12 +30,15 @@ inline constexpr int kGrowthFromTrip = 10;
 // Justified text stays linear: its cost per word at 10,000 words over that at 100.
 inline constexpr double kJustifyPerWordGrowth = 2;
 
-// The quick guard fails a figure only this far past its budget.
-inline constexpr double kGuardTimeMargin = 3;
-inline constexpr double kGuardMemoryMargin = 1.5;
-// The floor's frame (its one photograph drawn at 640x1136) on the reference machine, a
-// 15-core x86-64, median of full runs, in ms: the guard turns the time budgets above into
-// multiples of it.
-inline constexpr double kReferenceFloorFrameMs = 0.15;
+// The quick guard (bench/Guard.h): how far past the baseline report a figure may stand, in
+// floor units, about two thirds of the regression it must catch as the reference machine's
+// floors measure it (floor process 30 ms wall, 25 ms CPU, 27.9 MiB; floor frame
+// 0.12 ms wall, 0.12 ms CPU).
+inline constexpr int kGuardMinRounds = 3;
+inline constexpr double kGuardStartWallAllowance = 1.2; // +50 ms
+inline constexpr double kGuardStartCpuAllowance = 1.5;  // +50 ms of work
+inline constexpr double kGuardFirstVisitAllowance = 45; // +10 ms
+inline constexpr double kGuardFrameAllowance = 16;     // +3 ms
+inline constexpr double kGuardTourAllowance = 0.7;      // +30 MiB
 
 } // namespace budget

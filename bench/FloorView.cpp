@@ -1,6 +1,8 @@
 #include "bench/FloorView.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
 #include <QImageReader>
 
@@ -38,4 +40,12 @@ double FloorView::coverage() const {
     const QRectF content(QPointF(0, 0), kContent);
     const QRectF covered = m_photo->sceneBoundingRect().intersected(content);
     return covered.width() * covered.height() / (content.width() * content.height());
+}
+
+double FloorView::paintFrame() {
+    QElapsedTimer timer;
+    timer.start();
+    viewport()->update();
+    QCoreApplication::sendPostedEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
 }

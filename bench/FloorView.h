@@ -20,6 +20,9 @@ public:
     bool loaded() const { return m_loaded; }
     // The share of the window the photograph covers, 1 when whole.
     double coverage() const;
+    // Paints the shown window whole through its backing store, as a window paints a frame;
+    // returns how long that took, ms.
+    double paintFrame();
 
 private:
     QGraphicsScene m_scene;

@@ -7,9 +7,9 @@
 #include "platform/Clock.h"
 #include "platform/DisplayObject.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <ctime>
 #include <numbers>
 
 namespace {
@@ -34,30 +34,60 @@ constexpr int kGestureFrames = 60;
 // Language switch: the rebuilt screen fades back in over 100 ms, these many frames.
 constexpr int kFadeFrames = 100 / kFrameMs;
 
-void report(benchmark::State &state, const Samples &frames) {
-    state.counters["median_ms"] = frames.median();
-    state.counters["p99_ms"] = frames.percentile(99);
-    state.counters["max_ms"] = frames.max();
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One frame's wall time and the event thread's CPU time, from its input to the end of the
+// window's flush. The CPU time leaves out the spells a busy machine gives the thread nothing.
+class FrameTimer {
+public:
+    FrameTimer()
+        : m_cpu(threadCpuMs()) {}
+    double wallMs() const { return m_wall.ms(); }
+    double cpuMs() const { return threadCpuMs() - m_cpu; }
+
+private:
+    Stopwatch m_wall;
+    double m_cpu;
+};
+
+struct Frames {
+    Samples wall;
+    Samples cpu;
+    // Ends the frame timed by `timer`; tells Google Benchmark its wall time.
+    void add(benchmark::State &state, const FrameTimer &timer) {
+        const double ms = timer.wallMs();
+        cpu.add(timer.cpuMs());
+        wall.add(ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+};
+
+void report(benchmark::State &state, const Frames &frames) {
+    state.counters["median_ms"] = frames.wall.median();
+    state.counters["p99_ms"] = frames.wall.percentile(99);
+    state.counters["max_ms"] = frames.wall.max();
+    state.counters["median_cpu_ms"] = frames.cpu.median();
+    state.counters["p95_cpu_ms"] = frames.cpu.percentile(95);
+    state.counters["p99_cpu_ms"] = frames.cpu.percentile(99);
 }
 
 // One frame as the window makes it: the clock's tick moves what is animating, and the window
 // paints what changed through its backing store and flushes it.
-double timedFrame(BenchApp &app) {
-    const Stopwatch watch;
+void tick(BenchApp &app) {
     app.app().rt().clock().advanceBy(kFrameMs);
-    return watch.ms();
 }
 
 // The floor's shown window painted whole, the same way.
 void floorFrame(benchmark::State &state, FloorView &floor) {
-    Samples frames;
+    Frames frames;
     for (auto _ : state) {
-        const Stopwatch watch;
-        floor.viewport()->update();
-        QCoreApplication::sendPostedEvents();
-        const double ms = watch.ms();
-        state.SetIterationTime(ms / 1e3);
-        frames.add(ms);
+        const FrameTimer timer;
+        floor.paintFrame();
+        frames.add(state, timer);
     }
     report(state, frames);
 }
@@ -70,7 +100,7 @@ void slideFrames(benchmark::State &state, BenchApp &app) {
     int slide = 1;
     int direction = 1; // 1: the next slide, from the right
     int sinceSwipe = kSlideFrames;
-    Samples frames;
+    Frames frames;
     for (auto _ : state) {
         if (sinceSwipe >= kSlideFrames) {
             if (slide + direction < 1 || slide + direction > kSlides)
@@ -80,9 +110,9 @@ void slideFrames(benchmark::State &state, BenchApp &app) {
             slide += direction;
             sinceSwipe = 0;
         }
-        const double ms = timedFrame(app);
-        state.SetIterationTime(ms / 1e3);
-        frames.add(ms);
+        const FrameTimer timer;
+        tick(app);
+        frames.add(state, timer);
         ++sinceSwipe;
     }
     report(state, frames);
@@ -99,8 +129,9 @@ void scrollFrames(benchmark::State &state, BenchApp &app) {
     int frame = 0;
     double direction = -1; // the finger goes up: the column moves up
     QPointF finger = start;
-    Samples frames;
+    Frames frames;
     for (auto _ : state) {
+        const FrameTimer timer; // the finger's move is part of the frame
         const int phase = frame % (kDragFrames + kFlingFrames);
         if (phase == 0) {
             finger = start;
@@ -114,9 +145,8 @@ void scrollFrames(benchmark::State &state, BenchApp &app) {
         }
         if (phase == kDragFrames + kFlingFrames - 1)
             direction = -direction;
-        const double ms = timedFrame(app);
-        state.SetIterationTime(ms / 1e3);
-        frames.add(ms);
+        tick(app);
+        frames.add(state, timer);
         ++frame;
     }
     if (app.driver().fingerDown(1))
@@ -143,8 +173,9 @@ void pinchFrames(benchmark::State &state, BenchApp &app) {
         return centre + QPointF(std::cos(angle), std::sin(angle)) * spread;
     };
     int frame = 0;
-    Samples frames;
+    Frames frames;
     for (auto _ : state) {
+        const FrameTimer timer; // the fingers' moves are part of the frame
         const int phase = frame % kGestureFrames;
         if (phase == 0) {
             app.driver().press(finger(0, 1), 1);
@@ -153,9 +184,8 @@ void pinchFrames(benchmark::State &state, BenchApp &app) {
             app.driver().move(finger(phase, 1), 1);
             app.driver().move(finger(phase, 2), 2);
         }
-        const double ms = timedFrame(app);
-        state.SetIterationTime(ms / 1e3);
-        frames.add(ms);
+        tick(app);
+        frames.add(state, timer);
         ++frame;
         if (phase == kGestureFrames - 1) {
             app.driver().release(finger(phase, 1), 1);
@@ -178,7 +208,7 @@ void fadeFrames(benchmark::State &state, BenchApp &app) {
     app.settle(QStringLiteral("historia"));
     app.settle(page);
     int phase = 0;
-    Samples frames;
+    Frames frames;
     for (auto _ : state) {
         if (phase == 0) {
             const tl::DisplayObject *toggle = app.find(
@@ -192,9 +222,9 @@ void fadeFrames(benchmark::State &state, BenchApp &app) {
             // which switch/notas measures.
             app.app().rt().clock().advanceBy(kFrameMs);
         }
-        const double ms = timedFrame(app);
-        state.SetIterationTime(ms / 1e3);
-        frames.add(ms);
+        const FrameTimer timer;
+        tick(app);
+        frames.add(state, timer);
         phase = (phase + 1) % kFadeFrames;
         if (phase == 0)
             app.settle(page);

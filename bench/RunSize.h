@@ -9,5 +9,5 @@ struct RunSize {
     double justifyMinSeconds; // of measured time per size
 
     static constexpr RunSize full() { return {12, 8, 600, 5, 0.2}; }
-    static constexpr RunSize quick() { return {4, 3, 120, 2, 0.03}; }
+    static constexpr RunSize quick() { return {4, 3, 600, 2, 0.03}; }
 };

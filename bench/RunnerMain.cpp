@@ -5,6 +5,7 @@
 // wide margin, judged as a ratio to the floor of the same run.
 #include "bench/Budgets.h"
 #include "bench/ChildProcess.h"
+#include "bench/Guard.h"
 #include "bench/Report.h"
 #include "bench/Samples.h"
 
@@ -35,15 +36,24 @@ constexpr double kKiBPerMiB = 1024;
 
 struct Options {
     bool quick = false;
-    QString keep; // a folder to leave the raw results in
+    QString keep;   // a folder to leave the raw results in
+    QString report; // a file to write the guard's report to
 };
 
 struct Plan {
-    int rounds;   // interleaved whole-process rounds
-    int tripRuns; // processes doing the round trips
-    static Plan full() { return {15, 3}; }
-    static Plan quick() { return {5, 1}; }
+    int rounds;    // interleaved whole-process rounds
+    int tripRuns;  // processes doing the round trips
+    int shipTours; // tours of the shipped binary, both languages, shots written
+    static Plan full() { return {15, 3, 3}; }
+    // Enough rounds for the medians of the guard to hold on a busy two-core machine.
+    static Plan quick() { return {9, 1, 2}; }
 };
+
+QJsonObject runJson(const ChildRun &r) {
+    return {{QStringLiteral("wallMs"), r.wallMs},
+            {QStringLiteral("cpuMs"), r.cpuMs},
+            {QStringLiteral("peakKiB"), double(r.peakKiB)}};
+}
 
 QString ms(double value) {
     return value >= 100  ? QString::number(value, 'f', 0) + QStringLiteral(" ms")
@@ -93,9 +103,11 @@ QJsonObject readJson(const QString &path) {
 
 // What the whole-process runs gave.
 struct WholeProcess {
-    Samples floorWall, floorCpu, floorPeak, appWall, appCpu, appPeak, tourPeak, tripPeak,
-        tripGrowth;
-    QMap<QString, Samples> firstVisit;
+    Samples floorWall, floorCpu, floorPeak, appWall, appCpu, appPeak, tourPeak, shipTourPeak,
+        shipTourWall, shipTourCpu, tripPeak, tripGrowth;
+    Samples startWallRatio, startCpuRatio; // each round's over its own floor
+    QJsonArray rounds, tours, visits;      // the guard's report
+    QMap<QString, Samples> firstVisit, firstVisitCpu;
     QMap<QString, Samples> tapped; // article pages opened by a tap on the news list
     QStringList tappedOrder;       // in the page table's order
     QStringList failures;
@@ -118,12 +130,13 @@ private:
                         m_work.filePath(QStringLiteral("children.err")));
     }
     void wholeProcess();
+    void shippedTours();
     void roundTrips();
     void tapArticles();
     bool inProcess();
     void reportWholeProcess();
     void reportInProcess();
-    double inProcessGuard(double figureMs, double budgetMs) const;
+    QJsonObject guardReport() const;
 
     Options m_options;
     Plan m_plan;
@@ -142,10 +155,13 @@ void Runner::wholeProcess() {
     const QString app = QStringLiteral("tessaline_bench_app");
     for (int round = 0; round < m_plan.rounds; ++round) {
         const QString tourFile = m_work.filePath(QStringLiteral("tour-%1.json").arg(round));
+        ChildRun floorRun;
+        ChildRun startRun;
         const auto runFloor = [&] {
             const ChildRun r = child(floor, {});
             if (!r.ok())
                 m_whole.failures.append(QStringLiteral("the floor exited with %1").arg(r.exitCode));
+            floorRun = r;
             m_whole.floorWall.add(r.wallMs);
             m_whole.floorCpu.add(r.cpuMs);
             m_whole.floorPeak.add(double(r.peakKiB));
@@ -160,6 +176,7 @@ void Runner::wholeProcess() {
             if (!r.ok())
                 m_whole.failures.append(
                     QStringLiteral("the cold start exited with %1").arg(r.exitCode));
+            startRun = r;
             m_whole.appWall.add(r.wallMs);
             m_whole.appCpu.add(r.cpuMs);
             m_whole.appPeak.add(double(r.peakKiB));
@@ -171,12 +188,22 @@ void Runner::wholeProcess() {
                 return;
             }
             m_whole.tourPeak.add(double(r.peakKiB));
-            const QJsonArray visits = readJson(tourFile).value(QStringLiteral("visits")).toArray();
-            for (const auto &v : visits) {
+            const QJsonObject tour = readJson(tourFile);
+            QJsonObject scenes;
+            QJsonObject scenesCpu;
+            for (const auto &v : tour.value(QStringLiteral("visits")).toArray()) {
                 const QJsonObject visit = v.toObject();
-                m_whole.firstVisit[visit.value(QStringLiteral("scene")).toString()].add(
-                    visit.value(QStringLiteral("ms")).toDouble());
+                const QString scene = visit.value(QStringLiteral("scene")).toString();
+                m_whole.firstVisit[scene].add(visit.value(QStringLiteral("ms")).toDouble());
+                m_whole.firstVisitCpu[scene].add(visit.value(QStringLiteral("cpuMs")).toDouble());
+                scenes.insert(scene, visit.value(QStringLiteral("ms")));
+                scenesCpu.insert(scene, visit.value(QStringLiteral("cpuMs")));
             }
+            m_whole.visits.append(QJsonObject{
+                {QStringLiteral("floorFrameMs"), tour.value(QStringLiteral("floorFrameMs"))},
+                {QStringLiteral("floorFrameCpuMs"), tour.value(QStringLiteral("floorFrameCpuMs"))},
+                {QStringLiteral("scenes"), scenes},
+                {QStringLiteral("scenesCpu"), scenesCpu}});
         };
         // Interleaved, and in turn first and last, so that a slow spell of the machine
         // falls on both sides alike.
@@ -189,6 +216,36 @@ void Runner::wholeProcess() {
             runApp();
             runFloor();
         }
+        if (floorRun.ok() && startRun.ok() && floorRun.wallMs > 0 && floorRun.cpuMs > 0) {
+            m_whole.startWallRatio.add(startRun.wallMs / floorRun.wallMs);
+            m_whole.startCpuRatio.add(startRun.cpuMs / floorRun.cpuMs);
+        }
+        m_whole.rounds.append(QJsonObject{{QStringLiteral("floor"), runJson(floorRun)},
+                                          {QStringLiteral("start"), runJson(startRun)}});
+    }
+}
+
+// The shipped binary's own tour: every screen in both languages, each shot written.
+void Runner::shippedTours() {
+    for (int run = 0; run < m_plan.shipTours; ++run) {
+        const QString out = m_work.filePath(QStringLiteral("shots-%1").arg(run));
+        const ChildRun r = runChild(QStringLiteral(TESSALINE_BENCH_SHIPPED),
+                                    {QStringLiteral("--headless"), QStringLiteral("--tour"),
+                                     QStringLiteral("--out"), out},
+                                    m_work.filePath(QStringLiteral("children.out")),
+                                    m_work.filePath(QStringLiteral("children.err")));
+        QDir(out).removeRecursively();
+        if (!r.ok()) {
+            m_whole.failures.append(
+                QStringLiteral("the shipped tour exited with %1").arg(r.exitCode));
+            continue;
+        }
+        m_whole.shipTourPeak.add(double(r.peakKiB));
+        m_whole.shipTourWall.add(r.wallMs);
+        m_whole.shipTourCpu.add(r.cpuMs);
+        m_whole.tours.append(QJsonObject{{QStringLiteral("peakKiB"), double(r.peakKiB)},
+                                         {QStringLiteral("wallMs"), r.wallMs},
+                                         {QStringLiteral("cpuMs"), r.cpuMs}});
     }
 }
 
@@ -278,46 +335,57 @@ bool Runner::inProcess() {
     return m_floorFrameMs > 0;
 }
 
-// How many times over its budget an in-process figure stands, both read as multiples of
-// the floor's frame: this run's for the figure, the reference machine's for the budget.
-double Runner::inProcessGuard(double figureMs, double budgetMs) const {
-    const double figure = figureMs / m_floorFrameMs;
-    const double allowed = budgetMs / budget::kReferenceFloorFrameMs;
-    return figure / allowed;
-}
-
 void Runner::reportWholeProcess() {
     const WholeProcess &w = m_whole;
-    const bool quick = m_options.quick;
     const double floorWall = w.floorWall.median();
+    const double floorCpu = w.floorCpu.median();
     const double floorPeak = w.floorPeak.median();
     m_report.section(
         QStringLiteral("whole process"),
-        QStringLiteral("Whole process, medians of %1 interleaved runs of each").arg(m_plan.rounds),
-        {QStringLiteral("figure"), QStringLiteral("median"), QStringLiteral("min - max"),
-         QStringLiteral("vs floor"), QStringLiteral("budget"), QStringLiteral("result")});
-    m_report.row({QStringLiteral("floor: start to first frame and exit"), ms(floorWall),
-                  range(w.floorWall, ms), times(1)});
-    m_report.row({QStringLiteral("floor: peak resident"), mib(floorPeak), range(w.floorPeak, mib),
-                  times(1)});
+        QStringLiteral("Whole process, medians of %1 interleaved runs of each; CPU is user and "
+                       "system time of every thread")
+            .arg(m_plan.rounds),
+        {QStringLiteral("figure"), QStringLiteral("wall"), QStringLiteral("min - max"),
+         QStringLiteral("CPU"), QStringLiteral("min - max"), QStringLiteral("vs floor"),
+         QStringLiteral("budget"), QStringLiteral("result")});
+    m_report.row({QStringLiteral("floor: start to first flushed frame"), ms(floorWall),
+                  range(w.floorWall, ms), ms(floorCpu), range(w.floorCpu, ms),
+                  QStringLiteral("1.00x / 1.00x")});
+    // Each round's start over its own round's floor.
+    const double wall = w.startWallRatio.median();
+    const double cpu = w.startCpuRatio.median();
+    m_report.check({QStringLiteral("cold start (tessaline --first-frame): to first flushed frame"),
+                    ms(w.appWall.median()), range(w.appWall, ms), ms(w.appCpu.median()),
+                    range(w.appCpu, ms), times(wall) + QStringLiteral(" / ") + times(cpu),
+                    QStringLiteral("<= ") + times(budget::kColdStartOfFloor) +
+                        QStringLiteral(" / ") + times(budget::kColdStartCpuOfFloor)},
+                   wall <= budget::kColdStartOfFloor && cpu <= budget::kColdStartCpuOfFloor);
+    if (!w.shipTourWall.empty())
+        m_report.row({QStringLiteral("shipped tour, both languages, shots written"),
+                      ms(w.shipTourWall.median()), range(w.shipTourWall, ms),
+                      ms(w.shipTourCpu.median()), range(w.shipTourCpu, ms),
+                      times(w.shipTourWall.median() / floorWall) + QStringLiteral(" / ") +
+                          times(w.shipTourCpu.median() / floorCpu)});
+    m_report.note(QStringLiteral("vs floor: wall / CPU, each round's over its own floor"));
 
-    const double cold = w.appWall.median() / floorWall;
-    m_report.check({QStringLiteral("cold start: start to first frame of home and exit"),
-                    ms(w.appWall.median()), range(w.appWall, ms), times(cold),
-                    QStringLiteral("<= ") + times(budget::kColdStartOfFloor)},
-                   cold <= budget::kColdStartOfFloor,
-                   quick && cold > budget::kGuardTimeMargin * budget::kColdStartOfFloor);
-    m_report.row({QStringLiteral("cold start: peak resident"), mib(w.appPeak.median()),
-                  range(w.appPeak, mib), times(w.appPeak.median() / floorPeak)});
-
-    const double tour = w.tourPeak.median() / floorPeak;
-    m_report.check({QStringLiteral("tour of every screen: peak resident"), mib(w.tourPeak.median()),
-                    range(w.tourPeak, mib), times(tour),
-                    QStringLiteral("<= ") + times(budget::kTourMemoryOfFloor)},
-                   tour <= budget::kTourMemoryOfFloor,
-                   quick && tour > budget::kGuardMemoryMargin * budget::kTourMemoryOfFloor);
+    m_report.section(QStringLiteral("memory"), QStringLiteral("Peak resident memory"),
+                     {QStringLiteral("figure"), QStringLiteral("median"),
+                      QStringLiteral("min - max"), QStringLiteral("vs floor"),
+                      QStringLiteral("budget"), QStringLiteral("result")});
+    m_report.row({QStringLiteral("floor"), mib(floorPeak), range(w.floorPeak, mib), times(1)});
+    m_report.row({QStringLiteral("cold start"), mib(w.appPeak.median()), range(w.appPeak, mib),
+                  times(w.appPeak.median() / floorPeak)});
+    if (!w.shipTourPeak.empty()) {
+        const double tour = w.shipTourPeak.median() / floorPeak;
+        m_report.check({QStringLiteral("shipped tour, both languages, shots written"),
+                        mib(w.shipTourPeak.median()), range(w.shipTourPeak, mib), times(tour),
+                        QStringLiteral("<= ") + times(budget::kTourMemoryOfFloor)},
+                       tour <= budget::kTourMemoryOfFloor);
+    }
+    m_report.row({QStringLiteral("bench tour, one language, no shots"), mib(w.tourPeak.median()),
+                  range(w.tourPeak, mib), times(w.tourPeak.median() / floorPeak)});
     if (!w.tripPeak.empty()) {
-        m_report.row({QStringLiteral("%1 catalogue round trips: peak resident").arg(kRoundTrips),
+        m_report.row({QStringLiteral("%1 catalogue round trips").arg(kRoundTrips),
                       mib(w.tripPeak.median()), range(w.tripPeak, mib),
                       times(w.tripPeak.median() / floorPeak)});
         const double growth = w.tripGrowth.median() / floorPeak;
@@ -326,9 +394,7 @@ void Runner::reportWholeProcess() {
                             .arg(kRoundTrips),
                         mib(w.tripGrowth.median()), range(w.tripGrowth, mib), percent(growth),
                         QStringLiteral("<= ") + percent(budget::kRoundTripGrowthOfFloor)},
-                       growth <= budget::kRoundTripGrowthOfFloor,
-                       quick &&
-                           growth > budget::kGuardTimeMargin * budget::kRoundTripGrowthOfFloor);
+                       growth <= budget::kRoundTripGrowthOfFloor);
     }
     m_report.note(
         QStringLiteral(
@@ -357,19 +423,16 @@ void Runner::reportWholeProcess() {
 }
 
 void Runner::reportInProcess() {
-    const bool quick = m_options.quick;
     const QJsonObject floor = m_bench.value(QStringLiteral("floor/frame")).value(QString());
     m_report.section(
         QString(),
         QStringLiteral("In process (Google Benchmark), 640x1136 at 2 device pixels per unit"),
         {QStringLiteral("unit"), QStringLiteral("median"), QStringLiteral("p99")});
-    m_report.row({QStringLiteral("floor frame: the floor's photograph drawn once"),
+    m_report.row({QStringLiteral("floor frame: the floor's shown window painted whole"),
                   ms(m_floorFrameMs), ms(floor.value(QStringLiteral("p99_ms")).toDouble())});
-    m_report.note(
-        QStringLiteral(
-            "\"x floor\" below: multiples of the floor frame; the guard reads budgets the same way "
-            "(%1 ms on the reference machine)")
-            .arg(budget::kReferenceFloorFrameMs));
+    m_report.note(QStringLiteral(
+        "\"x floor\" below: multiples of the floor frame; every figure below is a request or a "
+        "clock tick to the end of the window's own paint and flush"));
 
     // Scenes.
     m_report.section(
@@ -399,15 +462,14 @@ void Runner::reportInProcess() {
              ms(median.value(QStringLiteral("draw_ms")).toDouble()), times(figure / m_floorFrameMs),
              visited ? ms(first) : QStringLiteral("cold start"),
              QStringLiteral("<= ") + ms(budget::kSceneMs)},
-            figure <= budget::kSceneMs && first <= budget::kSceneMs,
-            quick && inProcessGuard(figure, budget::kSceneMs) > budget::kGuardTimeMargin);
+            figure <= budget::kSceneMs && first <= budget::kSceneMs);
     }
     if (!notBuilt.isEmpty())
         m_report.note(QStringLiteral("not in the app yet: ") + notBuilt.join(QStringLiteral(", ")));
     m_report.note(QStringLiteral(
         "each build comes from the screen a user comes from (home, the section hub, the "
-        "model page); the budget holds for both columns; the guard judges the median, a "
-        "first visit being one sample per process"));
+        "model page); first visits: bench tour processes reaching each scene by its name, one "
+        "sample a process; the budget holds for both columns"));
 
     // Language switch.
     m_report.section(
@@ -431,9 +493,7 @@ void Runner::reportInProcess() {
                  runs.value(QStringLiteral("cv")).value(QStringLiteral("real_time")).toDouble()),
              inFirst ? QStringLiteral("yes") : QStringLiteral("NO"), times(figure / m_floorFrameMs),
              QStringLiteral("<= ") + ms(budget::kSwitchMs)},
-            inFirst && figure <= budget::kSwitchMs,
-            quick &&
-                (!inFirst || inProcessGuard(figure, budget::kSwitchMs) > budget::kGuardTimeMargin));
+            inFirst && figure <= budget::kSwitchMs);
     }
 
     // Frames.
@@ -458,8 +518,7 @@ void Runner::reportInProcess() {
             {QLatin1String(label), ms(median), ms(p99),
              ms(run.value(QStringLiteral("max_ms")).toDouble()), times(p99 / m_floorFrameMs),
              QStringLiteral("<= ") + ms(budget::kFrameDrawMs)},
-            p99 <= budget::kFrameDrawMs,
-            quick && inProcessGuard(median, budget::kFrameDrawMs) > budget::kGuardTimeMargin);
+            p99 <= budget::kFrameDrawMs);
     }
 
     // Justified text.
@@ -512,9 +571,39 @@ void Runner::reportInProcess() {
                           QStringLiteral("budget"), QStringLiteral("result")});
         m_report.check({QStringLiteral("cost per word, 10,000 words over 100"), times(growth),
                         QStringLiteral("<= ") + times(budget::kJustifyPerWordGrowth)},
-                       growth <= budget::kJustifyPerWordGrowth,
-                       quick && growth > budget::kGuardTimeMargin * budget::kJustifyPerWordGrowth);
+                       growth <= budget::kJustifyPerWordGrowth);
     }
+}
+
+QJsonObject Runner::guardReport() const {
+    QJsonObject animations;
+    for (const char *name : {"slide", "scroll", "fade", "pinch"}) {
+        const QJsonObject run =
+            m_bench.value(QStringLiteral("frame/") + QLatin1String(name)).value(QString());
+        if (!run.isEmpty())
+            animations.insert(QLatin1String(name),
+                              QJsonObject{{QStringLiteral("p99Ms"), run.value(QStringLiteral("p99_ms"))},
+                                          {QStringLiteral("p99CpuMs"),
+                                           run.value(QStringLiteral("p99_cpu_ms"))},
+                                          {QStringLiteral("p95CpuMs"),
+                                           run.value(QStringLiteral("p95_cpu_ms"))},
+                                          {QStringLiteral("medianCpuMs"),
+                                           run.value(QStringLiteral("median_cpu_ms"))},
+                                          {QStringLiteral("medianMs"),
+                                           run.value(QStringLiteral("median_ms"))}});
+    }
+    return {{QStringLiteral("cores"), usableCores()},
+            {QStringLiteral("load"), loadAverage()},
+            {QStringLiteral("rounds"), m_whole.rounds},
+            {QStringLiteral("tours"), m_whole.tours},
+            {QStringLiteral("visits"), m_whole.visits},
+            {QStringLiteral("frames"),
+             QJsonObject{{QStringLiteral("floorFrameMs"), m_floorFrameMs},
+                         {QStringLiteral("floorFrameCpuMs"),
+                          m_bench.value(QStringLiteral("floor/frame"))
+                              .value(QString())
+                              .value(QStringLiteral("median_cpu_ms"))},
+                                                   {QStringLiteral("animations"), animations}}}};
 }
 
 int Runner::run() {
@@ -528,15 +617,25 @@ int Runner::run() {
     out.flush();
 
     wholeProcess();
-    roundTrips();
-    if (!m_options.quick)
+    shippedTours();
+    if (!m_options.quick) {
+        roundTrips();
         tapArticles();
+    }
     const bool benched = inProcess();
     if (!m_whole.floorWall.empty() && m_whole.floorWall.median() > 0)
         reportWholeProcess();
     if (benched)
         reportInProcess();
     out << m_report.text();
+
+    const QJsonObject report = guardReport();
+    const QString reportFile = m_options.report.isEmpty()
+                                   ? m_work.filePath(QStringLiteral("guard-report.json"))
+                                   : m_options.report;
+    QFile file(reportFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(report).toJson());
 
     for (const QString &failure : m_whole.failures)
         out << "FAILED: " << failure << " (see " << m_work.filePath(QStringLiteral("children.err"))
@@ -547,11 +646,21 @@ int Runner::run() {
         out << "  missed: " << miss << '\n';
     const bool broken = !m_whole.failures.isEmpty() || !benched;
     if (m_options.quick) {
-        for (const QString &trip : m_report.guardTrips())
-            out << "  GUARD: past its budget by the guard's margin: " << trip << '\n';
-        const bool tripped = broken || !m_report.guardTrips().isEmpty();
-        out << (tripped ? "Guard: FAILED\n"
-                        : "Guard: passed (no figure past its budget by the margin)\n");
+        // The budgets above are for reading; the guard judges regressions only.
+        const QString baselineFile = QStringLiteral(TESSALINE_BENCH_BASELINE);
+        const QJsonObject baseline =
+            guard::baselineFor(readJson(baselineFile), usableCores());
+        const guard::Verdict verdict = guard::judge(report, baseline);
+        out << "\nGuard, ratios to this run's floors against the baseline of "
+            << baseline.value(QStringLiteral("cores")).toInt() << " cores in " << baselineFile
+            << ":\n";
+        for (const QString &line : verdict.figures)
+            out << "  " << line << '\n';
+        for (const QString &line : verdict.failures)
+            out << "  GUARD: " << line << '\n';
+        const bool tripped = broken || !verdict.passed();
+        out << (tripped ? "Guard: FAILED" : "Guard: passed") << " (report: " << reportFile
+            << ")\n";
         return tripped ? 1 : 0;
     }
     return broken || m_report.missed() > 0 ? 1 : 0;
@@ -568,8 +677,11 @@ int main(int argc, char **argv) {
             options.quick = true;
         } else if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) {
             options.keep = args[++i];
+        } else if (args[i] == QLatin1String("--report") && i + 1 < args.size()) {
+            options.report = args[++i];
         } else {
-            std::fputs("usage: tessaline_bench_run [--quick] [--keep DIR]\n", stderr);
+            std::fputs("usage: tessaline_bench_run [--quick] [--keep DIR] [--report FILE]\n",
+                       stderr);
             return 2;
         }
     }

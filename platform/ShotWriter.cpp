@@ -12,10 +12,11 @@ namespace tl {
 namespace {
 // Qt reads a PNG's quality 80 to 89 as zlib level 1.
 constexpr int kFastestPngQuality = 85;
-// Encoding is all CPU; more threads than this only crowd a small machine.
-constexpr int kMaxWriters = 4;
+// Encoding is all CPU; more threads than this only crowd a small machine, and each picture in
+// flight holds a whole screen.
+constexpr int kMaxWriters = 2;
 // Pictures waiting for a writer, per writer: each holds a whole screen's pixels.
-constexpr int kQueuedPerWriter = 1;
+constexpr int kQueuedPerWriter = 0;
 } // namespace
 
 ShotWriter::ShotWriter() {

@@ -1,0 +1,160 @@
+#include "bench/Guard.h"
+
+#include "bench/Budgets.h"
+#include "bench/Samples.h"
+
+#include <QJsonArray>
+#include <QMap>
+
+namespace guard {
+
+namespace {
+
+const QString kStartWall = QStringLiteral("cold start, wall");
+const QString kStartCpu = QStringLiteral("cold start, CPU");
+const QString kTour = QStringLiteral("tour, peak resident");
+const QString kVisit = QStringLiteral("first visit CPU of ");
+const QString kFrame = QStringLiteral("frame median CPU of ");
+
+void addStart(const QJsonArray &rounds, QMap<QString, double> &out) {
+    Samples wall;
+    Samples cpu;
+    for (const auto &r : rounds) {
+        const QJsonObject floor = r.toObject().value(QStringLiteral("floor")).toObject();
+        const QJsonObject start = r.toObject().value(QStringLiteral("start")).toObject();
+        const double floorWall = floor.value(QStringLiteral("wallMs")).toDouble();
+        const double floorCpu = floor.value(QStringLiteral("cpuMs")).toDouble();
+        const double startWall = start.value(QStringLiteral("wallMs")).toDouble();
+        if (floorWall <= 0 || floorCpu <= 0 || startWall <= 0)
+            continue;
+        // Each round's own floor: a slow spell falls on both.
+        wall.add(startWall / floorWall);
+        cpu.add(start.value(QStringLiteral("cpuMs")).toDouble() / floorCpu);
+    }
+    if (int(wall.size()) < budget::kGuardMinRounds)
+        return;
+    out.insert(kStartWall, wall.median());
+    out.insert(kStartCpu, cpu.median());
+}
+
+void addTour(const QJsonArray &rounds, const QJsonArray &tours, QMap<QString, double> &out) {
+    Samples floor;
+    for (const auto &r : rounds) {
+        const double peak = r.toObject()
+                                .value(QStringLiteral("floor"))
+                                .toObject()
+                                .value(QStringLiteral("peakKiB"))
+                                .toDouble();
+        if (peak > 0)
+            floor.add(peak);
+    }
+    Samples tour;
+    for (const auto &t : tours)
+        tour.add(t.toObject().value(QStringLiteral("peakKiB")).toDouble());
+    if (!floor.empty() && !tour.empty())
+        out.insert(kTour, tour.median() / floor.median());
+}
+
+void addVisits(const QJsonArray &visits, QMap<QString, double> &out) {
+    // The run's floor frame: the median over its processes, steadier than any one of them.
+    Samples floorFrames;
+    for (const auto &p : visits) {
+        const double frame = p.toObject().value(QStringLiteral("floorFrameCpuMs")).toDouble();
+        if (frame > 0)
+            floorFrames.add(frame);
+    }
+    if (floorFrames.empty())
+        return;
+    QMap<QString, Samples> byScene;
+    for (const auto &p : visits) {
+        const QJsonObject scenes = p.toObject().value(QStringLiteral("scenesCpu")).toObject();
+        for (auto it = scenes.begin(); it != scenes.end(); ++it)
+            byScene[it.key()].add(it.value().toDouble());
+    }
+    for (auto it = byScene.cbegin(); it != byScene.cend(); ++it) {
+        if (int(it.value().size()) >= budget::kGuardMinRounds)
+            out.insert(kVisit + it.key(), it.value().median() / floorFrames.median());
+    }
+}
+
+void addFrames(const QJsonObject &frames, QMap<QString, double> &out) {
+    const double floorFrame = frames.value(QStringLiteral("floorFrameCpuMs")).toDouble();
+    if (floorFrame <= 0)
+        return;
+    const QJsonObject animations = frames.value(QStringLiteral("animations")).toObject();
+    for (auto it = animations.begin(); it != animations.end(); ++it)
+        out.insert(kFrame + it.key(),
+                   it.value().toObject().value(QStringLiteral("medianCpuMs")).toDouble() / floorFrame);
+}
+
+double allowance(const QString &figure) {
+    if (figure == kStartWall)
+        return budget::kGuardStartWallAllowance;
+    if (figure == kStartCpu)
+        return budget::kGuardStartCpuAllowance;
+    if (figure == kTour)
+        return budget::kGuardTourAllowance;
+    if (figure.startsWith(kVisit))
+        return budget::kGuardFirstVisitAllowance;
+    return budget::kGuardFrameAllowance;
+}
+
+QString floors(double value) {
+    return QString::number(value, 'f', 2) + QStringLiteral("x");
+}
+
+} // namespace
+
+QMap<QString, double> figures(const QJsonObject &report) {
+    QMap<QString, double> out;
+    const QJsonArray rounds = report.value(QStringLiteral("rounds")).toArray();
+    addStart(rounds, out);
+    addTour(rounds, report.value(QStringLiteral("tours")).toArray(), out);
+    addVisits(report.value(QStringLiteral("visits")).toArray(), out);
+    addFrames(report.value(QStringLiteral("frames")).toObject(), out);
+    return out;
+}
+
+QJsonObject baselineFor(const QJsonObject &baselines, int cores) {
+    QJsonObject best;
+    int bestCores = 0;
+    QJsonObject fewest;
+    int fewestCores = 0;
+    for (const auto &r : baselines.value(QStringLiteral("reports")).toArray()) {
+        const QJsonObject report = r.toObject();
+        const int n = report.value(QStringLiteral("cores")).toInt();
+        if (n <= cores && n > bestCores) {
+            best = report;
+            bestCores = n;
+        }
+        if (fewest.isEmpty() || n < fewestCores) {
+            fewest = report;
+            fewestCores = n;
+        }
+    }
+    return best.isEmpty() ? fewest : best;
+}
+
+Verdict judge(const QJsonObject &report, const QJsonObject &baseline) {
+    Verdict v;
+    const QMap<QString, double> now = figures(report);
+    const QMap<QString, double> then = figures(baseline);
+    if (then.isEmpty())
+        v.failures.append(QStringLiteral("the baseline report holds no figure"));
+    for (auto it = then.cbegin(); it != then.cend(); ++it) {
+        if (!now.contains(it.key())) {
+            v.failures.append(it.key() + QStringLiteral(": not in the report (too few rounds?)"));
+            continue;
+        }
+        const double figure = now.value(it.key());
+        const double limit = it.value() + allowance(it.key());
+        const QString line = QStringLiteral("%1: %2 the floor, baseline %3, limit %4")
+                                 .arg(it.key(), floors(figure), floors(it.value()), floors(limit));
+        v.figures.append(line);
+        if (!(figure <= limit))
+            v.failures.append(line);
+    }
+    return v;
+}
+
+} // namespace guard

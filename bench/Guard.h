@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMap>
+#include <QStringList>
+
+// The regression guard's verdict on one report of bench/run.sh --quick against a baseline
+// report recorded on the reference machine, apart from the running of it, so that it can be
+// checked on reports kept from earlier runs.
+//
+// Every figure is a ratio to the floor measured in the same run (each round's own floor for
+// the start, the run's floor process for memory, the run's floor frame for the in-process
+// times), never a time, so that a slow or busy machine moves figure and floor alike. A figure
+// fails when it stands above the baseline's by more than its allowance, in floor units: about
+// two thirds of the regression to be caught (+50 ms at start, +10 ms on a scene's first visit,
+// +3 ms on the frames' 99th percentile (judged on the median, which a regression of every
+// frame moves as far; one confined to the worst frames is left to the full run), +30 MiB of the tour's peak) as the reference machine's
+// floor measures it, the rest being room for a busy machine's noise.
+//
+// A report is a JSON object:
+//   "rounds":  [{"floor": RUN, "start": RUN}, …]   RUN = {"wallMs", "cpuMs", "peakKiB"}
+//   "tours":   [{"peakKiB"}, …]                     the shipped binary's tour, both languages
+//   "visits":  [{"floorFrameMs", "floorFrameCpuMs", "scenes": {NAME: ms, …},
+//                "scenesCpu": {NAME: ms, …}}, …]   one per fresh process
+// First visits and frames are judged on CPU time (of every thread for a visit, the event
+// thread for a frame, at its median: the 99th and even the 95th percentile of a short run are
+// a handful of frames that a busy machine's caches decide); wall time beside it is for reading: on a busy machine its medians and
+// percentiles are mostly the spells a thread was given nothing, whatever the app does.
+//   "frames":  {"floorFrameMs", "floorFrameCpuMs",
+//               "animations": {NAME: {"p99Ms", "p99CpuMs", "p95CpuMs", "medianCpuMs",
+//                                     "medianMs"}, …}}
+namespace guard {
+
+struct Verdict {
+    QStringList failures; // one line per figure past its allowance, or per part missing
+    QStringList figures;  // one line per figure judged
+    bool passed() const { return failures.isEmpty(); }
+};
+
+Verdict judge(const QJsonObject &report, const QJsonObject &baseline);
+
+// Of a file of baselines, {"reports": [REPORT, …]} each with its "cores", the one recorded on
+// the most cores not above `cores` (else the fewest): how many cores the decoders use changes
+// what a visit costs.
+QJsonObject baselineFor(const QJsonObject &baselines, int cores);
+
+// Each figure the guard judges, by name, in floor units; empty where the report lacks a part.
+QMap<QString, double> figures(const QJsonObject &report);
+
+} // namespace guard
