@@ -19,6 +19,9 @@ struct AppState {
     std::optional<int> go;    // model number of the thumbnail touched last
     std::optional<int> pic;   // number of that thumbnail
     std::optional<double> zo; // catalogue scroll offset
+    // The catalogue row whose offset zo holds, from 0: the catalogue's column is as long as its
+    // text, which differs by language, so the offset alone cannot find the row after a switch.
+    std::optional<int> zoRow;
     std::optional<QString> lat;
     std::optional<QString> long_; // `long`, which C++ keeps for itself
     std::optional<double> v;      // button scale factor

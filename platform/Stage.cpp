@@ -68,11 +68,19 @@ void prepareIn(QGraphicsItem *item, const QRectF &shown) {
 } // namespace
 
 void Stage::prepareShown() {
-    prepareIn(m_root, m_scene.sceneRect());
+    prepareIn(m_root, m_view->shownArea());
 }
 
 void Stage::park(DisplayObject *object) {
     object->setParentItem(m_parking);
+}
+
+void Stage::setShownArea(const QRectF &area) {
+    m_view->setShownArea(area);
+}
+
+QRectF Stage::shownArea() const {
+    return m_view->shownArea();
 }
 
 QRectF Stage::screenArea() const {

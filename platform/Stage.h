@@ -43,6 +43,10 @@ public:
 
     // The window's whole area in content units, bands included.
     QRectF screenArea() const;
+    // What the window draws, in content units: the content area, or where a screen placed
+    // its tree instead; the bands cover the rest.
+    void setShownArea(const QRectF &area);
+    QRectF shownArea() const;
     // Device pixels per content unit.
     double displayScale() const;
 

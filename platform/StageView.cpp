@@ -26,6 +26,7 @@ StageView::StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router,
                      const AnimationClock &clock)
     : QGraphicsView(scene)
     , m_content(content)
+    , m_shown(QPointF(0, 0), content)
     , m_router(router)
     , m_clock(clock) {
     setFrameShape(QFrame::NoFrame);
@@ -80,15 +81,22 @@ QPointF StageView::toViewport(QPointF contentPoint) const {
     return viewportTransform().map(contentPoint);
 }
 
+void StageView::setShownArea(const QRectF &area) {
+    if (area == m_shown)
+        return;
+    m_shown = area;
+    viewport()->update();
+}
+
 void StageView::drawForeground(QPainter *painter, const QRectF &rect) {
-    // Keep the bands empty: nothing outside the content area shows. Most frames draw inside
+    // Keep the bands empty: nothing outside the shown area shows. Most frames draw inside
     // it, with no band to clear.
-    if (sceneRect().contains(rect))
+    if (m_shown.contains(rect))
         return;
     QPainterPath outside;
     outside.addRect(rect.adjusted(-1, -1, 1, 1));
     QPainterPath inside;
-    inside.addRect(sceneRect());
+    inside.addRect(m_shown);
     painter->fillPath(outside.subtracted(inside), kBand);
 }
 

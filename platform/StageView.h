@@ -26,6 +26,10 @@ public:
     QPointF toViewport(QPointF contentPoint) const;
     // Cancels every finger that is down, the mouse included (the system took the touches away).
     void cancelAll();
+    // What is drawn, in content units: the content area unless a screen stands elsewhere
+    // (home reaches into the band above it); the bands cover everything else.
+    void setShownArea(const QRectF &area);
+    QRectF shownArea() const { return m_shown; }
 
 signals:
     // The window has painted a frame of its own.
@@ -44,6 +48,7 @@ private:
     bool handleWheel(QEvent *event);
 
     QSizeF m_content;
+    QRectF m_shown;
     TouchRouter &m_router;
     const AnimationClock &m_clock;
     bool m_mouseDown = false;

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
 
@@ -55,12 +56,44 @@ int Text::flags() const {
     return Qt::AlignLeft;
 }
 
+QTextOption Text::wrapOption() const {
+    QTextOption option(Qt::Alignment(flags()) | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
 void Text::relayout() {
     prepareGeometryChange();
     m_glyphs.clear();
     m_outlined.reset();
     const QFontMetricsF metrics(m_font);
     if (m_boxWidth > 0) {
+        static const QRegularExpression spaces(QStringLiteral("\\s+"));
+        m_breakWords = false;
+        for (const QString &word : m_text.split(spaces)) {
+            if (metrics.horizontalAdvance(word) > m_boxWidth)
+                m_breakWords = true;
+        }
+        if (m_breakWords) {
+            // A word wider than the box would run out of it, cut where the box is clipped:
+            // such a word breaks where it must, the others still at their spaces, and the
+            // lines stack as the painter stacks them.
+            QString broken = m_text;
+            broken.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            QTextLayout layout(broken, m_font);
+            layout.setTextOption(wrapOption());
+            int lines = 0;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(m_boxWidth);
+                ++lines;
+            }
+            layout.endLayout();
+            lines = qMax(1, lines);
+            m_extent = QSizeF(m_boxWidth,
+                              lines * metrics.height() + (lines - 1) * metrics.leading());
+            return;
+        }
         const QRectF r = metrics.boundingRect(QRectF(0, 0, m_boxWidth, kUnboundedHeight),
                                               flags() | Qt::TextWordWrap, m_text);
         m_extent = QSizeF(m_boxWidth, qMax(r.height(), metrics.height()));
@@ -120,6 +153,10 @@ void Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
         return;
     }
     painter->setFont(m_font);
+    if (m_breakWords) {
+        painter->drawText(box, m_text, wrapOption());
+        return;
+    }
     const int wrap = m_boxWidth > 0 ? Qt::TextWordWrap : 0;
     painter->drawText(box, flags() | Qt::AlignTop | wrap, m_text);
 }

@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QStaticText>
+#include <QTextOption>
 #include <memory>
 
 namespace tl {
@@ -14,9 +15,9 @@ namespace tl {
 class Assets;
 
 // A text in one font and size. Without a box width it is one line per "\n" and as wide as
-// its longest line; with a box width it wraps inside the box and aligns within it. The
-// position is the point that the horizontal anchor names (0 left edge, 0.5 centre, 1 right
-// edge) and the vertical centre.
+// its longest line; with a box width it wraps inside the box and aligns within it (a word
+// wider than the box breaks where it must). The position is the point that the horizontal
+// anchor names (0 left edge, 0.5 centre, 1 right edge) and the vertical centre.
 class Text : public DisplayObject {
     Q_OBJECT
 public:
@@ -46,6 +47,7 @@ public:
 private:
     void relayout();
     int flags() const;
+    QTextOption wrapOption() const;
 
     QString m_text;
     QString m_fontName;
@@ -56,6 +58,7 @@ private:
     QColor m_color = Qt::white;
     double m_anchorX = 0.5;
     QSizeF m_extent;
+    bool m_breakWords = false; // a word is wider than the box
     // A one-line text, shaped once: its glyphs and their places from the top-left corner.
     QList<QGlyphRun> m_glyphs;
     // Glyphs too large for the raster engine's glyph cache are drawn as outlines, which a

@@ -24,7 +24,7 @@ struct SectionButton {
     Section section;
     const char *scene;
     double widthOfPanel;
-    double centreOffset; // units from the panel's centre, fixed whatever W
+    double centreOffset; // units from the panel's centre at W = 320
     const char *image;   // base name; "en" and "on" are added
     bool englishForm;
 };
@@ -38,6 +38,10 @@ constexpr std::array<SectionButton, 4> kSections{{
 
 // The section menu's panel.
 constexpr double kMenuWidthOfW = 0.85;
+// The panel's width at W = 320, for which the buttons' centre offsets are given: on other
+// widths the buttons' widths follow the panel, and their offsets with them, so that they
+// tile it as they do there instead of overlapping.
+constexpr double kOffsetsPanelWidth = kMenuWidthOfW * 320;
 constexpr double kMenuHeightOfH = 0.04;
 constexpr double kMenuAnchorOfWidth = 0.42; // the point of the menu on the centre line
 constexpr int kMenuSpeedMs = 250;
@@ -55,6 +59,10 @@ constexpr double kTitleSize = 23;
 constexpr double kCompactTitleSize = 33;
 constexpr double kTitleAboveBar = 0.12; // of the bar's height, above its centre
 constexpr double kAppBelowBar = 0.28;   // of the bar's height, below its centre
+// On short screens (H below 450 units) the bar brings the two title lines so close that
+// "App" touches "Tessaline": they keep at least this many units between their centres,
+// about their middle.
+constexpr double kTitleMinSeparation = 18;
 constexpr double kToggleOfBar = 0.5;
 constexpr double kEnglishToggleOfW = 0.92;
 constexpr double kToggleSpacing = 1.2; // toggle widths between the two centres
@@ -151,6 +159,9 @@ void AppScreen::drawFrame(const FrameLook &look) {
             rt.newImage(g, *s.imagembg, W, H)->setPos(W / 2, H / 2);
     }
 
+    // The window draws the screen where its tree stands: home's reaches into the band above.
+    rt.stage().setShownArea(QRectF(g->pos(), QSizeF(W, H)));
+
     const double barH = theme::kBarHeightOfH * H;
     auto *bar = rt.newImage(g, QStringLiteral("varios/branca.png"), W, barH);
     bar->setPos(W / 2, barH / 2);
@@ -171,11 +182,18 @@ void AppScreen::drawFrame(const FrameLook &look) {
         auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kSans, kTitleSize,
                                  kTitleBoxOfW * W, tl::Text::Align::Center);
         title->setColor(theme::kDarkGrey);
-        title->setPos(kTitleCentreOfW * W, barH / 2 - kTitleAboveBar * barH);
+        double titleY = barH / 2 - kTitleAboveBar * barH;
+        double appY = barH / 2 + kAppBelowBar * barH;
+        if (appY - titleY < kTitleMinSeparation) {
+            const double middle = (titleY + appY) / 2;
+            titleY = middle - kTitleMinSeparation / 2;
+            appY = middle + kTitleMinSeparation / 2;
+        }
+        title->setPos(kTitleCentreOfW * W, titleY);
         auto *sub = rt.newText(g, QStringLiteral("App"), theme::kHand, kTitleSize, kTitleBoxOfW * W,
                                tl::Text::Align::Center);
         sub->setColor(theme::kDarkGrey);
-        sub->setPos(kTitleCentreOfW * W, barH / 2 + kAppBelowBar * barH);
+        sub->setPos(kTitleCentreOfW * W, appY);
     }
 
     if (look.newPanel) {
@@ -259,7 +277,7 @@ void AppScreen::drawSectionButtons(Section highlight) {
         const QString normal = lit ? pressed : image(b.image, useEnglish, false);
         auto *button =
             rt.newButton(panel, normal, pressed, b.widthOfPanel * panel->width(), panel->height());
-        button->setPos(b.centreOffset, 0);
+        button->setPos(b.centreOffset * panel->width() / kOffsetsPanelWidth, 0);
         button->setId(int(b.section));
         button->setName(QString::fromLatin1(b.scene));
         const QString scene = QString::fromLatin1(b.scene);

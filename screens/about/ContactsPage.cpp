@@ -25,6 +25,7 @@ constexpr double kValueBoxOfW = 0.6;
 constexpr double kValueGap = 8;           // units between the icon and its value
 constexpr double kTouchAreaHeightV = 160; // twice the icon's width
 constexpr double kRowGap = 50;            // units under the icon's bottom
+constexpr double kValueClearance = 2;     // units around a value within its row
 
 } // namespace
 
@@ -73,26 +74,28 @@ void ContactsPage::build() {
         heading->setColor(theme::kDarkGrey);
         heading->setPos(W / 2, y);
         heading->setName(QStringLiteral("heading%1").arg(row + 1));
-        y += heading->height() / 2 + kIconHeightV / 2 * v + kHeadingToIcon;
 
         auto *icon = rt.newImage(content, cenaicon[row], kIconWidthV * v, kIconHeightV * v);
-        icon->setPos(boxLeft + icon->width() / 2, y);
-
         auto *value = rt.newText(content, cena2[row], theme::kSans, kValueSize, kValueBoxOfW * W,
                                  tl::Text::Align::Left);
         value->setColor(theme::kDarkGrey);
         value->setAnchorX(0);
-        value->setPos(boxLeft + icon->width() + kValueGap, y);
         value->setName(QStringLiteral("value%1").arg(row + 1));
+        // A value of many lines (a long address) keeps clear of the heading above, its row's
+        // edges and the next heading; the usual ones stand as the icon does.
+        const double valueHalf = value->height() / 2 + kValueClearance;
+        y += heading->height() / 2 + qMax(kIconHeightV / 2 * v + kHeadingToIcon, valueHalf);
+        icon->setPos(boxLeft + icon->width() / 2, y);
+        value->setPos(boxLeft + icon->width() + kValueGap, y);
 
         auto *area = rt.newButton(content, QStringLiteral("botoes/icon.png"),
                                   QStringLiteral("botoes/icon.png"), contentPanelWidth(),
-                                  kTouchAreaHeightV * v);
+                                  qMax(kTouchAreaHeightV * v, 2 * valueHalf));
         area->setPos(W / 2, y);
         area->setName(QStringLiteral("row%1").arg(row + 1));
         area->onRelease([action = funicon[row]](const tl::TouchEvent &) { action(); });
 
-        y += kIconHeightV / 2 * v + kRowGap;
+        y += qMax(kIconHeightV / 2 * v + kRowGap, valueHalf + kHeadingToIcon);
     }
 }
 

@@ -52,7 +52,10 @@ void TextPage::build() {
                   entry == m_k ? EntryKind::Close : EntryKind::Open);
 
     const double top = fixedEntryY(m_k) + barHeight() / 2;
-    const double height = contentPanelHeight() - m_k * barHeight() - m_vscroll;
+    // The allowance by ratio band leaves the area inside the content panel up to a ratio of
+    // about 2.03; on taller screens it would reach below the panel, and stops at its edge.
+    const double height = qMin(contentPanelHeight() - m_k * barHeight() - m_vscroll,
+                               contentPanelTop() + contentPanelHeight() - top);
     tl::Group *content = newPageScroll(QStringLiteral("onBottom"), top, height)->content();
 
     const QStringList myText1 = pageRow(m_k).texts(english());

@@ -12,6 +12,7 @@
 #include "screens/catalogue/CatalogueModels.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace {
 
@@ -78,6 +79,19 @@ double bottomOf(const tl::Text *text) {
     return text->y() + text->height() / 2;
 }
 
+// The offset nearest `offset` that shows the whole row centred at `centre` in a scroll area
+// `height` tall: where 4.5 row heights put the row's bottom below the area (short screens),
+// or its top above it.
+double wholeRowOffset(double offset, double centre, double rowH, double height) {
+    const double top = centre - rowH / 2;
+    const double bottom = centre + rowH / 2;
+    if (bottom + offset > height)
+        offset = height - bottom;
+    if (top + offset < 0)
+        offset = -top;
+    return offset;
+}
+
 } // namespace
 
 CatalogueScreen::CatalogueScreen(App &app)
@@ -130,7 +144,10 @@ void CatalogueScreen::build() {
 
     const double rowW = kModelRowWidthOfW * W;
     const double rowH = kModelRowHeightOfWidth * rowW;
-    double refy = bottomOf(textotopo3) + kListGapOfH * H;
+    // 0.1 H below the signature, or lower where a row is taller than that (square screens).
+    double refy = bottomOf(textotopo3) + qMax(kListGapOfH * H, rowH / 2);
+    AppState &s = app.state;
+    std::optional<double> returnTo;
     for (qsizetype i = 0; i < cormodelo.size(); ++i) {
         auto *row = rt.newImage(column, cormodelo[i], rowW, rowH);
         row->setName(QStringLiteral("cormodelo"));
@@ -142,14 +159,22 @@ void CatalogueScreen::build() {
         button->setPos(kRowButtonXOfW * W, refy);
         const double restore = refy - kRestoreRows * rowH;
         const QString scene = fungo[i];
-        // Every touch on the row saves its offset, a drag as well as a press.
-        button->onPress([this, restore] { app.state.zo = -restore; });
+        // Every touch on the row saves its offset, a drag as well as a press, and the row:
+        // the column's text runs to another length in the other language, where the offset
+        // alone would not find the row again.
+        const int number = int(i);
+        button->onPress([this, restore, number] {
+            app.state.zo = -restore;
+            app.state.zoRow = number;
+        });
         button->onRelease([this, scene](const tl::TouchEvent &) { go(scene); });
+        if (s.zo && *s.zo != 0 && s.zoRow == number)
+            returnTo = wholeRowOffset(-restore, refy, rowH, scroll->height());
 
         refy += rowH + kRowSpacingOfH * H;
     }
 
     // Past the end of the column (screens much taller than wide) the scroll view stops at
     // the column's end: the last rows then stand lower than the saved offset would put them.
-    scroll->scrollToY(app.state.zo.value_or(0), kRestoreMs);
+    scroll->scrollToY(returnTo.value_or(s.zo.value_or(0)), kRestoreMs);
 }

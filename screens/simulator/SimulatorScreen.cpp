@@ -5,6 +5,7 @@
 #include "app/ui/Justify.h"
 #include "app/ui/Theme.h"
 #include "platform/Alerts.h"
+#include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
@@ -14,6 +15,8 @@
 #include "platform/System.h"
 #include "platform/Text.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -26,6 +29,11 @@ constexpr double kNoteBelow = 100;      // lining note centre below the end of t
 constexpr double kHeadingGapOfH = 0.15; // heading centre below the element before it
 constexpr double kRowGapOfH = 0.07;     // heading to labels, and labels to switches
 constexpr double kButtonGap = 20;       // calculate button's top below the last band
+
+// Where the rows leave too little room on a shape: labels of one row keep this much space
+// between them and from the content panel's edges, in units; and a label's lines never
+// reach into the heading's line above it or into its switch below.
+constexpr double kLabelGap = 6;
 
 constexpr double kTitleSize = 20;
 constexpr double kHeadingSize = 20;
@@ -196,8 +204,61 @@ double SimulatorScreen::drawQuestion(tl::Group *content, int question, double pr
     heading->setPos(W / 2, previousY + kHeadingGapOfH * H);
     heading->setName(QString::fromLatin1(q.name));
 
-    const double labelY = heading->y() + kRowGapOfH * H;
-    const double switchY = labelY + kRowGapOfH * H;
+    // The row's labels keep their sizes, unless two neighbours (or one and the panel's
+    // edge) would touch: then the whole row is set a size smaller until they do not.
+    std::vector<const Option *> row;
+    for (const Option &o : kOptions) {
+        if (o.question == question)
+            row.push_back(&o);
+    }
+    const auto labelOf = [en](const Option &o) { return u(en ? o.en : o.pt); };
+    const auto measure = [this](const QString &text, double size) {
+        const QFontMetricsF metrics(rt.assets().font(theme::kSans, size));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        double widest = 0;
+        for (const QString &line : lines)
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        return QSizeF(widest, metrics.height() + (lines.size() - 1) * metrics.lineSpacing());
+    };
+    const double panelLeft = contentPanelLeft() + kLabelGap;
+    const double panelRight = contentPanelLeft() + contentPanelWidth() - kLabelGap;
+    double smaller = 0;
+    const auto fits = [&] {
+        for (size_t k = 0; k < row.size(); ++k) {
+            const double half = measure(labelOf(*row[k]), row[k]->labelSize - smaller).width() / 2;
+            const double x = row[k]->columnOfW * W;
+            if (x - half < panelLeft || x + half > panelRight)
+                return false;
+            if (k + 1 < row.size()) {
+                const double next =
+                    measure(labelOf(*row[k + 1]), row[k + 1]->labelSize - smaller).width() / 2;
+                if (x + half + kLabelGap > row[k + 1]->columnOfW * W - next)
+                    return false;
+            }
+        }
+        return true;
+    };
+    constexpr double kSmallestLabel = 9;
+    while (!fits() && row.front()->labelSize - smaller > kSmallestLabel)
+        smaller += 1;
+
+    const auto liftOf = [this](const Option *o) {
+        if (o != &kOptions[kBlendSwitch])
+            return 0.0;
+        return DisplayConfig::ratioBand(app.r) == 0 ? kBlendLiftSquare : kBlendLiftTall;
+    };
+    // Label and switch rows stand 0.07 H apart, or further where the labels are too tall for it.
+    double tallest = 0;
+    double lowest = 0; // the labels' lowest edge, from the label row's centre
+    for (const Option *o : row) {
+        const double h = measure(labelOf(*o), o->labelSize - smaller).height();
+        tallest = qMax(tallest, h);
+        lowest = qMax(lowest, h / 2 - liftOf(o));
+    }
+    const double labelY = heading->y() + qMax(kRowGapOfH * H, heading->height() / 2 +
+                                                                  tallest / 2);
+    const double switchY =
+        labelY + qMax(kRowGapOfH * H, lowest + tl::RadioSwitch::kSize / 2);
 
     // The band goes in before the group, so that it lies behind the switches.
     auto *band = rt.newImage(content, QStringLiteral("varios/cena.png"), contentPanelWidth(),
@@ -208,19 +269,13 @@ double SimulatorScreen::drawQuestion(tl::Group *content, int question, double pr
     tl::Group *group = rt.newGroup(content);
     group->setName(QStringLiteral("Group%1").arg(question + 1));
 
-    for (size_t i = 0; i < kOptions.size(); ++i) {
-        const Option &o = kOptions[i];
-        if (o.question != question)
-            continue;
+    for (const Option *option : row) {
+        const Option &o = *option;
         const QString id = QString::fromLatin1(o.id);
-        auto *label = rt.newText(content, u(en ? o.en : o.pt), theme::kSans, o.labelSize, 0,
+        auto *label = rt.newText(content, labelOf(o), theme::kSans, o.labelSize - smaller, 0,
                                  o.centred ? tl::Text::Align::Center : tl::Text::Align::Left);
         label->setColor(theme::kDarkGrey);
-        const double lift =
-            int(i) == kBlendSwitch
-                ? (DisplayConfig::ratioBand(app.r) == 0 ? kBlendLiftSquare : kBlendLiftTall)
-                : 0;
-        label->setPos(o.columnOfW * W, labelY - lift);
+        label->setPos(o.columnOfW * W, labelY - liftOf(option));
         label->setName(id + QStringLiteral(" label"));
 
         auto *radio = rt.newRadio(group, id);

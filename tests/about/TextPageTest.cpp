@@ -165,8 +165,12 @@ TEST_P(ScrollViewExtent, ShortensByTheBarsAboveAndTheAllowanceOfTheScreensBand) 
     EXPECT_NEAR(area.left(), 0, kTolerance);
     EXPECT_NEAR(area.width(), t.W(), kTolerance);
     EXPECT_NEAR(area.top(), t.entry(s.k)->sceneBoundingRect().bottom(), kTolerance);
-    EXPECT_NEAR(area.height(), 0.83 * t.H() - s.k * barHeight(t) - s.vscrollOfH * t.H(),
+    // Never below the content panel's lower edge (0.99 H), which taller screens would reach.
+    EXPECT_NEAR(area.height(),
+                qMin(0.83 * t.H() - s.k * barHeight(t) - s.vscrollOfH * t.H(),
+                     0.99 * t.H() - area.top()),
                 kTolerance);
+    EXPECT_LE(area.bottom(), 0.99 * t.H() + kTolerance);
     EXPECT_NEAR(area.bottom(), 0.99 * t.H(), 0.05 * t.H())
         << "about the content panel's lower edge";
     EXPECT_EQ(t.scrollView()->bottomPadding(), 50);
@@ -181,7 +185,10 @@ INSTANTIATE_TEST_SUITE_P(about, ScrollViewExtent,
                                            Shape{"quemsomosRatio1_7", {600, 1020}, 2, 0.05},
                                            Shape{"notasRatio1_5", {640, 960}, 3, 0.06},
                                            Shape{"notasRatio1_65", {600, 990}, 3, 0.06},
-                                           Shape{"notasTall", {640, 1136}, 3, 0.07}),
+                                           Shape{"notasTall", {640, 1136}, 3, 0.07},
+                                           Shape{"origemIphoneX", {1125, 2436}, 1, 0.03},
+                                           Shape{"quemsomosPixel7", {1080, 2400}, 2, 0.05},
+                                           Shape{"notasIphoneX", {1125, 2436}, 3, 0.07}),
                          shapeName);
 
 struct Heading {

@@ -71,20 +71,47 @@ INSTANTIATE_TEST_SUITE_P(catalogue, CatalogueEntry,
 
 // --- Back from a model page the touched row comes back into place ---------------------------
 
+// Where the touched row comes back: 4.5 row heights below the top of the scroll area where
+// the whole row shows there; else with its bottom on the area's bottom, the nearest offset
+// that shows it whole; or, where the offset lies past the column's end, at the end.
+enum class Back { FourAndAHalfRows, OnTheBottomEdge, AtTheColumnsEnd };
+
 struct Restore {
     const char *label;
     QSize screen;
     const char *row;
-    bool pastTheEnd; // the saved offset lies beyond the column's end on this screen
+    Back where;
 };
 
 void PrintTo(const Restore &r, std::ostream *os) {
     *os << r.label;
 }
 
+// The row is whole in the scroll area, and stands where `where` says.
+void expectBack(CatalogueHarness &t, const QString &scene, Back where) {
+    tl::ScrollView *column = t.scrollView(kColumn);
+    const double centre = t.belowTop(kColumn, t.button(scene));
+    const double half = rowHeight(t) / 2;
+    EXPECT_GE(centre - half, -1e-6) << "the row's top is cut";
+    EXPECT_LE(centre + half, column->height() + 1e-6) << "the row's bottom is cut";
+    switch (where) {
+    case Back::FourAndAHalfRows:
+        EXPECT_NEAR(centre, restoredBelowTop(t), 1e-6);
+        break;
+    case Back::OnTheBottomEdge:
+        EXPECT_GT(restoredBelowTop(t) + half, column->height());
+        EXPECT_NEAR(centre + half, column->height(), 1e-6);
+        break;
+    case Back::AtTheColumnsEnd:
+        EXPECT_NEAR(column->scrollY(), column->minScrollY(), 1e-6);
+        EXPECT_GT(centre, restoredBelowTop(t));
+        break;
+    }
+}
+
 class CatalogueRestore : public ::testing::TestWithParam<Restore> {};
 
-TEST_P(CatalogueRestore, TouchedRowStandsWhereTheOffsetPutsIt) {
+TEST_P(CatalogueRestore, TouchedRowComesBackWhole) {
     const Restore r = GetParam();
     CatalogueHarness t(r.screen);
     t.enterCatalogueFromHome();
@@ -98,26 +125,24 @@ TEST_P(CatalogueRestore, TouchedRowStandsWhereTheOffsetPutsIt) {
 
     ASSERT_EQ(t.scene(), QStringLiteral("catalogo"));
     EXPECT_EQ(t.state().zo, saved);
-    tl::ScrollView *column = t.scrollView(kColumn);
-    if (r.pastTheEnd) {
-        EXPECT_LT(saved, column->minScrollY());
-        EXPECT_NEAR(column->scrollY(), column->minScrollY(), 1e-6);
-        EXPECT_GT(t.belowTop(kColumn, t.button(scene)), restoredBelowTop(t));
-    } else {
-        EXPECT_NEAR(column->scrollY(), saved, 1e-6);
-        EXPECT_NEAR(t.belowTop(kColumn, t.button(scene)), restoredBelowTop(t), 1e-6);
-    }
+    if (r.where == Back::FourAndAHalfRows)
+        EXPECT_NEAR(t.scrollView(kColumn)->scrollY(), saved, 1e-6);
+    expectBack(t, scene, r.where);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     catalogue, CatalogueRestore,
-    ::testing::Values(Restore{"firstRow", {640, 1136}, "go1", false},
-                      Restore{"model71", {640, 1136}, "go71", false},
-                      Restore{"lastRow", {640, 1136}, "go10", false},
-                      Restore{"lastRowOnATallScreen", {640, 1280}, "go10", true},
-                      Restore{"model92OnATallScreen", {640, 1280}, "go92", false},
-                      Restore{"model5OnATallScreen", {640, 1280}, "go5", false},
-                      Restore{"model71OnAShortScreen", {640, 960}, "go71", false}),
+    ::testing::Values(Restore{"firstRow", {640, 1136}, "go1", Back::FourAndAHalfRows},
+                      Restore{"model71", {640, 1136}, "go71", Back::FourAndAHalfRows},
+                      Restore{"lastRow", {640, 1136}, "go10", Back::FourAndAHalfRows},
+                      Restore{"lastRowOnATallScreen", {640, 1280}, "go10", Back::AtTheColumnsEnd},
+                      Restore{"model92OnATallScreen", {640, 1280}, "go92", Back::FourAndAHalfRows},
+                      Restore{"model5OnATallScreen", {640, 1280}, "go5", Back::FourAndAHalfRows},
+                      Restore{"model71OnAShortScreen", {640, 960}, "go71", Back::OnTheBottomEdge},
+                      Restore{"model4OnATablet", {768, 1024}, "go4", Back::OnTheBottomEdge},
+                      Restore{"model8OnASquare", {1000, 1000}, "go8", Back::OnTheBottomEdge},
+                      Restore{"model2OnATabletSquare", {1440, 1600}, "go2", Back::OnTheBottomEdge},
+                      Restore{"model6OnAPixel7", {1080, 2400}, "go6", Back::FourAndAHalfRows}),
     rowName<Restore>);
 
 // --- Press versus drag on a row --------------------------------------------------------------
@@ -243,12 +268,12 @@ TEST_P(CatalogueLanguage, OnAModelPageKeepsTheOffset) {
     ASSERT_EQ(t.scene(), QStringLiteral("go91"));
     EXPECT_EQ(t.state().zo, saved);
 
-    // Back on the catalogue, in the new language, at the saved offset (the column's
-    // text runs to another length in the other language, so the row may stand elsewhere).
+    // Back on the catalogue, in the new language: the column's text runs to another length
+    // in the other language, and the row still comes back 4.5 row heights down.
     t.tap(t.find(QStringLiteral("back")));
     t.wait(100);
     EXPECT_EQ(t.find(QStringLiteral("heading"))->textContent(), QString::fromUtf8(l.heading));
-    EXPECT_NEAR(t.scrollView(kColumn)->scrollY(), saved, 1e-6);
+    expectBack(t, QStringLiteral("go91"), Back::FourAndAHalfRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(catalogue, CatalogueLanguage,

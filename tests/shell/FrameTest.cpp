@@ -7,6 +7,7 @@
 #include "tests/support/TestApp.h"
 
 #include <QEasingCurve>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +82,52 @@ void openMenu(TestApp &t) {
     t.tap(t.find(QStringLiteral("home")));
     t.wait(300);
 }
+
+struct MenuWidth {
+    const char *label;
+    QSize screen;
+};
+
+void PrintTo(const MenuWidth &m, std::ostream *os) {
+    *os << m.label;
+}
+
+class SectionMenuWidth : public ::testing::TestWithParam<MenuWidth> {};
+
+// The four section buttons tile the panel on every width as they do at W = 320 (gaps and
+// overhangs under 1.5 units there): their widths follow the panel, and so do their centres,
+// so that no button covers its neighbour's name.
+TEST_P(SectionMenuWidth, ButtonsTileThePanel) {
+    TestApp t(GetParam().screen);
+    openMenu(t);
+    t.go(QStringLiteral("historia"));
+    const double scale = 0.85 * t.W() / (0.85 * 320);
+    const tl::DisplayObject *panel = t.find(QStringLiteral("panel"));
+    ASSERT_NE(panel, nullptr);
+    const double centre = panel->sceneBoundingRect().center().x();
+    const std::array<std::pair<const char *, double>, 4> offsets{
+        {{"historia", -110}, {"catalogo", -55}, {"drovels", 27.2}, {"noticias", 109.5}}};
+    double previousRight = panel->sceneBoundingRect().left() - 1.5 * scale;
+    for (const auto &[name, offset] : offsets) {
+        const tl::DisplayObject *button = t.find(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        const QRectF r = button->sceneBoundingRect();
+        EXPECT_NEAR(r.center().x() - centre, offset * scale, 1e-9) << name;
+        EXPECT_GE(r.left(), previousRight - 1e-9) << name << " covers the button on its left";
+        previousRight = r.right();
+    }
+    EXPECT_LE(previousRight, panel->sceneBoundingRect().right() + 1.5 * scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SectionMenuWidth,
+                         ::testing::Values(MenuWidth{"w320", {640, 1136}},
+                                           MenuWidth{"square", {1000, 1000}},
+                                           MenuWidth{"ratio1_25", {768, 960}},
+                                           MenuWidth{"ratio1_3", {1000, 1300}},
+                                           MenuWidth{"tabletSquare", {1440, 1600}}),
+                         [](const ::testing::TestParamInfo<MenuWidth> &row) {
+                             return std::string(row.param.label);
+                         });
 
 TEST(Frame, OtherScreensTakeTheMenuOverOpenAndHighlightTheirSection) {
     TestApp t;

@@ -91,3 +91,67 @@ TEST_P(EveryScreen, KeepsItsTextsAndControlsOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Phones, EveryScreen, ::testing::ValuesIn(phoneShapes()), shapeName);
 
 } // namespace
+
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+
+#include <QImage>
+
+namespace {
+
+struct Band {
+    const char *label;
+    QSize screen;
+    double bandAbove; // units of letterbox band above the content area, about
+};
+
+void PrintTo(const Band &b, std::ostream *os) {
+    *os << b.label;
+}
+
+// The window's colour at a point in content units.
+QColor shownAt(TestApp &t, QPointF content) {
+    tl::StageView &view = t.app().rt().stage().view();
+    const QImage shot = view.grab().toImage();
+    const QPointF at = view.toViewport(content) * shot.devicePixelRatio();
+    return shot.pixelColor(at.toPoint());
+}
+
+class HomeInTheBand : public ::testing::TestWithParam<Band> {};
+
+// Home's tree starts at the window's top edge, also where the letterbox leaves a band above
+// the content area: what it places there (the top bar, title, toggles, home button) is drawn,
+// not painted over by the band. Other screens stand in the content area, the band empty.
+TEST_P(HomeInTheBand, DrawsWhatHomePlacesThere) {
+    const Band b = GetParam();
+    TestApp t(b.screen);
+    const tl::Stage &stage = t.app().rt().stage();
+    const double top = stage.screenArea().top();
+    EXPECT_NEAR(top, -b.bandAbove, 0.5); // the window's pixels round the band
+    EXPECT_EQ(stage.shownArea(), QRectF(0, qMin(0.0, top), t.W(), t.H()));
+    const QColor band(0, 0, 0);
+    // Just under the bar's top edge, clear of the title; and the controls.
+    const QPointF barTop(t.W() / 2, qMin(0.0, top) + 1);
+    EXPECT_NE(shownAt(t, barTop), band);
+    for (const char *name : {"home", "linguaen", "linguapt"}) {
+        const tl::DisplayObject *control = t.find(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr);
+        const QRectF r = control->sceneBoundingRect();
+        EXPECT_TRUE(stage.shownArea().contains(r)) << name;
+    }
+
+    t.go(QStringLiteral("historia"));
+    EXPECT_EQ(stage.shownArea(), QRectF(0, 0, t.W(), t.H()));
+    if (b.bandAbove > 0)
+        EXPECT_EQ(shownAt(t, barTop), band);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HomeInTheBand,
+                         ::testing::Values(Band{"ratio1_3", {1000, 1300}, 32},
+                                           Band{"iphone5", {640, 1136}, 0},
+                                           Band{"square", {1000, 1000}, 0}),
+                         [](const ::testing::TestParamInfo<Band> &row) {
+                             return std::string(row.param.label);
+                         });
+
+} // namespace

@@ -393,7 +393,16 @@ TEST_P(SimulatorLayout, PlacesEveryPartWhereItBelongs) {
         ASSERT_NE(heading, nullptr);
         EXPECT_NEAR(heading->y(), previous + 0.15 * H, kTolerance);
         const double labelRow = heading->y() + 0.07 * H;
-        const double switchRow = labelRow + 0.07 * H;
+        // 0.07 H lower, or as much lower as the labels' lines need to stay out of the switches.
+        double labelsReach = 0;
+        for (int n : questions[q].switches) {
+            const auto *label = dynamic_cast<const tl::Text *>(
+                t.find(QStringLiteral("Radio Switch %1 label").arg(n)));
+            ASSERT_NE(label, nullptr);
+            labelsReach = qMax(labelsReach, label->y() + label->height() / 2 - labelRow);
+        }
+        const double switchRow =
+            labelRow + qMax(0.07 * H, labelsReach + tl::RadioSwitch::kSize / 2);
         const auto *group = t.find(QStringLiteral("Group%1").arg(q + 1));
         const auto *band =
             dynamic_cast<const tl::Image *>(t.find(QStringLiteral("cena%1").arg(q + 1)));
