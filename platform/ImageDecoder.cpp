@@ -222,18 +222,29 @@ ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format op
     const bool jpeg = format == "jpeg" || format == "jpg";
     // What the reader makes, or what it becomes here (32 bits a pixel), whichever is larger:
     // the outcome is the same whichever decoder would run, on any number of cores.
-    if (const QSize size = reader.size(); size.isValid()) {
+    const QSize size = reader.size();
+    if (size.isValid()) {
         const int readerBits = int(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
         r.fault = pastAllocationLimit(size, std::max(32, readerBits));
         if (!r.fault.isEmpty())
             return r;
     }
-    const QSize size = reader.size();
-    if (jpeg && bandHelpers && opaque == QImage::Format_RGB32 && size.isValid() &&
-        qint64(size.width()) * size.height() >= kBandedFromPixels && jpegComplete(bytes)) {
-        QImage banded = jpegbands::decode(bytes, *bandHelpers, bandHelpers->maxThreadCount() + 1);
-        if (!banded.isNull()) {
-            r.image = std::move(banded);
+    if (jpeg && opaque == QImage::Format_RGB32 && jpegComplete(bytes)) {
+        // The general reader shows damaged data grey or garbled and says nothing; the library
+        // behind it does, to a decoder of our own. A small picture decodes in one band.
+        QThreadPool *helpers =
+            size.isValid() && qint64(size.width()) * size.height() >= kBandedFromPixels
+                ? bandHelpers
+                : nullptr;
+        bool damaged = false;
+        QImage direct = jpegbands::decodePlain(
+            bytes, helpers, helpers ? helpers->maxThreadCount() + 1 : 1, &damaged);
+        if (!direct.isNull()) {
+            r.image = std::move(direct);
+            return r;
+        }
+        if (damaged) {
+            r.fault = QStringLiteral("the file is damaged: the picture breaks off or is garbled");
             return r;
         }
     }

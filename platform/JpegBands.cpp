@@ -280,12 +280,13 @@ bool available() {
     return QSysInfo::ByteOrder == QSysInfo::LittleEndian;
 }
 
-QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands) {
-    Layout layout;
-    if (!available() || bands < 2 || !readLayout(bytes, &layout) ||
-        qint64(layout.width) * layout.height < kMinPixels ||
-        !ImageDecoder::pastAllocationLimit({layout.width, layout.height}, 32).isEmpty())
-        return {};
+namespace {
+
+// Decodes a plain picture of `layout` in `bands` bands, the first on the calling thread and
+// the others on `helpers`; `damaged`, when given, says whether a null image means that the
+// library found the data damaged.
+QImage decodeLaidOut(const QByteArray &bytes, const Layout &layout, QThreadPool *helpers, int bands,
+                     bool *damaged) {
     auto work = std::make_shared<Work>();
     work->bytes = bytes;
     work->stride = qsizetype(layout.width) * 4;
@@ -304,15 +305,42 @@ QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands) {
         new std::shared_ptr<Pixels>(work->pixels));
 
     const QList<int> starts =
-        bandStarts(layout.height, layout.rowGroup, bands,
-                   skipCost(bytes.size(), qint64(layout.width) * layout.height));
+        helpers ? bandStarts(layout.height, layout.rowGroup, bands,
+                             skipCost(bytes.size(), qint64(layout.width) * layout.height))
+                : QList<int>{0};
     for (qsizetype i = 1; i < starts.size(); ++i)
-        helpers.start([work, group = starts[i] / layout.rowGroup] { decodeFrom(*work, group); });
+        helpers->start([work, group = starts[i] / layout.rowGroup] { decodeFrom(*work, group); });
     decodeFrom(*work, 0);
     std::unique_lock<std::mutex> lock(work->mutex);
     work->changed.wait(lock, [&] { return work->over(); });
+    if (damaged)
+        *damaged = work->faulty;
     // On a fault a thread may still be writing: the memory stays until the last one is done.
     return work->faulty ? QImage() : image;
+}
+
+bool withinLimit(const Layout &layout) {
+    return ImageDecoder::pastAllocationLimit({layout.width, layout.height}, 32).isEmpty();
+}
+
+} // namespace
+
+QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands) {
+    Layout layout;
+    if (!available() || bands < 2 || !readLayout(bytes, &layout) ||
+        qint64(layout.width) * layout.height < kMinPixels || !withinLimit(layout))
+        return {};
+    return decodeLaidOut(bytes, layout, &helpers, bands, nullptr);
+}
+
+QImage decodePlain(const QByteArray &bytes, QThreadPool *helpers, int bands, bool *damaged) {
+    *damaged = false;
+    Layout layout;
+    if (!available() || !readLayout(bytes, &layout) || !withinLimit(layout))
+        return {};
+    // A small picture decodes faster alone than handed out in bands.
+    const bool shared = helpers && bands > 1 && qint64(layout.width) * layout.height >= kMinPixels;
+    return decodeLaidOut(bytes, layout, shared ? helpers : nullptr, shared ? bands : 1, damaged);
 }
 
 #else
@@ -322,6 +350,11 @@ bool available() {
 }
 
 QImage decode(const QByteArray &, QThreadPool &, int) {
+    return {};
+}
+
+QImage decodePlain(const QByteArray &, QThreadPool *, int, bool *damaged) {
+    *damaged = false;
     return {};
 }
 

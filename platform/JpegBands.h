@@ -32,4 +32,11 @@ QList<int> bandStarts(int height, int rowGroup, int bands, double skipCost);
 // decodes it, and reports what is wrong with it.
 QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands);
 
+// Decodes any baseline JPEG whose header reads clean as decode() does: a large one in up to
+// `bands` bands shared with `helpers` when given, any other on the calling thread alone. A
+// null image with `damaged` set means the library found the picture's data damaged (garbled
+// or breaking off); without it, the file is not one this decodes and the general reader is
+// asked. The answer is the same whatever the number of bands.
+QImage decodePlain(const QByteArray &bytes, QThreadPool *helpers, int bands, bool *damaged);
+
 } // namespace tl::jpegbands

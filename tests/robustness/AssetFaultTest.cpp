@@ -35,7 +35,21 @@ constexpr int kSoakEvents = 400;
 // The placeholder's frame and cross, drawn where a picture could not be loaded.
 const QColor kPlaceholder(200, 0, 120);
 
-enum class Fault { Missing, Empty, Truncated, NotAnImage, PastTheLimit };
+enum class Fault { Missing, Empty, Truncated, NotAnImage, PastTheLimit, Damaged };
+
+// A JPEG damaged in the middle, past its headers: a marker that has no place inside the coded
+// data, which the general reader would show garbled and call whole.
+QByteArray damagedInTheMiddle(QByteArray bytes) {
+    const qsizetype middle = bytes.size() / 2;
+    bytes[middle] = char(0xFF);
+    bytes[middle + 1] = char(0xD5);
+    return bytes;
+}
+
+// The middle of the coded data gone: the rest runs out before the picture does.
+QByteArray middleTakenOut(QByteArray bytes) {
+    return bytes.remove(bytes.size() / 3, bytes.size() / 3);
+}
 
 // The image allocation limit the limit's tests set, in MiB, and a photograph past it at 32
 // bits a pixel (4.6 MiB).
@@ -111,6 +125,8 @@ public:
                 file.write(QByteArray("This is no picture, only words.\n").repeated(20));
             else if (fault == Fault::PastTheLimit)
                 file.write(jpegOf(kPastTheLimit));
+            else if (fault == Fault::Damaged)
+                file.write(damagedInTheMiddle(bytes));
         }
     }
 
@@ -222,6 +238,9 @@ const Broken kBroken[] = {
     {"thumbnailMissing", "imagens/fotos/71/3.jpg", Fault::Missing, "go71", {0.2 * kW, 0.2 * kW}},
     {"photographTruncated", "imagens/catalogo/71/3.jpg", Fault::Truncated, "fotografias", {kW, kH}},
     {"clippingEmpty", "imagens/news/6.jpg", Fault::Empty, "news9", {1.47 * kH, kH}},
+    {"slideDamaged", "imagens/bg2.jpg", Fault::Damaged, "scene1", {kW, kH}},
+    {"thumbnailDamaged", "imagens/fotos/71/3.jpg", Fault::Damaged, "go71", {0.2 * kW, 0.2 * kW}},
+    {"photographDamaged", "imagens/catalogo/71/3.jpg", Fault::Damaged, "fotografias", {kW, kH}},
     {"contactIconNotAnImage",
      "varios/mail.png",
      Fault::NotAnImage,
@@ -339,6 +358,59 @@ TEST_P(PictureSize, DecidesTheSameOnAnyNumberOfCores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureSize, ::testing::ValuesIn(kSized),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+struct Damage {
+    const char *name;
+    QSize size;
+    QByteArray (*damage)(QByteArray);
+    const char *fault;
+};
+
+void PrintTo(const Damage &row, std::ostream *os) {
+    *os << row.name;
+}
+
+const QString kDamaged =
+    QStringLiteral("the file is damaged: the picture breaks off or is garbled");
+const QString kCutOff = QStringLiteral("the file ends before the picture does");
+
+const Damage kDamages[] = {
+    {"largeGarbled", {1200, 900}, damagedInTheMiddle, "damaged"},
+    {"largeMiddleTakenOut", {1200, 900}, middleTakenOut, "damaged"},
+    // Too small to share out in bands: decoded alone, and checked all the same.
+    {"smallGarbled", {200, 150}, damagedInTheMiddle, "damaged"},
+    {"smallMiddleTakenOut", {200, 150}, middleTakenOut, "damaged"},
+    {"largeCutOff", {1200, 900}, [](QByteArray b) { return b.chopped(b.size() / 3); }, "cutOff"},
+};
+
+class DamagedPicture : public ::testing::TestWithParam<Damage> {};
+
+// A picture damaged in the middle is a fault as a cut-off one is, alone or shared out in
+// bands on one helper or five: no picture, and the same words every time.
+TEST_P(DamagedPicture, IsAFaultOnAnyNumberOfCores) {
+    const Damage &row = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(row.damage(jpegOf(row.size)));
+    }
+    const QString expected =
+        QLatin1String(row.fault) == QLatin1String("damaged") ? kDamaged : kCutOff;
+    for (const int helpers : {0, 1, 5}) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(std::max(1, helpers));
+        const tl::ImageDecoder::Result r = tl::ImageDecoder::decode(
+            path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+            helpers > 0 ? &pool : nullptr);
+        EXPECT_TRUE(r.image.isNull()) << helpers << " helpers";
+        EXPECT_EQ(r.fault, expected) << helpers << " helpers";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DamagedPicture, ::testing::ValuesIn(kDamages),
                          [](const auto &row) { return std::string(row.param.name); });
 
 struct BrokenFontRow {
