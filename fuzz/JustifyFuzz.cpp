@@ -55,12 +55,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     // The app's own fonts when the built asset folder is named; the default font otherwise.
     options.assetRoot = qEnvironmentVariable("TESSALINE_ASSETS");
     g_runtime = new tl::Runtime(options);
-    // libFuzzer leaves by exit(): take the app down first, as the app itself does, so that Qt
-    // hands its font database back.
-    std::atexit([] {
-        delete g_runtime;
-        delete g_app;
-    });
+    // Kept until the process ends, reachable: libFuzzer leaves by exit(), and Qt's font
+    // database, made after any exit handler registered here, is gone by the time that handler
+    // would take the app down (with the app's fonts registered, that crashed at exit).
     return 0;
 }
 
