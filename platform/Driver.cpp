@@ -10,6 +10,7 @@
 #include "platform/System.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -38,24 +39,43 @@ Driver::Driver(Runtime &runtime, bool deviceTouch)
 Driver::~Driver() = default;
 
 bool Driver::press(QPointF pos, int id) {
-    if (m_down.contains(id))
+    if (m_down.contains(id) || m_underAlert.contains(id))
         return false;
-    return m_deviceTouch ? touch(Kind::Press, pos, id) : (id == 1 && mouse(Kind::Press, pos));
+    if (!m_deviceTouch && id != 1)
+        return false;
+    // A native alert is modal: a finger put down while one shows reaches nothing of the app
+    // until it lifts, as on the phone.
+    if (m_runtime.alerts().showing()) {
+        m_underAlert.insert(id);
+        return true;
+    }
+    return m_deviceTouch ? touch(Kind::Press, pos, id) : mouse(Kind::Press, pos);
 }
 
 bool Driver::move(QPointF pos, int id) {
+    if (m_underAlert.contains(id))
+        return true;
     if (!m_down.contains(id))
         return false;
     return m_deviceTouch ? touch(Kind::Move, pos, id) : mouse(Kind::Move, pos);
 }
 
 bool Driver::release(QPointF pos, int id) {
+    if (m_underAlert.remove(id))
+        return true;
     if (!m_down.contains(id))
         return false;
     return m_deviceTouch ? touch(Kind::Release, pos, id) : mouse(Kind::Release, pos);
 }
 
 bool Driver::cancel(QPointF pos, int id) {
+    if (m_underAlert.contains(id)) {
+        m_underAlert.clear();
+        if (m_down.isEmpty())
+            return true;
+        id = m_down.firstKey();
+        pos = m_down.first();
+    }
     if (!m_down.contains(id))
         return false;
     m_down[id] = pos;
@@ -197,6 +217,27 @@ QList<ShotFailure> Driver::finishShots() {
 }
 
 namespace {
+// The opacity the user sees: the object's own and its parents', and the fade layers (opacity
+// effects) of the screen it stands in.
+double shownAlpha(const QGraphicsItem *item) {
+    double alpha = item->effectiveOpacity();
+    for (const QGraphicsItem *i = item; i; i = i->parentItem()) {
+        const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(i->graphicsEffect());
+        if (fade && fade->isEnabled())
+            alpha *= fade->opacity();
+    }
+    return alpha;
+}
+
+// Drawn objects that a full-screen picture covers draw nothing (the frame beneath the
+// gallery's photograph, home's background beneath its slides); groups never draw.
+bool hiddenBeneath(const DisplayObject *object) {
+    if (object->kind() == DisplayObject::Kind::Group ||
+        object->kind() == DisplayObject::Kind::Container)
+        return false;
+    return object->flags().testFlag(QGraphicsItem::ItemHasNoContents);
+}
+
 // `skip` is listed through but not as a row of its own (the layer that holds the screens).
 void listTree(const QGraphicsItem *item, const QGraphicsItem *skip, QList<QJsonObject> &rows) {
     for (const QGraphicsItem *child : item->childItems()) {
@@ -214,8 +255,8 @@ void listTree(const QGraphicsItem *item, const QGraphicsItem *skip, QList<QJsonO
                         {QStringLiteral("y"), r.y()},
                         {QStringLiteral("w"), r.width()},
                         {QStringLiteral("h"), r.height()},
-                        {QStringLiteral("alpha"), object->opacity()},
-                        {QStringLiteral("visible"), object->isVisible()}};
+                        {QStringLiteral("alpha"), shownAlpha(object)},
+                        {QStringLiteral("visible"), !hiddenBeneath(object)}};
         if (!object->file().isEmpty())
             row.insert(QStringLiteral("file"), object->file());
         if (object->kind() == DisplayObject::Kind::Text) {

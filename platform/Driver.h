@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QPointF>
 #include <QStringList>
 #include <memory>
@@ -29,7 +30,9 @@ public:
 
     // One phase of finger `id`, at a content point. Returns false (and does nothing) for a
     // phase that makes no sense now: a second press of a finger that is down, a move of one
-    // that is not, or a second finger on the mouse.
+    // that is not, or a second finger on the mouse. While an alert shows, a finger put down
+    // reaches nothing of the app until it lifts: the native alert is modal. A cancel cancels
+    // every finger down, as the system does.
     bool press(QPointF pos, int id = 1);
     bool move(QPointF pos, int id = 1);
     bool release(QPointF pos, int id = 1);
@@ -37,7 +40,7 @@ public:
     bool tap(QPointF pos, int id = 1);
     // Press, `steps` evenly spaced moves 16 ms apart on the clock, release at the end.
     bool drag(QPointF from, QPointF to, int steps = 10, int id = 1);
-    bool fingerDown(int id) const { return m_down.contains(id); }
+    bool fingerDown(int id) const { return m_down.contains(id) || m_underAlert.contains(id); }
     // A mouse wheel turned by `notches` (positive: away from the user, towards the top) or,
     // with `pixels` non-zero, a touchpad's two fingers moved that far down the window,
     // over a content point. Goes through the view as the window's own wheel events do.
@@ -71,6 +74,7 @@ private:
     bool m_deviceTouch;
     std::unique_ptr<QPointingDevice> m_device; // ours: it goes with the driver
     QMap<int, QPointF> m_down;                 // fingers down, content units
+    QSet<int> m_underAlert; // fingers put down while an alert showed: the app never saw them
     std::unique_ptr<ShotWriter> m_shots;
 };
 

@@ -29,6 +29,10 @@ void PhotoGallery::build() {
     photo->setName(QStringLiteral("photo"));
     photo->setPos(W / 2, H / 2);
     coverWith(photo);
+    // It takes every touch, so that nothing of the hidden frame acts beneath it; should it
+    // not load, the frame shows again and can be touched again.
+    photo->setTouchHandler([](const tl::TouchEvent &) { return true; });
+    connect(photo, &tl::Image::failedToLoad, this, [photo] { photo->setTouchHandler({}); });
 
     const double side = kBackOfW * W;
     auto *back = rt.newButton(root(), QStringLiteral("botoes/back2.png"),

@@ -112,10 +112,13 @@ void HomeScreen::gotoSlide(int n) {
     placeNeighbours();
 }
 
-void HomeScreen::placeNeighbours() {
-    if (m_current < kSlides)
+void HomeScreen::placeNeighbours(int sentOut) {
+    // The slide just sent out keeps its place until its own motion takes it there: placed at
+    // once, it would leave the first frame after the release with neither slide in view
+    // (the incoming one moves only from the next frame).
+    if (m_current < kSlides && m_current + 1 != sentOut)
         slide(m_current + 1)->setX(1.5 * W);
-    if (m_current > 1)
+    if (m_current > 1 && m_current - 1 != sentOut)
         slide(m_current - 1)->setX(-0.5 * W);
     updateSlides();
 }
@@ -153,14 +156,14 @@ void HomeScreen::nextSlide() {
     slideTo(m_current, -0.5 * W);
     m_tween = slideTo(m_current + 1, 0.5 * W);
     ++m_current;
-    placeNeighbours();
+    placeNeighbours(m_current - 1);
 }
 
 void HomeScreen::previousSlide() {
     slideTo(m_current, 1.5 * W);
     m_tween = slideTo(m_current - 1, 0.5 * W);
     --m_current;
-    placeNeighbours();
+    placeNeighbours(m_current + 1);
 }
 
 void HomeScreen::snapBack() {

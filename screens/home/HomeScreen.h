@@ -31,7 +31,9 @@ private:
     void nextSlide();
     void previousSlide();
     void snapBack();
-    void placeNeighbours();
+    // Places the current slide's neighbours at once, all but `sentOut` (0: none), which its
+    // own motion takes away.
+    void placeNeighbours(int sentOut = 0);
     // Shows only the slides that can be seen now or come in next, decodes the next two on
     // either side ahead, and lets the background draw only where the slides leave it
     // uncovered.

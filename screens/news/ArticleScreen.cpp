@@ -141,7 +141,14 @@ tl::Circle *ArticleScreen::addMarker(QPointF at) {
     marker->setFill(kMarkerFill);
     marker->setOpacity(kMarkerOpacity);
     marker->setName(kMarkerName);
-    marker->setProperty(kMarkerIdProperty, rt.system().millis());
+    // One more than any marker down: two put down in the same millisecond are two fingers
+    // to the pinch, and markers kept through a rebuild keep theirs.
+    qint64 id = 0;
+    for (const tl::DisplayObject *object : rt.stage().topLevelObjects()) {
+        if (object != marker && object->name() == kMarkerName)
+            id = qMax(id, object->property(kMarkerIdProperty).toLongLong());
+    }
+    marker->setProperty(kMarkerIdProperty, id + 1);
     marker->setPos(at);
     marker->setTapHandler([this, marker](const tl::TapEvent &) { return onMarkerTap(marker); });
     marker->setTouchHandler(

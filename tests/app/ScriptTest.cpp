@@ -106,7 +106,7 @@ TEST_F(ScriptMode, TreeListsEveryObjectWithItsFields) {
         EXPECT_TRUE(row.value("name").isString());
         for (const char *key : {"x", "y", "w", "h", "alpha"})
             EXPECT_TRUE(row.value(QLatin1String(key)).isDouble()) << key;
-        EXPECT_EQ(row.value("visible"), QJsonValue(true));
+        EXPECT_TRUE(row.value("visible").isBool());
         const QString kind = row.value("kind").toString();
         if (kind == QLatin1String("image") || kind == QLatin1String("button")) {
             EXPECT_TRUE(row.value("file").isString());

@@ -125,8 +125,9 @@ TEST_P(CatalogueRestore, TouchedRowComesBackWhole) {
 
     ASSERT_EQ(t.scene(), QStringLiteral("catalogo"));
     EXPECT_EQ(t.state().zo, saved);
-    if (r.where == Back::FourAndAHalfRows)
+    if (r.where == Back::FourAndAHalfRows) {
         EXPECT_NEAR(t.scrollView(kColumn)->scrollY(), saved, 1e-6);
+    }
     expectBack(t, scene, r.where);
 }
 

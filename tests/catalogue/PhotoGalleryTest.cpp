@@ -65,19 +65,36 @@ TEST_P(GalleryPhoto, ShowsThePhotographOverTheWholeScreenAndLeadsBack) {
     EXPECT_EQ(t.scene(), QString::fromLatin1(p.page));
 }
 
-// The photograph takes no touches: the Portuguese toggle beneath it still switches (the
-// English one lies under the back button).
-TEST_P(GalleryPhoto, AToggleBeneathThePhotographKeepsIt) {
+// The photograph takes the touches: the frame's controls beneath it (home button, language
+// toggles, the open section menu) see none, so a tap on the photograph does nothing; the back
+// button is the only control.
+TEST_P(GalleryPhoto, TheFrameBeneathThePhotographTakesNoTouch) {
     const Photo p = GetParam();
     CatalogueHarness t;
-    t.go(QString::fromLatin1(p.page));
+    t.enterCatalogueFromHome(); // the section menu open, as it stands on every screen after home
     t.tapEnglish();
     open(t, p);
-    ASSERT_TRUE(t.state().english());
-    t.tapPortuguese();
     ASSERT_EQ(t.scene(), QStringLiteral("fotografias"));
-    EXPECT_FALSE(t.state().english());
-    EXPECT_EQ(t.find(QStringLiteral("photo"))->file(), QString::fromLatin1(p.file));
+    ASSERT_TRUE(t.state().english());
+    for (const char *name :
+         {"home", "linguapt", "linguaen", "historia", "catalogo", "drovels", "noticias"}) {
+        const tl::DisplayObject *control = t.find(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        const QRectF r = control->sceneBoundingRect();
+        // Where the back button leaves the control free (it covers part of the English toggle).
+        const tl::DisplayObject *back = t.find(QStringLiteral("back"));
+        QPointF at = r.center();
+        if (back->sceneBoundingRect().contains(at))
+            at = QPointF(r.left() + 1, r.bottom() - 1);
+        t.tap(at.x(), at.y());
+        t.wait(CatalogueHarness::kSettleMs);
+        EXPECT_EQ(t.scene(), QStringLiteral("fotografias")) << name;
+        EXPECT_TRUE(t.state().english()) << name;
+        EXPECT_EQ(t.find(QStringLiteral("photo"))->file(), QString::fromLatin1(p.file)) << name;
+    }
+    t.tap(t.find(QStringLiteral("back")));
+    t.wait(CatalogueHarness::kSettleMs);
+    EXPECT_EQ(t.scene(), QString::fromLatin1(p.page));
 }
 
 // The frame is drawn first and the photograph covers the whole content area above it: of

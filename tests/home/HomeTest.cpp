@@ -2,6 +2,7 @@
 #include "platform/DisplayObject.h"
 #include "tests/support/TestApp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -124,5 +125,65 @@ TEST(HomeBackground, DrawsWhereAStoppedSlideLeavesAGap) {
     EXPECT_DOUBLE_EQ(t.find(QStringLiteral("slide2"))->x(), 0.5 * t.W());
     EXPECT_TRUE(background->flags() & QGraphicsItem::ItemHasNoContents);
 }
+
+} // namespace
+
+namespace {
+
+struct Release {
+    const char *label;
+    int startSlide;
+    double distance; // units, negative to the left
+};
+
+void PrintTo(const Release &r, std::ostream *os) {
+    *os << r.label;
+}
+
+// Whether the slides on the display cover the content area from edge to edge.
+bool slidesCoverTheScreen(const TestApp &t) {
+    QList<std::pair<double, double>> spans;
+    for (int n = 1; n <= 8; ++n) {
+        const tl::DisplayObject *slide = t.find(QStringLiteral("slide%1").arg(n));
+        if (slide && slide->isVisible())
+            spans.append({slide->sceneBoundingRect().left(), slide->sceneBoundingRect().right()});
+    }
+    std::sort(spans.begin(), spans.end());
+    constexpr double kSeam = 0.01; // units
+    double covered = 0;
+    for (const auto &[left, right] : spans) {
+        if (left > covered + kSeam)
+            break;
+        covered = qMax(covered, right);
+    }
+    return covered >= t.W() - kSeam;
+}
+
+class HomeRelease : public ::testing::TestWithParam<Release> {};
+
+// From the first frame after the release to the end of the motion, the slides cover the
+// screen: the one leaving slides out beside the one coming in, never leaving the background.
+TEST_P(HomeRelease, EveryFrameShowsTheSlides) {
+    const Release r = GetParam();
+    TestApp t;
+    const double y = 0.5 * t.H();
+    for (int i = 1; i < r.startSlide; ++i) {
+        t.driver().drag({200, y}, {100, y});
+        t.wait(500);
+    }
+    t.driver().drag({160, y}, {160 + r.distance, y});
+    for (int ms = 0; ms <= 450; ms += 16) {
+        EXPECT_TRUE(slidesCoverTheScreen(t)) << ms << " ms after the release";
+        t.wait(16);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Swipes, HomeRelease,
+                         ::testing::Values(Release{"next", 1, -100}, Release{"previous", 3, 100},
+                                           Release{"snapBack", 3, -20},
+                                           Release{"lastSnapsBack", 8, -100}),
+                         [](const ::testing::TestParamInfo<Release> &row) {
+                             return std::string(row.param.label);
+                         });
 
 } // namespace

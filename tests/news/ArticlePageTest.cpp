@@ -320,7 +320,6 @@ TEST(ArticleSimulator, TapsPutMarkersDownAndLiftThem) {
     Page p(Path::Simulator);
     p.t.go(QStringLiteral("news2"));
     p.t.wait(40);
-    const qint64 firstAt = p.rt().system().millis();
     p.tap({100, 300});
     p.t.wait(40);
     p.tap({220, 400});
@@ -335,13 +334,27 @@ TEST(ArticleSimulator, TapsPutMarkersDownAndLiftThem) {
     EXPECT_EQ(first->strokeWidth(), 2);
     EXPECT_EQ(first->fill(), QColor(Qt::blue));
     EXPECT_DOUBLE_EQ(first->opacity(), 0.6);
-    EXPECT_EQ(first->property("id").toLongLong(), firstAt);
-    EXPECT_EQ(p.markers().last()->property("id").toLongLong(), firstAt + 40);
+    EXPECT_NE(first->property("id"), p.markers().last()->property("id"));
 
     // A tap on a marker lifts it and puts no new one down.
     p.tap({100 + 20, 300});
     ASSERT_EQ(p.markers().size(), 1);
     EXPECT_EQ(p.markers().first()->pos(), QPointF(220, 400));
+}
+
+// Markers put down in the same millisecond are two fingers all the same: pulling one away
+// from the other enlarges the clipping about the still one, and turns it not at all.
+TEST(ArticleSimulator, MarkersPutDownTogetherAreTwoFingers) {
+    Page p(Path::Simulator);
+    p.t.go(QStringLiteral("news2"));
+    p.t.wait(40);
+    const Pose start = p.pose();
+    p.tap({100, 300});
+    p.tap({200, 300}); // no time between them
+    ASSERT_EQ(p.markers().size(), 2);
+    EXPECT_NE(p.markers().first()->property("id"), p.markers().last()->property("id"));
+    p.drag({200, 300}, {300, 300});
+    expectPose(p.pose(), {about(start.centre, {100, 300}, 0, 2), 0, 2});
 }
 
 TEST(ArticleSimulator, ButtonsTakeTheirTapsWithoutAMarker) {

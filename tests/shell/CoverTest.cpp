@@ -10,7 +10,8 @@ namespace {
 struct Covered {
     const char *label;
     const char *scene;
-    const char *cover; // the picture over the whole screen
+    const char *cover;  // the picture over the whole screen
+    bool frameTouched;  // the frame's controls beneath it still take touches
 };
 
 void PrintTo(const Covered &c, std::ostream *os) {
@@ -29,8 +30,9 @@ bool drawsItself(const tl::DisplayObject *object) {
 class CoveredFrame : public ::testing::TestWithParam<Covered> {};
 
 // Under a picture that covers the whole screen nothing of the frame or the section menu is
-// drawn; its controls still take touches; the screen after it draws its frame and menu.
-TEST_P(CoveredFrame, IsNotDrawnButStillTouched) {
+// drawn; beneath the article's backdrop its controls still take touches, beneath the gallery's
+// photograph they do not; the screen after it draws its frame and menu.
+TEST_P(CoveredFrame, IsNotDrawn) {
     const Covered c = GetParam();
     TestApp t;
     t.tap(t.find(QStringLiteral("home"))); // the menu open, as on every screen after home
@@ -49,17 +51,22 @@ TEST_P(CoveredFrame, IsNotDrawnButStillTouched) {
         }
     }
 
-    // Beneath the picture, the Portuguese toggle still switches (the English one lies under
-    // the back button).
+    // Beneath the article's backdrop, the Portuguese toggle still switches (the English one
+    // lies under the back button); the gallery's photograph takes the touches itself.
     const int builds = t.app().rt().scenes().buildCount();
+    t.state().idio = 2;
     t.tap(t.find(QStringLiteral("linguapt")));
     t.wait(600);
-    EXPECT_EQ(t.state().idio, 1);
-    EXPECT_EQ(t.app().rt().scenes().buildCount(), builds + 1);
+    EXPECT_EQ(t.state().idio, c.frameTouched ? 1 : 2);
+    EXPECT_EQ(t.app().rt().scenes().buildCount(), builds + (c.frameTouched ? 1 : 0));
     EXPECT_EQ(t.scene(), QString::fromLatin1(c.scene));
 
     t.tap(t.find(QStringLiteral("historia"))); // the section button, under the picture too
-    ASSERT_EQ(t.scene(), QStringLiteral("historia"));
+    if (!c.frameTouched) {
+        EXPECT_EQ(t.scene(), QString::fromLatin1(c.scene));
+        t.tap(t.find(QStringLiteral("back")));
+    }
+    ASSERT_EQ(t.scene(), QString::fromLatin1(c.frameTouched ? "historia" : "go71"));
     for (const tl::DisplayObject *object : t.objects()) {
         if (drawsItself(object)) {
             EXPECT_TRUE(draws(object)) << object->name().toStdString();
@@ -68,8 +75,8 @@ TEST_P(CoveredFrame, IsNotDrawnButStillTouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, CoveredFrame,
-                         ::testing::Values(Covered{"article", "news1", "backdrop"},
-                                           Covered{"gallery", "fotografias", "photo"}),
+                         ::testing::Values(Covered{"article", "news1", "backdrop", true},
+                                           Covered{"gallery", "fotografias", "photo", false}),
                          [](const ::testing::TestParamInfo<Covered> &row) {
                              return std::string(row.param.label);
                          });

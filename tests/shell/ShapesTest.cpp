@@ -142,8 +142,9 @@ TEST_P(HomeInTheBand, DrawsWhatHomePlacesThere) {
 
     t.go(QStringLiteral("historia"));
     EXPECT_EQ(stage.shownArea(), QRectF(0, 0, t.W(), t.H()));
-    if (b.bandAbove > 0)
+    if (b.bandAbove > 0) {
         EXPECT_EQ(shownAt(t, barTop), band);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HomeInTheBand,
