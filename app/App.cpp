@@ -5,6 +5,8 @@
 #include "platform/Console.h"
 #include "platform/Location.h"
 #include "platform/SceneManager.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
 #include "platform/System.h"
 
 #include <cmath>
@@ -17,6 +19,7 @@ tl::RuntimeOptions runtimeOptions(const AppOptions &options, double r) {
     o.manualClock = options.manualClock;
     o.simulator = !options.device;
     o.launchUrls = options.launchUrls;
+    o.fullScreen = options.followScreen;
     o.assetRoot = options.assetRoot;
     return o;
 }
@@ -27,7 +30,23 @@ App::App(const AppOptions &options, QObject *parent)
     , settings(options.settings)
     , r(DisplayConfig::aspectRatio(options.screen))
     , m_runtime(std::make_unique<tl::Runtime>(runtimeOptions(options, r)))
-    , m_device(options.device) {}
+    , m_device(options.device) {
+    if (options.followScreen)
+        connect(&m_runtime->scenes(), &tl::SceneManager::aboutToBuild, this, &App::followScreen);
+}
+
+void App::followScreen() {
+    // The window is full screen on the device, so its size is the screen's as it is now; the
+    // app runs in portrait whichever way the screen is held.
+    const QSize window = m_runtime->stage().view().size();
+    if (window.isEmpty())
+        return;
+    const double now = DisplayConfig::aspectRatio(window);
+    if (now == r)
+        return;
+    r = now;
+    m_runtime->setContentSize(DisplayConfig::contentSize(r));
+}
 
 App::~App() = default;
 

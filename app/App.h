@@ -13,6 +13,9 @@ struct AppOptions {
     bool manualClock = false; // tests and the script mode
     bool device = false;      // the device touch path instead of the desktop simulator's
     bool launchUrls = true;
+    // The device's own screen: the window is full screen on it, and the display configuration
+    // follows its shape (portrait) whenever a screen is built.
+    bool followScreen = false;
     QString assetRoot;
     Settings settings;
 };
@@ -28,7 +31,10 @@ public:
     tl::Runtime &rt() { return *m_runtime; }
     AppState state;
     const Settings settings;
-    const double r; // pixel aspect ratio
+    // The pixel aspect ratio. It stays as it was at start-up, unless the app follows the
+    // device's screen: then a screen that turned or changed size gives a new one (and so new W,
+    // H and v) at the next build.
+    double r;
     double W() const { return m_runtime->W(); }
     double H() const { return m_runtime->H(); }
     bool device() const { return m_device; }
@@ -37,6 +43,7 @@ public:
     void start();
 
 private:
+    void followScreen();
     void onPosition(double latitude, double longitude);
     void onLocationError(int code, const QString &message);
 

@@ -44,7 +44,8 @@ QSize parseSize(const QString &text) {
     static const QRegularExpression form(QStringLiteral(R"(^(\d{2,5})x(\d{2,5})$)"));
     const auto m = form.match(text);
     if (!m.hasMatch())
-        fail(QStringLiteral("--screen takes WIDTHxHEIGHT in pixels, such as 640x1136"));
+        fail(QStringLiteral(
+            "--screen takes WIDTHxHEIGHT in pixels, such as 640x1136, or device"));
     const int w = m.captured(1).toInt();
     const int h = m.captured(2).toInt();
     if (w < 100 || h < 100 || w > 8000 || h > 8000)
@@ -99,11 +100,15 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
         } else if (a == QLatin1String("--out")) {
             o.outDir = valueOf(arg, args, i);
         } else if (a == QLatin1String("--screen")) {
-            o.screen = parseSize(valueOf(arg, args, i));
+            const QString value = valueOf(arg, args, i);
+            o.screenFromDevice = value == QLatin1String("device");
+            if (!o.screenFromDevice)
+                o.screen = parseSize(value);
             screenGiven = true;
         } else if (a == QLatin1String("--phone")) {
             const QString name = valueOf(arg, args, i);
             phoneGiven = true;
+            o.screenFromDevice = false;
             bool found = false;
             for (const PhoneShape &shape : phoneShapes()) {
                 if (name == QLatin1String(shape.name)) {
@@ -187,7 +192,8 @@ QString launchUsage() {
                           .arg(shape.pixels.height()));
     return QStringLiteral(
                "Usage:\n"
-               "  tessaline [--screen WxH | --phone NAME] [--location LAT,LON | --nmea FILE]\n"
+               "  tessaline [--screen WxH | --screen device | --phone NAME]\n"
+               "            [--location LAT,LON | --nmea FILE]\n"
                "      the desktop simulator: a phone-shaped window, the mouse as a finger\n"
                "  tessaline --headless --script FILE [--out DIR] [--screen WxH] [--device]\n"
                "      runs a QA script (FILE - reads standard input)\n"
@@ -199,6 +205,8 @@ QString launchUsage() {
                "  tessaline --first-frame [--headless] [--screen WxH]\n"
                "      starts as the window does and exits once its first frame is flushed\n"
                "      (for timing the cold start; offscreen at the screen's size with --headless)\n"
+               "--screen device takes the primary screen's own shape and pixel ratio, full\n"
+               "  screen (with any mode; always so on a phone)\n"
                "Other options: --settings FILE, --assets DIR, --version, --help;\n"
                "  every option taking a value takes it as --opt VALUE or --opt=VALUE\n"
                "Phones: %1\n")

@@ -15,6 +15,13 @@ struct LaunchOptions {
     QString script;          // "-" reads standard input
     QString outDir; // empty: the script's shots go to the current folder, the tour's to a new one
     QSize screen{640, 1136};
+    // --screen device: the primary screen's own shape and pixel ratio, full screen; a phone's
+    // only way.
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    bool screenFromDevice = true;
+#else
+    bool screenFromDevice = false;
+#endif
     bool device = false;
     std::optional<std::pair<double, double>> location;
     QString nmeaFile;

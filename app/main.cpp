@@ -21,14 +21,57 @@
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 constexpr double kWindowShareOfDesktop = 0.85;
 
-bool haveDisplay() {
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+// Set while Qt tries the platforms in turn: the failure of one that cannot reach a display
+// is not news when another takes over; what it means for the user is said once, afterwards.
+bool g_choosingPlatform = false;
+
+// The window's platforms in order of preference when the user names none (QT_QPA_PLATFORM or
+// -platform): the desktop's own, and offscreen when none of them reaches a display. Which one
+// loaded is asked of Qt afterwards; a phone has its one platform.
+bool choosePlatforms(bool headless) {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    Q_UNUSED(headless);
+    return false;
+#else
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return false;
+    qputenv("QT_QPA_PLATFORM", headless ? "offscreen" : "xcb;wayland;offscreen");
+    g_choosingPlatform = !headless;
+    return true;
+#endif
+}
+
+// Whether the platform that loaded shows nothing to anyone.
+bool platformShowsNothing() {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return false; // a phone always has its screen
+#else
+    const QString name = QGuiApplication::platformName();
+    return name == QLatin1String("offscreen") || name == QLatin1String("minimal") ||
+           !QGuiApplication::primaryScreen();
+#endif
+}
+
+// The device's own screen: the primary screen's size in logical pixels and, from it, the
+// phone shape in portrait.
+struct DeviceScreen {
+    QSize window;   // as the screen is now
+    QSize portrait; // the same, taller than wide
+};
+
+std::optional<DeviceScreen> deviceScreen() {
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary || primary->size().isEmpty())
+        return std::nullopt;
+    const QSize size = primary->size();
+    return DeviceScreen{size, size.width() > size.height() ? size.transposed() : size};
 }
 
 // A QA script is a few thousand lines at most; past this it is something else.
@@ -69,6 +112,11 @@ QtMessageHandler g_qtMessages = nullptr;
 // The offscreen platform warns about every alert window it cannot size; nothing is wrong.
 void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (g_choosingPlatform && context.category &&
+        (qstrcmp(context.category, "qt.qpa.xcb") == 0 ||
+         qstrcmp(context.category, "qt.qpa.plugin") == 0 ||
+         qstrcmp(context.category, "qt.qpa.wayland") == 0))
         return;
     if (g_qtMessages)
         g_qtMessages(type, context, message);
@@ -121,10 +169,25 @@ int main(int argc, char **argv) {
         std::printf("tessaline %s\n", TESSALINE_VERSION);
         return 0;
     }
+    const bool weChosePlatforms = choosePlatforms(launch.headless);
+    g_qtMessages = qInstallMessageHandler(quietOffscreen);
+
+    QApplication qapp(argc, argv);
+    g_choosingPlatform = false;
+    // Programs the app starts (a browser for a link) choose their own platform.
+    if (weChosePlatforms)
+        qunsetenv("QT_QPA_PLATFORM");
+    QApplication::setApplicationName(QStringLiteral("Tessaline"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessaline"));
+    QApplication::setApplicationVersion(QStringLiteral(TESSALINE_VERSION));
+    // Desktops match the window to its entry, and so to the entry's name and icon, by this id.
+    QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
+    QApplication::setWindowIcon(appIcon(findIconDir()));
+
     // Timing the start needs no desktop: with none, the window is drawn offscreen.
-    if (launch.firstFrame && !haveDisplay())
+    if (launch.firstFrame && platformShowsNothing())
         launch.headless = true;
-    const bool noDisplay = !launch.headless && !haveDisplay();
+    const bool noDisplay = !launch.headless && platformShowsNothing();
     if (noDisplay) {
         launch.headless = true;
         launch.tour = true;
@@ -138,21 +201,17 @@ int main(int argc, char **argv) {
         std::fprintf(
             stderr, "tessaline: no display found; running the tour headless into %s\n",
             QDir::toNativeSeparators(QDir(launch.outDir).absolutePath()).toLocal8Bit().constData());
-    if (launch.headless && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (launch.headless)
-        g_qtMessages = qInstallMessageHandler(quietOffscreen);
-
-    QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessaline"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessaline"));
-    QApplication::setApplicationVersion(QStringLiteral(TESSALINE_VERSION));
-    // Desktops match the window to its entry, and so to the entry's name and icon, by this id.
-    QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
-    QApplication::setWindowIcon(appIcon(findIconDir()));
 
     AppOptions options;
     options.screen = launch.screen;
+    if (launch.screenFromDevice) {
+        const auto device = deviceScreen();
+        if (!device)
+            return failWith(QStringLiteral("--screen device: the system reports no screen"), 2);
+        options.screen = device->portrait;
+        options.window = device->window;
+        options.followScreen = true;
+    }
     options.device = launch.device;
     options.assetRoot = findAssetDir(launch.assetDir);
     // Without its art every image would be a placeholder, each with its own warning.
@@ -162,7 +221,7 @@ int main(int argc, char **argv) {
     // The first frame is timed as the window starts: on the real clock.
     options.manualClock = launch.headless && !launch.firstFrame;
     options.launchUrls = !launch.headless;
-    if (!launch.headless)
+    if (!launch.headless && !launch.screenFromDevice)
         options.window = windowFor(launch.screen);
     const QString settingsFile = findSettingsFile(launch.settingsFile);
     try {

@@ -84,8 +84,17 @@ void Runtime::setLocationSource(LocationSource *source) {
     m_location = source;
 }
 
+void Runtime::setContentSize(QSizeF content) {
+    m_options.content = content;
+    m_stage->setContentSize(content);
+    m_assets->setDisplayScale(m_stage->displayScale());
+}
+
 void Runtime::show() {
-    m_stage->view().show();
+    if (m_options.fullScreen)
+        m_stage->view().showFullScreen();
+    else
+        m_stage->view().show();
     m_assets->setDisplayScale(m_stage->displayScale());
 }
 

@@ -31,6 +31,7 @@ struct RuntimeOptions {
     bool manualClock = false; // tests and the script mode move the clock themselves
     bool simulator = true;    // the desktop simulator, or a device
     bool launchUrls = true;   // hand URLs to the system, or only record them
+    bool fullScreen = false;  // the window covers its screen
     QString assetRoot;        // the asset folder
 };
 
@@ -53,6 +54,9 @@ public:
     Assets &assets() { return *m_assets; }
     double W() const { return m_options.content.width(); }
     double H() const { return m_options.content.height(); }
+    // A new content area (the device's screen changed shape): the display refits it at once;
+    // screens built from now on lay themselves out in it.
+    void setContentSize(QSizeF content);
 
     // The source whose events the app listens to; replaced before start-up if need be.
     LocationSource &location() { return *m_location; }

@@ -33,6 +33,12 @@ Stage::~Stage() {
     m_scene.clear();
 }
 
+void Stage::setContentSize(QSizeF content) {
+    m_content = content;
+    m_scene.setSceneRect(QRectF(QPointF(0, 0), content));
+    m_view->setContentSize(content);
+}
+
 QList<DisplayObject *> Stage::topLevelObjects() const {
     QList<DisplayObject *> objects;
     for (QGraphicsItem *child : m_root->childItems()) {

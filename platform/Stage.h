@@ -23,6 +23,7 @@ public:
     double width() const { return m_content.width(); }
     double height() const { return m_content.height(); }
     QSizeF contentSize() const { return m_content; }
+    void setContentSize(QSizeF content);
 
     QGraphicsScene &scene() { return m_scene; }
     StageView &view() { return *m_view; }

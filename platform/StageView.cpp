@@ -57,6 +57,12 @@ void StageView::fitContent() {
     centerOn(m_content.width() / 2, m_content.height() / 2);
 }
 
+void StageView::setContentSize(QSizeF content) {
+    m_content = content;
+    setSceneRect(QRectF(QPointF(0, 0), content));
+    fitContent();
+}
+
 void StageView::resizeEvent(QResizeEvent *event) {
     QGraphicsView::resizeEvent(event);
     fitContent();

@@ -19,6 +19,8 @@ public:
               const AnimationClock &clock);
 
     double contentScale() const { return transform().m11(); }
+    // Fits a content area of another size.
+    void setContentSize(QSizeF content);
     // Device pixels per content unit.
     double displayScale() const { return contentScale() * devicePixelRatioF(); }
     // Where a viewport point lies in content units, and back.

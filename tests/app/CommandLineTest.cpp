@@ -115,9 +115,9 @@ const Refusal kRefusals[] = {
     {"versionGivenAValue", "--version=2", 2, "tessaline: --version takes no value" HELP},
     {"valueMissing", "--headless --tour --out", 2, "tessaline: --out needs a value" HELP},
     {"inlineValueEmpty", "--screen=", 2,
-     "tessaline: --screen takes WIDTHxHEIGHT in pixels, such as 640x1136" HELP},
+     "tessaline: --screen takes WIDTHxHEIGHT in pixels, such as 640x1136, or device" HELP},
     {"inlineValueChecked", "--screen=640by1136", 2,
-     "tessaline: --screen takes WIDTHxHEIGHT in pixels, such as 640x1136" HELP},
+     "tessaline: --screen takes WIDTHxHEIGHT in pixels, such as 640x1136, or device" HELP},
     {"unknownPhoneInline", "--phone=x", 2,
      "tessaline: unknown phone \"x\"; known: ipad, iphone4, galaxy-s3, iphone5, iphonex, pixel7, "
      "tablet-square, nexus7" HELP},

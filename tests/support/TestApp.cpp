@@ -9,9 +9,10 @@
 #include <cmath>
 #include <functional>
 
-TestApp::TestApp(QSize screen, bool device) {
+TestApp::TestApp(QSize screen, bool device, bool followScreen) {
     AppOptions options;
     options.screen = screen;
+    options.followScreen = followScreen;
     options.device = device;
     options.manualClock = true;
     options.launchUrls = true;

@@ -16,7 +16,8 @@ class DisplayObject;
 // the built art, a driver that touches through the real view, and a URL recorder.
 class TestApp {
 public:
-    explicit TestApp(QSize screen = {640, 1136}, bool device = false);
+    // `followScreen`: the window is the device's screen, as `--screen device` makes it.
+    explicit TestApp(QSize screen = {640, 1136}, bool device = false, bool followScreen = false);
     ~TestApp();
 
     App &app() { return *m_app; }

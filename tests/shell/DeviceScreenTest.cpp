@@ -1,0 +1,81 @@
+#include "platform/SceneManager.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "tests/support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+// The app on the device's own screen: a screen that turns or changes size gives a new display
+// configuration at the next build, and nothing else changes.
+
+namespace {
+
+struct Change {
+    const char *label;
+    QSize after; // the full-screen window, as the system resizes it, logical pixels
+    double w, h, v;
+};
+
+void PrintTo(const Change &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class ScreenChange : public ::testing::TestWithParam<Change> {};
+
+TEST_P(ScreenChange, ReDerivesTheDisplayAtTheNextBuild) {
+    const Change c = GetParam();
+    TestApp t({360, 780}, false, true);
+    ASSERT_DOUBLE_EQ(t.W(), 320);
+    ASSERT_NEAR(t.H(), 693.333, 0.001);
+    t.state().idio = 2;
+    t.go(QStringLiteral("catalogo"));
+    const int builds = t.app().rt().scenes().buildCount();
+
+    tl::StageView &view = t.app().rt().stage().view();
+    view.resize(c.after);
+    t.wait(100);
+    // Until the next build the screen showing keeps its layout; the window refits it.
+    EXPECT_EQ(t.app().rt().scenes().buildCount(), builds);
+    EXPECT_NEAR(t.H(), 693.333, 0.001);
+    const double scale = qMin(c.after.width() / t.W(), c.after.height() / t.H());
+    EXPECT_NEAR(view.contentScale(), scale, 1e-9);
+
+    t.go(QStringLiteral("noticias"));
+    EXPECT_NEAR(t.W(), c.w, 0.01);
+    EXPECT_NEAR(t.H(), c.h, 0.01);
+    EXPECT_EQ(t.state().v, c.v);
+    const QRectF scene = t.app().rt().stage().scene().sceneRect();
+    EXPECT_NEAR(scene.width(), c.w, 0.01);
+    EXPECT_NEAR(scene.height(), c.h, 0.01);
+    // The content area fills the window one way and is centred the other.
+    const double fit = qMin(c.after.width() / c.w, c.after.height() / c.h);
+    EXPECT_NEAR(view.contentScale(), fit, 1e-9);
+    const QPointF topLeft = view.toViewport({0, 0});
+    EXPECT_NEAR(topLeft.x(), (c.after.width() - c.w * fit) / 2, 1);
+    EXPECT_NEAR(topLeft.y(), (c.after.height() - c.h * fit) / 2, 1);
+    // Nothing else changes: the language and the screen's own state stay.
+    EXPECT_EQ(t.state().idio, 2);
+    EXPECT_EQ(t.scene(), QStringLiteral("noticias"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenChange,
+    ::testing::Values(
+        // Held sideways: the same phone, so the same content area, letterboxed in portrait.
+        Change{"turned", {780, 360}, 320, 320.0 * 780 / 360, 0.29},
+        // Another shape: a taller phone, a tablet, and a folding phone opened almost square.
+        Change{"taller", {412, 915}, 320, 320.0 * 915 / 412, 0.29},
+        Change{"tablet", {768, 1024}, 320, 320.0 * 1024 / 768, 0.22},
+        Change{"unfolded", {600, 700}, 480.0 * 600 / 700, 480, 0.22}),
+    [](const ::testing::TestParamInfo<Change> &row) { return std::string(row.param.label); });
+
+// Without --screen device the shape is the one asked for, whatever the window does.
+TEST(ScreenChange, AGivenShapeStays) {
+    TestApp t({640, 1136});
+    t.app().rt().stage().view().resize(780, 360);
+    t.go(QStringLiteral("noticias"));
+    EXPECT_DOUBLE_EQ(t.W(), 320);
+    EXPECT_DOUBLE_EQ(t.H(), 568);
+}
+
+} // namespace
