@@ -40,6 +40,8 @@ constexpr Form kForms[] = {
     {"location-error", 1, 1, true, "location-error CODE MESSAGE"},
     {"urls", 0, 0, false, "urls"},
     {"go", 0, 0, true, "go SCENE"},
+    {"a11y", 0, 0, false, "a11y"},
+    {"a11y-press", 0, 0, true, "a11y-press NAME"},
 };
 
 constexpr double kMaxCoordinate = 1e6;
@@ -102,6 +104,13 @@ std::variant<ScriptCommand, QString> ScriptRunner::parse(const QString &line) {
             return usage;
         command.numbers.append(code);
         command.text = trimmed.section(QRegularExpression(QStringLiteral("\\s+")), 2);
+        return command;
+    }
+    if (name == QLatin1String("a11y-press")) {
+        // The name is the rest of the line, spaces and all.
+        command.text = trimmed.section(QRegularExpression(QStringLiteral("\\s+")), 1);
+        if (command.text.isEmpty())
+            return usage;
         return command;
     }
     if (form->text) {
@@ -264,6 +273,13 @@ QString ScriptRunner::execute(const ScriptCommand &c) {
         m_driver.wait(0);
         return {};
     }
+    if (n == QLatin1String("a11y")) {
+        for (const QJsonObject &row : m_driver.accessibleTree())
+            m_out << compact(row) << '\n';
+        return {};
+    }
+    if (n == QLatin1String("a11y-press"))
+        return m_driver.accessiblePress(c.text);
     return QStringLiteral("unknown command \"%1\"").arg(n);
 }
 

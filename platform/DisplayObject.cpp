@@ -1,9 +1,19 @@
 #include "platform/DisplayObject.h"
 
+#include "platform/Accessibility.h"
+
 #include <QGraphicsScene>
 #include <QTransform>
 
 namespace tl {
+
+struct DisplayObject::Accessible {
+    AccessibleRole role = AccessibleRole::Auto;
+    QString name;
+    QString description;
+    std::optional<bool> checked;
+    std::optional<bool> expanded;
+};
 
 DisplayObject::DisplayObject(Kind kind, QGraphicsItem *parent)
     : QGraphicsObject(parent)
@@ -61,6 +71,83 @@ bool DisplayObject::tap(const TapEvent &event) {
 
 void DisplayObject::moveTo(QGraphicsItem *newParent) {
     setParentItem(newParent);
+}
+
+DisplayObject::Accessible &DisplayObject::accessible() {
+    if (!m_accessible)
+        m_accessible = std::make_unique<Accessible>();
+    return *m_accessible;
+}
+
+void DisplayObject::setAccessibleRole(AccessibleRole role) {
+    accessible().role = role;
+}
+
+DisplayObject::AccessibleRole DisplayObject::accessibleRole() const {
+    const AccessibleRole set = m_accessible ? m_accessible->role : AccessibleRole::Auto;
+    if (set != AccessibleRole::Auto)
+        return set;
+    switch (m_kind) {
+    case Kind::Button:
+        return AccessibleRole::Button;
+    case Kind::Switch:
+        return AccessibleRole::Radio;
+    case Kind::Text:
+        return AccessibleRole::Text;
+    case Kind::Scroll:
+        return AccessibleRole::Scroll;
+    case Kind::Image:
+        return accessibleName().isEmpty() ? AccessibleRole::None : AccessibleRole::Image;
+    case Kind::Group:
+    case Kind::Circle:
+    case Kind::Container:
+        break;
+    }
+    return AccessibleRole::None;
+}
+
+void DisplayObject::setAccessibleName(const QString &name) {
+    accessible().name = name;
+}
+
+QString DisplayObject::accessibleName() const {
+    if (m_accessible && !m_accessible->name.isEmpty())
+        return m_accessible->name;
+    if (m_kind == Kind::Text)
+        return textContent().simplified();
+    return {};
+}
+
+void DisplayObject::setAccessibleDescription(const QString &description) {
+    accessible().description = description;
+}
+
+QString DisplayObject::accessibleDescription() const {
+    return m_accessible ? m_accessible->description : QString();
+}
+
+void DisplayObject::setAccessibleChecked(std::optional<bool> checked) {
+    std::optional<bool> &now = accessible().checked;
+    const bool announce = now.has_value() && checked.has_value() && *now != *checked;
+    now = checked;
+    if (announce)
+        Accessibility::announceState(this, Accessibility::StateChange::Checked);
+}
+
+std::optional<bool> DisplayObject::accessibleChecked() const {
+    return m_accessible ? m_accessible->checked : std::nullopt;
+}
+
+void DisplayObject::setAccessibleExpanded(std::optional<bool> expanded) {
+    std::optional<bool> &now = accessible().expanded;
+    const bool announce = now.has_value() && expanded.has_value() && *now != *expanded;
+    now = expanded;
+    if (announce)
+        Accessibility::announceState(this, Accessibility::StateChange::Expanded);
+}
+
+std::optional<bool> DisplayObject::accessibleExpanded() const {
+    return m_accessible ? m_accessible->expanded : std::nullopt;
 }
 
 void DisplayObject::discard() {

@@ -4,6 +4,8 @@
 
 #include <QGraphicsObject>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace tl {
 
@@ -73,6 +75,31 @@ public:
     // on another thread; called for what the display is about to show.
     virtual void prepareToDraw() {}
 
+    // What an assistive reader (a screen reader) is told of this object. Auto: buttons are
+    // buttons, switches radio buttons, texts static text, scroll views scroll areas, images
+    // images once they have a name (unnamed ones are decoration); groups and containers are
+    // not reported themselves, but what they hold is. None keeps an object itself out (a
+    // label whose words a control already carries). A group given Text is one text: its
+    // words are not reported apart. A Heading names a screen; what it holds is listed
+    // beside it.
+    enum class AccessibleRole { Auto, None, Heading, Button, Radio, Text, Image, Scroll };
+    void setAccessibleRole(AccessibleRole role);
+    // Auto resolved.
+    AccessibleRole accessibleRole() const;
+    // The name a reader speaks, in the language on screen; a text without one speaks its words.
+    void setAccessibleName(const QString &name);
+    QString accessibleName() const;
+    // What an image shows, or what a control is about; empty when its name says it all.
+    void setAccessibleDescription(const QString &description);
+    QString accessibleDescription() const;
+    // A control that is on or off (a radio switch, a language toggle, a highlighted section
+    // button), or that opens and closes something (the section menu); unset: neither. A change
+    // of an earlier value is announced to the reader.
+    void setAccessibleChecked(std::optional<bool> checked);
+    std::optional<bool> accessibleChecked() const;
+    void setAccessibleExpanded(std::optional<bool> expanded);
+    std::optional<bool> accessibleExpanded() const;
+
     // Removes this object from the display at once and frees it once the event being
     // handled has returned, so that a handler of its own may still be running.
     void discard();
@@ -81,7 +108,9 @@ public:
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
 
 private:
+    struct Accessible;
     void applyScale();
+    Accessible &accessible();
 
     static inline qint64 s_live = 0; // the app's one thread makes and frees them all
 
@@ -91,6 +120,7 @@ private:
     qreal m_yScale = 1;
     TouchHandler m_touchHandler;
     TapHandler m_tapHandler;
+    std::unique_ptr<Accessible> m_accessible; // made when first set: most objects have none
 };
 
 } // namespace tl

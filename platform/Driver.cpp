@@ -1,5 +1,7 @@
 #include "platform/Driver.h"
 
+#include "platform/Accessibility.h"
+#include "platform/AccessibleObject.h"
 #include "platform/Alerts.h"
 #include "platform/Clock.h"
 #include "platform/DisplayObject.h"
@@ -9,6 +11,7 @@
 #include "platform/StageView.h"
 #include "platform/System.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
@@ -276,6 +279,127 @@ QList<QJsonObject> Driver::tree() const {
     const Stage &stage = m_runtime.stage();
     listTree(stage.root(), stage.screensLayer(), rows);
     return rows;
+}
+
+namespace {
+
+// Content units to a hundredth: what QA compares, without the float noise.
+double hundredths(double units) {
+    return std::round(units * 100) / 100;
+}
+
+QString roleName(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Heading:
+        return QStringLiteral("heading");
+    case QAccessible::Button:
+        return QStringLiteral("button");
+    case QAccessible::RadioButton:
+        return QStringLiteral("radio");
+    case QAccessible::StaticText:
+        return QStringLiteral("text");
+    case QAccessible::Graphic:
+        return QStringLiteral("image");
+    case QAccessible::Pane:
+        return QStringLiteral("scroll");
+    case QAccessible::Window:
+    case QAccessible::Client:
+        return QStringLiteral("view");
+    default:
+        return QStringLiteral("other");
+    }
+}
+
+QJsonArray stateNames(const QAccessible::State &s) {
+    QJsonArray names;
+    const auto add = [&](bool on, const char *name) {
+        if (on)
+            names.append(QLatin1String(name));
+    };
+    add(s.invisible, "invisible");
+    add(s.offscreen && !s.invisible, "offscreen");
+    add(s.focused, "focused");
+    add(s.checkable, "checkable");
+    add(s.checked, "checked");
+    add(s.expandable, "expandable");
+    add(s.expanded, "expanded");
+    return names;
+}
+
+void listAccessible(QAccessibleInterface *node, int depth, QList<QJsonObject> &rows) {
+    for (int i = 0, n = node->childCount(); i < n; ++i) {
+        QAccessibleInterface *child = node->child(i);
+        auto *object = dynamic_cast<AccessibleObject *>(child);
+        if (!object || !object->accessibility())
+            continue;
+        const Accessibility &a = *object->accessibility();
+        const QRectF r = a.rectOf(object->displayObject());
+        QJsonObject row{{QStringLiteral("depth"), depth},
+                        {QStringLiteral("role"), roleName(child->role())},
+                        {QStringLiteral("name"), child->text(QAccessible::Name)},
+                        {QStringLiteral("state"), stateNames(child->state())},
+                        {QStringLiteral("rect"), QJsonObject{{QStringLiteral("x"), hundredths(r.x())},
+                                                             {QStringLiteral("y"), hundredths(r.y())},
+                                                             {QStringLiteral("w"), hundredths(r.width())},
+                                                             {QStringLiteral("h"), hundredths(r.height())}}},
+                        {QStringLiteral("actions"),
+                         QJsonArray::fromStringList(object->actionNames())}};
+        const QString description = child->text(QAccessible::Description);
+        if (!description.isEmpty() && description != row.value(QStringLiteral("name")).toString())
+            row.insert(QStringLiteral("description"), description);
+        if (QAccessibleValueInterface *value = child->valueInterface()) {
+            row.insert(QStringLiteral("value"), hundredths(value->currentValue().toDouble()));
+            row.insert(QStringLiteral("max"), hundredths(value->maximumValue().toDouble()));
+        }
+        rows.append(row);
+        listAccessible(child, depth + 1, rows);
+    }
+}
+
+// The first node of that name in reading order, depth first; `shownControl`: only a control
+// a reader can press now.
+QAccessibleInterface *findAccessible(QAccessibleInterface *node, const QString &name,
+                                     bool shownControl) {
+    for (int i = 0, n = node->childCount(); i < n; ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (!child)
+            continue;
+        if (child->text(QAccessible::Name) == name &&
+            (!shownControl || (child->actionInterface() &&
+                               child->actionInterface()->actionNames().contains(
+                                   QAccessibleActionInterface::pressAction()))))
+            return child;
+        if (QAccessibleInterface *inside = findAccessible(child, name, shownControl))
+            return inside;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QList<QJsonObject> Driver::accessibleTree() const {
+    QList<QJsonObject> rows;
+    if (QAccessibleInterface *view =
+            QAccessible::queryAccessibleInterface(&m_runtime.stage().view()))
+        listAccessible(view, 0, rows);
+    return rows;
+}
+
+QString Driver::accessiblePress(const QString &name) {
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&m_runtime.stage().view());
+    if (!view)
+        return QStringLiteral("no accessible view");
+    QAccessibleInterface *control = findAccessible(view, name, true);
+    if (!control) {
+        return findAccessible(view, name, false)
+                   ? QStringLiteral("\"%1\" is not a control showing now").arg(name)
+                   : QStringLiteral("nothing is named \"%1\"").arg(name);
+    }
+    QAccessibleActionInterface *actions = control->actionInterface();
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    m_runtime.clock().flush();
+    return {};
 }
 
 QJsonObject Driver::alert() const {

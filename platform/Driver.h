@@ -57,6 +57,14 @@ public:
     QList<ShotFailure> finishShots();
     // The display tree, one JSON object per object, bottom to top in drawing order.
     QList<QJsonObject> tree() const;
+    // The tree an assistive reader finds, through Qt's accessibility interfaces, depth first
+    // in reading order: one object per node with its depth, role, name, state, place in
+    // content units and actions (a scroll view also its position and range).
+    QList<QJsonObject> accessibleTree() const;
+    // Presses the first shown control of that name in reading order through its accessible
+    // actions, as a reader does: it moves to it (a scroll view brings it into view), then
+    // presses it. Returns "" or why it could not.
+    QString accessiblePress(const QString &name);
     QJsonObject alert() const;  // empty when none
     bool alertPress(int index); // from 0
     QStringList urls() const;

@@ -14,7 +14,9 @@ const QColor kFace(255, 255, 255);
 RadioSwitch::RadioSwitch(TouchRouter &router, const QString &id, QGraphicsItem *parent)
     : DisplayObject(Kind::Switch, parent)
     , m_router(router)
-    , m_id(id) {}
+    , m_id(id) {
+    setAccessibleChecked(false);
+}
 
 void RadioSwitch::setDotColor(const QColor &color) {
     m_dotColor = color;
@@ -25,6 +27,7 @@ void RadioSwitch::setOn(bool on) {
     if (on == m_on)
         return;
     m_on = on;
+    setAccessibleChecked(on);
     if (on && parentItem()) {
         for (QGraphicsItem *sibling : parentItem()->childItems()) {
             auto *other = dynamic_cast<RadioSwitch *>(sibling->toGraphicsObject());

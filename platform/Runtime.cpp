@@ -1,5 +1,6 @@
 #include "platform/Runtime.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Alerts.h"
 #include "platform/Assets.h"
 #include "platform/Circle.h"
@@ -50,7 +51,10 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
         m_assets->setDisplayScale(m_stage->displayScale());
         m_assets->keepDecodedAhead();
     });
-    connect(m_scenes.get(), &SceneManager::built, this, [this] { m_stage->prepareShown(); });
+    connect(m_scenes.get(), &SceneManager::built, this, [this] {
+        m_stage->prepareShown();
+        m_stage->accessibility().announceScreen();
+    });
 
     // A constant animation as a delay, so that it runs on the app's clock.
     m_idle = new QVariantAnimation(this);

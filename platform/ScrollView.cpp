@@ -63,6 +63,11 @@ void ScrollView::wheel(double units, bool glide) {
     m_wheelTarget = target;
 }
 
+void ScrollView::jumpToY(double y) {
+    m_motion.cancel();
+    setScrollY(qBound(minScrollY(), y, 0.0));
+}
+
 void ScrollView::beginDrag(const TouchEvent &event) {
     m_motion.cancel();
     m_dragging = true;

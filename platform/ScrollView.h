@@ -40,6 +40,8 @@ public:
     double minScrollY() const;
     // Scrolls to an offset over ms milliseconds, kept inside the scroll range.
     void scrollToY(double y, int ms);
+    // Stands at an offset at once, kept inside the scroll range; any motion stops.
+    void jumpToY(double y);
     bool moving() const { return m_motion.running(); }
     // A mouse wheel or touchpad over the view, in content units (positive: the content moves
     // down, as a finger drawn down moves it). A wheel's notch glides there over kWheelMs;

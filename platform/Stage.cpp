@@ -1,5 +1,6 @@
 #include "platform/Stage.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Group.h"
 #include "platform/ShotWriter.h"
 #include "platform/StageView.h"
@@ -26,9 +27,11 @@ Stage::Stage(QSizeF content, QSize windowSize, const AnimationClock &clock, QObj
     m_router = std::make_unique<TouchRouter>(m_scene);
     m_view = std::make_unique<StageView>(&m_scene, content, *m_router, clock);
     m_view->resize(windowSize);
+    m_accessibility = std::make_unique<Accessibility>(*this, clock);
 }
 
 Stage::~Stage() {
+    m_accessibility.reset();
     m_view.reset();
     m_scene.clear();
 }

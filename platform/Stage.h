@@ -6,6 +6,7 @@
 
 namespace tl {
 
+class Accessibility;
 class AnimationClock;
 class DisplayObject;
 class Group;
@@ -28,6 +29,8 @@ public:
     QGraphicsScene &scene() { return m_scene; }
     StageView &view() { return *m_view; }
     TouchRouter &router() { return *m_router; }
+    // What an assistive reader finds on the display.
+    Accessibility &accessibility() { return *m_accessibility; }
 
     // The top level of the display. Screens live in screensLayer(), its lowest child, so that
     // objects put on the top level stand above every screen.
@@ -62,6 +65,7 @@ private:
     Group *m_parking;
     std::unique_ptr<TouchRouter> m_router;
     std::unique_ptr<StageView> m_view;
+    std::unique_ptr<Accessibility> m_accessibility;
 };
 
 } // namespace tl

@@ -106,6 +106,17 @@ void TouchRouter::offerTap(const TouchEvent &event, const Active &state) {
     }
 }
 
+void TouchRouter::activate(DisplayObject *control, QPointF at, int touchId, qint64 time) {
+    QPointer<DisplayObject> guard(control);
+    TouchEvent event{Phase::Pressed, at, at, touchId, time};
+    deliver(control, event);
+    if (guard) {
+        event.phase = Phase::Released;
+        deliver(guard, event);
+    }
+    m_focus.remove(touchId);
+}
+
 void TouchRouter::setFocus(DisplayObject *object, int touchId) {
     if (object)
         m_focus.insert(touchId, object);

@@ -35,6 +35,11 @@ public:
     // gets the focus and then this event.
     void handOver(DisplayObject *taker, const TouchEvent &event);
 
+    // Presses a control and releases it at `at` at once, as a finger that never moves would,
+    // straight to the control's own handler whatever lies above it: an assistive reader's
+    // press. `touchId` is one no finger uses.
+    void activate(DisplayObject *control, QPointF at, int touchId, qint64 time);
+
     void setAppTouchHandler(DisplayObject::TouchHandler handler) {
         m_appTouch = std::move(handler);
     }

@@ -27,13 +27,16 @@ struct SectionButton {
     double centreOffset; // units from the panel's centre at W = 320
     const char *image;   // base name; "en" and "on" are added
     bool englishForm;
+    const char *portuguese; // what a screen reader calls it
+    const char *english;
 };
 
 constexpr std::array<SectionButton, 4> kSections{{
-    {Section::About, "historia", 1.0 / 5, -110, "historia", true},
-    {Section::Catalogue, "catalogo", 1.0 / 5, -55, "catalogo", true},
-    {Section::Simulator, "drovels", 2.0 / 5, 27.2, "drovels", false},
-    {Section::News, "noticias", 1.0 / 5, 109.5, "noticias", true},
+    {Section::About, "historia", 1.0 / 5, -110, "historia", true, "História", "About"},
+    {Section::Catalogue, "catalogo", 1.0 / 5, -55, "catalogo", true, "Catálogo", "Catalogue"},
+    {Section::Simulator, "drovels", 2.0 / 5, 27.2, "drovels", false, "Simulador",
+     "Price simulator"},
+    {Section::News, "noticias", 1.0 / 5, 109.5, "noticias", true, "Notícias", "News"},
 }};
 
 // The section menu's panel.
@@ -97,6 +100,12 @@ AppScreen::AppScreen(App &app_, const QString &name)
     , H(app_.H()) {
     // The section buttons carry the scene names; the screen's root is told apart from them.
     view()->setName(QStringLiteral("screen-") + name);
+    // A screen reader announces the screen by its root, named by each build's setTitle.
+    view()->setAccessibleRole(tl::DisplayObject::AccessibleRole::Heading);
+}
+
+void AppScreen::setTitle(const QString &title) {
+    root()->setAccessibleName(title);
 }
 
 bool AppScreen::english() const {
@@ -190,8 +199,10 @@ void AppScreen::drawFrame(const FrameLook &look) {
             appY = middle + kTitleMinSeparation / 2;
         }
         title->setPos(kTitleCentreOfW * W, titleY);
+        title->setAccessibleName(QStringLiteral("Tessaline App"));
         auto *sub = rt.newText(g, QStringLiteral("App"), theme::kHand, kTitleSize, kTitleBoxOfW * W,
                                tl::Text::Align::Center);
+        sub->setAccessibleRole(tl::DisplayObject::AccessibleRole::None); // read with the title
         sub->setColor(theme::kDarkGrey);
         sub->setPos(kTitleCentreOfW * W, appY);
     }
@@ -224,12 +235,19 @@ void AppScreen::drawFrame(const FrameLook &look) {
     toEnglish->setPos(kEnglishToggleOfW * W, barH / 2);
     toEnglish->setName(QStringLiteral("linguaen"));
     toEnglish->onRelease([this](const tl::TouchEvent &) { linguaen(); });
+    // Each language by its own name, whatever the language on screen.
+    toEnglish->setAccessibleRole(tl::DisplayObject::AccessibleRole::Radio);
+    toEnglish->setAccessibleName(QStringLiteral("English"));
+    toEnglish->setAccessibleChecked(en);
     auto *toPortuguese =
         rt.newButton(g, en ? QStringLiteral("botoes/pt.png") : QStringLiteral("botoes/pton.png"),
                      QStringLiteral("botoes/pton.png"), side, side);
     toPortuguese->setPos(kEnglishToggleOfW * W - kToggleSpacing * side, barH / 2);
     toPortuguese->setName(QStringLiteral("linguapt"));
     toPortuguese->onRelease([this](const tl::TouchEvent &) { linguapt(); });
+    toPortuguese->setAccessibleRole(tl::DisplayObject::AccessibleRole::Radio);
+    toPortuguese->setAccessibleName(QStringLiteral("Português"));
+    toPortuguese->setAccessibleChecked(!en);
 
     drawSectionButtons(look.highlight);
 
@@ -240,6 +258,13 @@ void AppScreen::drawFrame(const FrameLook &look) {
     home->setPos(inset * homeSize, inset * homeSize);
     home->setName(QStringLiteral("home"));
     home->onRelease([this](const tl::TouchEvent &) { onHomeRelease(); });
+    if (m_isHome) {
+        home->setAccessibleName(QStringLiteral("Menu"));
+        home->setAccessibleExpanded(s.o1.value_or(0) == 1);
+    } else {
+        home->setAccessibleName(en ? QStringLiteral("Home") : QStringLiteral("Início"));
+    }
+    m_home = home;
 
     // The panel keeps its place and any motion under way; a screen before may have covered it.
     if (s.panel) {
@@ -280,6 +305,8 @@ void AppScreen::drawSectionButtons(Section highlight) {
         button->setPos(b.centreOffset * panel->width() / kOffsetsPanelWidth, 0);
         button->setId(int(b.section));
         button->setName(QString::fromLatin1(b.scene));
+        button->setAccessibleName(QString::fromUtf8(en ? b.english : b.portuguese));
+        button->setAccessibleChecked(lit);
         const QString scene = QString::fromLatin1(b.scene);
         button->onRelease([this, scene](const tl::TouchEvent &) {
             if (m_isHome)
@@ -306,6 +333,8 @@ void AppScreen::onHomeRelease() {
         s.panel->hide();
         s.o1 = 0;
     }
+    if (m_home)
+        m_home->setAccessibleExpanded(*s.o1 == 1);
 }
 
 tl::Image *AppScreen::drawContentPanel() {

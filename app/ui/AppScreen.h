@@ -88,6 +88,9 @@ protected:
     double contentPanelWidth() const;
     double contentPanelLeft() const;
 
+    // What a screen reader announces the screen as, in the language on screen.
+    void setTitle(const QString &title);
+
     // Goes to a scene; the current screen's objects stay until this handler has returned.
     void go(const QString &scene);
 
@@ -105,6 +108,7 @@ private:
     void onHomeRelease();
 
     bool m_isHome = false;
+    QPointer<tl::ImageButton> m_home;
     bool m_rebuilding = false;
     tl::TweenHandle m_fade;
 };

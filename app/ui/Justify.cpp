@@ -92,6 +92,10 @@ tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options, QGraphicsI
     const bool rtl = options.rtl.typeId() == QMetaType::Bool && options.rtl.toBool();
 
     auto *paragraph = runtime.newGroup(parent);
+    // A screen reader reads the paragraph as one text, not word by word.
+    paragraph->setAccessibleRole(tl::DisplayObject::AccessibleRole::Text);
+    const QStringList words = splitWords(*options.text);
+    paragraph->setAccessibleName(words.join(QLatin1Char(' ')));
 
     // Each word is measured once, by its own text: the same unhinted font and pen advance as
     // everywhere else, so the widths are the texts' own.
@@ -100,7 +104,7 @@ tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options, QGraphicsI
 
     std::vector<Line> lines;
     double running = kUnopenedLineWidth;
-    for (const QString &word : splitWords(*options.text)) {
+    for (const QString &word : words) {
         auto *text = runtime.newText(paragraph, word, font, size);
         const double width = text->width();
         // The unopened width alone does not open line 1 when maxWidth is above it, or not

@@ -44,6 +44,18 @@ QString AboutScreen::entryScene(int entry) {
 
 void AboutScreen::drawAboutFrame() {
     drawSectionPage(FrameLook{Section::About});
+    // The hub is About; a page, its own entry.
+    const int page = entryIndex(name());
+    setTitle(page ? titulos().at(page - 1)
+                  : english() ? QStringLiteral("About") : QStringLiteral("História"));
+}
+
+int AboutScreen::entryIndex(const QString &scene) {
+    for (int entry = 1; entry <= kEntries; ++entry) {
+        if (entryScene(entry) == scene)
+            return entry;
+    }
+    return 0;
 }
 
 QStringList AboutScreen::titulos() const {
@@ -73,6 +85,7 @@ AboutScreen::EntryObjects AboutScreen::drawEntry(QGraphicsItem *parent, int entr
     label->setColor(theme::kSubMenuLabel);
     label->setPos(x, centreY);
     label->setName(QStringLiteral("entryLabel%1").arg(entry));
+    label->setAccessibleRole(tl::DisplayObject::AccessibleRole::None); // its button says it
 
     const bool close = kind == EntryKind::Close;
     auto *button = rt.newButton(
@@ -82,6 +95,10 @@ AboutScreen::EntryObjects AboutScreen::drawEntry(QGraphicsItem *parent, int entr
     button->setPos(x, centreY);
     button->setId(entry);
     button->setName(QStringLiteral("entry%1").arg(entry));
+    button->setAccessibleName(
+        close ? (english() ? QStringLiteral("Close %1") : QStringLiteral("Fechar %1"))
+                    .arg(titulos().at(entry - 1))
+              : titulos().at(entry - 1));
     const std::function<void()> action =
         close ? std::function<void()>([this] { go(hubScene()); }) : funexp().at(entry - 1);
     button->onRelease([action](const tl::TouchEvent &) { action(); });

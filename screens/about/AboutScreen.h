@@ -23,6 +23,8 @@ public:
     // The sub-menu's entries, 1 to 4, and the scene each one opens.
     static QString entryScene(int entry);
     static QString hubScene() { return QStringLiteral("historia"); }
+    // The entry (1 to 4) whose page a scene is; 0 for the hub.
+    static int entryIndex(const QString &scene);
 
 protected:
     AboutScreen(App &app, const QString &name);

@@ -60,6 +60,17 @@ void ContactsPage::build() {
                             s.phoneShownInternational(),
                             QStringLiteral("Tessaline Atelier\n%1\n%2 %3")
                                 .arg(s.addressStreet, s.addressPostcode, s.addressTown)};
+    // The rows by what they do, for a screen reader.
+    const QStringList spoken =
+        english() ? QStringList{QStringLiteral("Open the web site"),
+                                QStringLiteral("Follow on Facebook"),
+                                QStringLiteral("Follow on Instagram"),
+                                QStringLiteral("Send an e-mail"), QStringLiteral("Call the atelier"),
+                                QStringLiteral("Directions to the atelier")}
+                  : QStringList{QStringLiteral("Abrir o site"), QStringLiteral("Seguir no Facebook"),
+                                QStringLiteral("Seguir no Instagram"),
+                                QStringLiteral("Enviar um e-mail"), QStringLiteral("Ligar para a loja"),
+                                QStringLiteral("Direções até ao atelier")};
     QList<std::function<void()>> funicon;
     for (const QString &url : rowUrls(s))
         funicon.append([this, url] { openUrl(url); });
@@ -93,6 +104,7 @@ void ContactsPage::build() {
                                   qMax(kTouchAreaHeightV * v, 2 * valueHalf));
         area->setPos(W / 2, y);
         area->setName(QStringLiteral("row%1").arg(row + 1));
+        area->setAccessibleName(spoken[row]);
         area->onRelease([action = funicon[row]](const tl::TouchEvent &) { action(); });
 
         y += qMax(kIconHeightV / 2 * v + kRowGap, valueHalf + kHeadingToIcon);

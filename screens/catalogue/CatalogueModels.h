@@ -36,6 +36,18 @@ inline QString modelScene(int number) {
     return QStringLiteral("go%1").arg(number);
 }
 
+// A model and one of its photographs as a screen reader names them.
+inline QString modelName(int number, bool english) {
+    return (english ? QStringLiteral("Model %1") : QStringLiteral("Modelo %1")).arg(number);
+}
+
+inline QString photoName(int number, int k, bool english) {
+    return (english ? QStringLiteral("Model %1, photograph %2")
+                    : QStringLiteral("Modelo %1, fotografia %2"))
+        .arg(number)
+        .arg(k);
+}
+
 // The photograph that the gallery shows for a model's thumbnail k.
 inline QString galleryPhoto(int number, int k) {
     return QStringLiteral("imagens/catalogo/%1/%2.jpg").arg(number).arg(k);

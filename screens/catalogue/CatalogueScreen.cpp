@@ -103,6 +103,7 @@ void CatalogueScreen::onLanguageToggle() {
 
 void CatalogueScreen::build() {
     drawSectionPage(FrameLook{Section::Catalogue});
+    setTitle(english() ? QStringLiteral("Catalogue") : QStringLiteral("Catálogo"));
     tl::ScrollView *scroll = newPageScroll(QStringLiteral("column"));
     tl::Group *column = scroll->content();
     const int lang = english() ? 1 : 0;
@@ -121,6 +122,10 @@ void CatalogueScreen::build() {
 
     auto *picture = rt.newImage(column, kPicture, kPictureWidthOfW * W, kPictureHeightOfW * W);
     picture->setName(QStringLiteral("picture"));
+    picture->setAccessibleName(english() ? QStringLiteral("Photograph of the %1 collection")
+                                                .arg(kHeading[lang])
+                                         : QStringLiteral("Fotografia da coleção %1")
+                                                .arg(kHeading[lang]));
     picture->setPos(W / 2, bottomOf(season) + kPictureGapOfH * H + picture->height() / 2);
 
     const QStringList &myText1 = english() ? kTextEn : kTextPt;
@@ -137,9 +142,11 @@ void CatalogueScreen::build() {
     // The catalogue list: row images and, per row, the scene that it opens.
     QStringList cormodelo;
     QStringList fungo;
+    QStringList spoken;
     for (const CatalogueModel &model : kCatalogueModels) {
         cormodelo.append(QString::fromLatin1(model.image));
         fungo.append(modelScene(model.number));
+        spoken.append(modelName(model.number, english()));
     }
 
     const double rowW = kModelRowWidthOfW * W;
@@ -156,6 +163,7 @@ void CatalogueScreen::build() {
         auto *button = rt.newButton(column, QStringLiteral("botoes/go.png"),
                                     QStringLiteral("botoes/goon.png"), rowW, rowH);
         button->setName(fungo[i]);
+        button->setAccessibleName(spoken[i]);
         button->setPos(kRowButtonXOfW * W, refy);
         const double restore = refy - kRestoreRows * rowH;
         const QString scene = fungo[i];

@@ -26,6 +26,7 @@ ModelPage::ModelPage(App &app, const CatalogueModel &model)
 
 void ModelPage::build() {
     drawSectionPage(FrameLook{Section::Catalogue});
+    setTitle(modelName(m_model.number, english()));
 
     const double headerW = kModelRowWidthOfW * W;
     const double headerH = kModelRowHeightOfWidth * headerW;
@@ -37,6 +38,8 @@ void ModelPage::build() {
     auto *back = rt.newButton(root(), QStringLiteral("botoes/back.png"),
                               QStringLiteral("botoes/backon.png"), headerW, headerH);
     back->setName(QStringLiteral("back"));
+    back->setAccessibleName(english() ? QStringLiteral("Back to the catalogue")
+                                      : QStringLiteral("Voltar ao catálogo"));
     back->setPos(W / 2, headerY);
     back->onRelease([this](const tl::TouchEvent &) { go(QStringLiteral("catalogo")); });
 
@@ -55,6 +58,7 @@ void ModelPage::build() {
         auto *fotografias1 = rt.newButton(grid->content(), file, file, side, side);
         fotografias1->setName(QStringLiteral("fotografias1"));
         fotografias1->setId(k);
+        fotografias1->setAccessibleName(photoName(m_model.number, k, english()));
         const int column = (k - 1) % kColumns;
         const int row = (k - 1) / kColumns;
         fotografias1->setPos(columnX[column],

@@ -35,6 +35,7 @@ void HomeScreen::build() {
     m_hasFocus = false;
     m_tween = {};
 
+    setTitle(english() ? QStringLiteral("Home") : QStringLiteral("Início"));
     tl::Group *g = root();
     m_background = rt.newImage(g, QStringLiteral("varios/fundo.png"), W, H);
     m_background->setPos(W / 2, H / 2);
@@ -45,6 +46,10 @@ void HomeScreen::build() {
         auto *image = rt.newImage(g, slideFile(n), W, H);
         image->setPos(n == 1 ? 0.5 * W : 1.5 * W, 0.5 * H);
         image->setName(QStringLiteral("slide%1").arg(n));
+        image->setAccessibleName((english() ? QStringLiteral("Photograph %1 of %2")
+                                            : QStringLiteral("Fotografia %1 de %2"))
+                                     .arg(n)
+                                     .arg(kSlides));
         m_slides[size_t(n - 1)] = image;
     }
     for (tl::Image *image : m_slides) {

@@ -11,6 +11,7 @@
 #include "platform/System.h"
 #include "platform/TouchRouter.h"
 #include "screens/news/ArticlePage.h"
+#include "screens/news/NewsListScreen.h"
 
 #include <algorithm>
 
@@ -43,6 +44,9 @@ void ArticleScreen::build() {
     frame.highlight = Section::News;
     frame.compact = true;
     drawFrame(frame);
+    const bool en = english();
+    const QString title = NewsListScreen::spokenTitle(m_page.listPosition);
+    setTitle(title);
 
     tl::Group *g = root();
     // Covers the frame; it takes no touches, so they reach the app-wide handler.
@@ -59,6 +63,9 @@ void ArticleScreen::build() {
     m_clipping = rt.newImage(g, QString::fromLatin1(m_page.image), size.width(), size.height());
     m_clipping->setPos(m_page.startCentre(W, H));
     m_clipping->setName(QStringLiteral("clipping"));
+    m_clipping->setAccessibleName(
+        (en ? QStringLiteral("Press clipping: %1") : QStringLiteral("Recorte de imprensa: %1"))
+            .arg(title));
 
     if (rt.system().isSimulator())
         rt.router().setAppTapHandler([this](const tl::TapEvent &e) { return tap(e); });
@@ -69,6 +76,8 @@ void ArticleScreen::build() {
                                QStringLiteral("botoes/reseton.png"), kResetSide, kResetSide);
     reset->setPos(kResetXOfW * W, kResetYOfH * H);
     reset->setName(QStringLiteral("reset"));
+    reset->setAccessibleName(en ? QStringLiteral("Reset the clipping")
+                                : QStringLiteral("Repor o recorte"));
     reset->onRelease(
         [this](const tl::TouchEvent &) { rebuildWithFade(kResetFadeMs, kResetFadeMs); });
 
@@ -77,6 +86,8 @@ void ArticleScreen::build() {
                               QStringLiteral("botoes/back2on.png"), backSide, backSide);
     back->setPos(W - kBackInsetOfSide * backSide, kBackInsetOfSide * backSide);
     back->setName(QStringLiteral("back"));
+    back->setAccessibleName(en ? QStringLiteral("Back to the news")
+                               : QStringLiteral("Voltar às notícias"));
     back->onRelease([this](const tl::TouchEvent &) { go(QStringLiteral("noticias")); });
 }
 

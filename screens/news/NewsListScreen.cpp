@@ -78,7 +78,20 @@ constexpr ButtonKind kVideo{"botoes/govideo.png", "botoes/govideoon.png"};
 constexpr ButtonKind kWeb{"botoes/gowww.png", "botoes/gowwwon.png"};
 constexpr ButtonKind kFacebook{"botoes/goface.png", "botoes/gofaceon.png"};
 
-ButtonKind buttonFor(int nnews) {
+// What an entry's button does, as a screen reader names it: a clipping, else by its image.
+QString buttonName(int position, const ButtonKind &kind, bool english) {
+    if (ArticlePage::atListPosition(position))
+        return english ? QStringLiteral("Open the clipping") : QStringLiteral("Abrir o recorte");
+    if (&kind == &kVideo)
+        return english ? QStringLiteral("Watch the video") : QStringLiteral("Ver o vídeo");
+    if (&kind == &kWeb)
+        return english ? QStringLiteral("Open the web page") : QStringLiteral("Abrir a página");
+    if (&kind == &kFacebook)
+        return english ? QStringLiteral("Open on Facebook") : QStringLiteral("Abrir no Facebook");
+    return english ? QStringLiteral("Read the article") : QStringLiteral("Ler a notícia");
+}
+
+const ButtonKind &buttonFor(int nnews) {
     switch (nnews) {
     case 6:
     case 7:
@@ -121,6 +134,7 @@ NewsListScreen::NewsListScreen(App &app)
 void NewsListScreen::build() {
     app.state.zo = 0;
     drawSectionPage(FrameLook{Section::News});
+    setTitle(english() ? QStringLiteral("News") : QStringLiteral("Notícias"));
     tl::Group *list = newPageScroll(QStringLiteral("onBottom"))->content();
 
     const bool en = english();
@@ -159,12 +173,18 @@ void NewsListScreen::build() {
         sub->setName(QStringLiteral("subline%1").arg(position));
         const double subBottom = sub->y() + sub->height() / 2;
 
-        const ButtonKind kind = buttonFor(nnews);
+        const ButtonKind &kind = buttonFor(nnews);
         tl::ImageButton *button = rt.newButton(list, QString::fromLatin1(kind.normal),
                                                QString::fromLatin1(kind.pressed), side, side);
         button->setPos(panelRight - kButtonInsetOfSide * side, titleTop + side / 2);
         button->setName(QStringLiteral("entry%1").arg(position));
         button->setId(position);
+        // Two entries may share a title; with the sub-line every name is the entry's own.
+        QString subLine = titulotxn[position - 1].simplified();
+        if (subLine.startsWith(QLatin1String("- ")))
+            subLine.remove(0, 2);
+        button->setAccessibleName(buttonName(position, kind, en) + QStringLiteral(": ") +
+                                  spokenTitle(position) + QStringLiteral(", ") + subLine);
         button->onRelease([this, position](const tl::TouchEvent &) { openEntry(position); });
         if (const ArticlePage *page = ArticlePage::atListPosition(position)) {
             // A press clipping takes 5 to 10 ms to decode: begun while the finger is down.
@@ -178,6 +198,13 @@ void NewsListScreen::build() {
 
         y = divider->y() + kDividerGapOfH * H + kEntryGap;
     }
+}
+
+QString NewsListScreen::spokenTitle(int position) {
+    QString title = titulon.value(position - 1).simplified();
+    if (title.startsWith(QLatin1String("- ")))
+        title.remove(0, 2);
+    return title;
 }
 
 void NewsListScreen::openEntry(int position) {

@@ -12,6 +12,9 @@ public:
 
     explicit NewsListScreen(App &app);
 
+    // An entry's title on one line, without its leading dash: what a screen reader says of it.
+    static QString spokenTitle(int position);
+
 protected:
     void build() override;
 

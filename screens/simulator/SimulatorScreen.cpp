@@ -159,6 +159,7 @@ SimulatorScreen::SimulatorScreen(App &app)
 void SimulatorScreen::build() {
     app.state.zo = 0;
     drawSectionPage(FrameLook{Section::Simulator});
+    setTitle(english() ? QStringLiteral("Price simulator") : QStringLiteral("Simulador"));
     m_scroll = newPageScroll(QStringLiteral("onBottom"));
     tl::Group *content = m_scroll->content();
 
@@ -277,10 +278,13 @@ double SimulatorScreen::drawQuestion(tl::Group *content, int question, double pr
         label->setColor(theme::kDarkGrey);
         label->setPos(o.columnOfW * W, labelY - liftOf(option));
         label->setName(id + QStringLiteral(" label"));
+        label->setAccessibleRole(tl::DisplayObject::AccessibleRole::None); // the switch says it
 
         auto *radio = rt.newRadio(group, id);
         radio->setName(id);
         radio->setDotColor(theme::kBurgundy);
+        radio->setAccessibleName(u(en ? o.en : o.pt).simplified());
+        radio->setAccessibleDescription(heading->text());
         radio->setPos(o.columnOfW * W, switchY);
         const int amount = o.amount;
         radio->onPress([this, question, amount](tl::RadioSwitch &) { answer(question) = amount; });
@@ -299,6 +303,7 @@ void SimulatorScreen::drawCalculateButton(tl::Group *content, double bandBottom)
         width, height);
     button->setPos(W / 2, bandBottom + kButtonGap + height / 2);
     button->setName(QStringLiteral("calcular"));
+    button->setAccessibleName(en ? QStringLiteral("Calculate") : QStringLiteral("Calcular"));
     button->onRelease([this](const tl::TouchEvent &) { calculate(); });
 }
 

@@ -119,6 +119,79 @@ TEST_F(ScriptMode, TreeListsEveryObjectWithItsFields) {
     }
 }
 
+TEST_F(ScriptMode, A11yListsTheReadersTreeAndA11yPressWalksIt) {
+    // Home, the menu, the catalogue, a model, a photograph and back, by name alone.
+    const Outcome r = script(QStringLiteral("a11y\n"
+                                            "a11y-press Menu\n"
+                                            "wait 300\n"
+                                            "a11y-press Catálogo\n"
+                                            "wait 300\n"
+                                            "a11y-press Modelo 71\n"
+                                            "wait 300\n"
+                                            "a11y-press Modelo 71, fotografia 3\n"
+                                            "wait 300\n"
+                                            "state\n"
+                                            "a11y\n"
+                                            "a11y-press Voltar ao modelo 71\n"
+                                            "wait 300\n"
+                                            "state\n"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QList<QJsonObject> home;
+    QList<QJsonObject> gallery;
+    QList<QJsonObject> states;
+    QList<QJsonObject> *rows = &home;
+    for (const QString &line : r.out) {
+        const QJsonObject row = object(line);
+        if (row.contains("scene")) {
+            states.append(row);
+            rows = &gallery;
+        } else {
+            rows->append(row);
+        }
+    }
+    ASSERT_EQ(states.size(), 2);
+    EXPECT_EQ(states[0].value("scene").toString(), QStringLiteral("fotografias"));
+    EXPECT_EQ(states[0].value("go").toInt(), 71);
+    EXPECT_EQ(states[0].value("pic").toInt(), 3);
+    EXPECT_EQ(states[1].value("scene").toString(), QStringLiteral("go71"));
+
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_EQ(home.first().value("role").toString(), QStringLiteral("heading"));
+    EXPECT_EQ(home.first().value("name").toString(), QStringLiteral("Início"));
+    const QSet<QString> roles{"heading", "button", "radio", "text", "image", "scroll"};
+    for (const QJsonObject &row : home + gallery) {
+        SCOPED_TRACE(QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_TRUE(roles.contains(row.value("role").toString()));
+        EXPECT_TRUE(row.value("name").isString());
+        EXPECT_TRUE(row.value("state").isArray());
+        EXPECT_TRUE(row.value("actions").isArray());
+        EXPECT_TRUE(row.value("depth").isDouble());
+        for (const char *key : {"x", "y", "w", "h"})
+            EXPECT_TRUE(row.value("rect").toObject().value(QLatin1String(key)).isDouble()) << key;
+    }
+    // The first row of that name that is not the screen's heading.
+    const auto named = [](const QList<QJsonObject> &list, const QString &name) {
+        for (const QJsonObject &row : list) {
+            if (row.value("name").toString() == name &&
+                row.value("role").toString() != QLatin1String("heading"))
+                return row;
+        }
+        return QJsonObject();
+    };
+    const QJsonObject menu = named(home, QStringLiteral("Menu"));
+    EXPECT_EQ(menu.value("role").toString(), QStringLiteral("button"));
+    EXPECT_TRUE(menu.value("actions").toArray().contains(QStringLiteral("Press")));
+    EXPECT_EQ(menu.value("rect").toObject().value("x").toDouble(), 0);
+    // The section menu is closed on home: its buttons are there, but not shown.
+    EXPECT_TRUE(named(home, QStringLiteral("Catálogo")).value("state").toArray().contains(
+        QStringLiteral("invisible")));
+    const QJsonObject photo = named(gallery, QStringLiteral("Modelo 71, fotografia 3"));
+    EXPECT_EQ(photo.value("role").toString(), QStringLiteral("image"));
+    // The frame lies under the photograph.
+    EXPECT_TRUE(named(gallery, QStringLiteral("Início")).value("state").toArray().contains(
+        QStringLiteral("invisible")));
+}
+
 TEST_F(ScriptMode, AlertAndUrlsWhenNothingHappened) {
     const Outcome r = script(QStringLiteral("alert\nurls\n"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
@@ -279,6 +352,13 @@ const Fault kFaults[] = {
     {"wheelTooFewArguments", "wheel 160 300\n", false, "line 1: expected \"wheel X Y NOTCHES\"", 0},
     {"badShotName", "shot ../x\n", false, "line 1: a shot name is letters, digits, '.', '_' or '-'",
      0},
+    {"a11yPressWithoutName", "a11y-press\n", false, "line 1: expected \"a11y-press NAME\"", 0},
+    {"a11yPressNoSuchName", "a11y-press Nowhere at all\n", false,
+     "line 1: nothing is named \"Nowhere at all\"", 0},
+    {"a11yPressHiddenControl", "a11y-press Catálogo\n", false,
+     "line 1: \"Catálogo\" is not a control showing now", 0},
+    {"a11yPressNoControl", "a11y-press Tessaline App\n", false,
+     "line 1: \"Tessaline App\" is not a control showing now", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, ScriptFault, ::testing::ValuesIn(kFaults),

@@ -1,0 +1,288 @@
+#include "platform/Accessibility.h"
+
+#include "platform/AccessibleObject.h"
+#include "platform/AccessibleView.h"
+#include "platform/Clock.h"
+#include "platform/DisplayObject.h"
+#include "platform/Group.h"
+#include "platform/ScrollView.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "platform/TouchRouter.h"
+
+#include <QAccessible>
+#include <QGraphicsScene>
+#include <QHash>
+#include <algorithm>
+
+namespace tl {
+
+namespace {
+
+using Role = DisplayObject::AccessibleRole;
+
+// The app has one thread; each stage's scene knows its reader's view.
+QHash<const QGraphicsScene *, Accessibility *> &byScene() {
+    static QHash<const QGraphicsScene *, Accessibility *> all;
+    return all;
+}
+
+Accessibility::Observer &observer() {
+    static Accessibility::Observer watching;
+    return watching;
+}
+
+QAccessibleInterface *factory(const QString &, QObject *object) {
+    if (auto *display = qobject_cast<DisplayObject *>(object))
+        return new AccessibleObject(display);
+    if (auto *view = qobject_cast<StageView *>(object))
+        return new AccessibleView(view);
+    return nullptr;
+}
+
+// Whether anything of the object is drawn: covered objects are drawn no more (the screen
+// marks them so), and a text made of words is drawn while its words are.
+bool drawsSomething(const DisplayObject *object) {
+    if (object->kind() != DisplayObject::Kind::Group)
+        return !(object->flags() & QGraphicsItem::ItemHasNoContents);
+    const QList<QGraphicsItem *> children = object->childItems();
+    return std::any_of(children.cbegin(), children.cend(), [](const QGraphicsItem *child) {
+        const auto *word = dynamic_cast<const DisplayObject *>(child->toGraphicsObject());
+        return word && word->isVisible() && drawsSomething(word);
+    });
+}
+
+bool leaf(Role role) {
+    return role != Role::None && role != Role::Heading;
+}
+
+} // namespace
+
+Accessibility::Accessibility(Stage &stage, const AnimationClock &clock, QObject *parent)
+    : QObject(parent)
+    , m_stage(stage)
+    , m_clock(clock) {
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(factory);
+        installed = true;
+    }
+    byScene().insert(&stage.scene(), this);
+}
+
+Accessibility::~Accessibility() {
+    byScene().remove(&m_stage.scene());
+}
+
+Accessibility *Accessibility::of(const QGraphicsItem *item) {
+    return item ? of(item->scene()) : nullptr;
+}
+
+Accessibility *Accessibility::of(const QGraphicsScene *scene) {
+    return scene ? byScene().value(scene) : nullptr;
+}
+
+StageView &Accessibility::view() const {
+    return m_stage.view();
+}
+
+void Accessibility::collect(const QGraphicsItem *item, QList<DisplayObject *> &out) const {
+    for (QGraphicsItem *child : item->childItems()) {
+        auto *object = dynamic_cast<DisplayObject *>(child->toGraphicsObject());
+        if (!object || !object->isVisible())
+            continue;
+        const Role role = object->accessibleRole();
+        if (role != Role::None)
+            out.append(object);
+        if (!leaf(role))
+            collect(child, out);
+    }
+}
+
+QList<DisplayObject *> Accessibility::nodes(const DisplayObject *container) const {
+    QList<DisplayObject *> found;
+    if (!container)
+        collect(m_stage.root(), found);
+    else if (const auto *scroll = qobject_cast<const ScrollView *>(container))
+        collect(scroll->content(), found);
+    if (found.isEmpty())
+        return found;
+
+    // Headings first; then lines from the top, each left to right. An object joins the
+    // line of an earlier one when their vertical centres lie within each other's extent:
+    // a line's first object decides, so that a tall picture in between does not part it.
+    struct Placed {
+        DisplayObject *node;
+        QRectF rect;
+    };
+    QList<Placed> headings;
+    QList<Placed> placed;
+    for (DisplayObject *node : found) {
+        const Placed p{node, rectOf(node)};
+        (node->accessibleRole() == Role::Heading ? headings : placed).append(p);
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+        if (a.rect.top() != b.rect.top())
+            return a.rect.top() < b.rect.top();
+        if (a.rect.left() != b.rect.left())
+            return a.rect.left() < b.rect.left();
+        return a.rect.height() < b.rect.height();
+    });
+    const auto within = [](double y, const QRectF &r) { return y >= r.top() && y <= r.bottom(); };
+    QList<QList<Placed>> lines;
+    for (const Placed &p : placed) {
+        QList<Placed> *line = nullptr;
+        for (QList<Placed> &open : lines) {
+            const QRectF &first = open.first().rect;
+            if (within(p.rect.center().y(), first) && within(first.center().y(), p.rect)) {
+                line = &open;
+                break;
+            }
+        }
+        if (line)
+            line->append(p);
+        else
+            lines.append({p});
+    }
+    QList<DisplayObject *> ordered;
+    for (const Placed &h : headings)
+        ordered.append(h.node);
+    for (QList<Placed> &line : lines) {
+        std::stable_sort(line.begin(), line.end(), [](const Placed &a, const Placed &b) {
+            return a.rect.left() < b.rect.left();
+        });
+        for (const Placed &p : line)
+            ordered.append(p.node);
+    }
+    return ordered;
+}
+
+ScrollView *Accessibility::containerOf(const DisplayObject *node) const {
+    for (QGraphicsItem *a = node->parentItem(); a; a = a->parentItem()) {
+        if (auto *scroll = qobject_cast<ScrollView *>(a->toGraphicsObject()))
+            return scroll;
+    }
+    return nullptr;
+}
+
+QRectF Accessibility::rectOf(const DisplayObject *node) const {
+    if (node->accessibleRole() == Role::Heading)
+        return m_stage.scene().sceneRect();
+    if (!node->boundingRect().isEmpty())
+        return node->sceneBoundingRect();
+    return node->mapRectToScene(node->childrenBoundingRect());
+}
+
+bool Accessibility::hidden(const DisplayObject *node) const {
+    if (!node->isVisible() || node->effectiveOpacity() <= 0 || !node->scene())
+        return true;
+    if (node->accessibleRole() == Role::Heading)
+        return false;
+    if (!drawsSomething(node))
+        return true;
+    QRectF shown = rectOf(node);
+    for (QGraphicsItem *a = node->parentItem(); a; a = a->parentItem()) {
+        if (auto *scroll = qobject_cast<ScrollView *>(a->toGraphicsObject()))
+            return hidden(scroll); // scrolled out of view is offscreen, not hidden
+        if (a->flags() & QGraphicsItem::ItemClipsChildrenToShape)
+            shown &= a->sceneBoundingRect();
+    }
+    shown &= m_stage.scene().sceneRect();
+    return shown.isEmpty();
+}
+
+bool Accessibility::offscreen(const DisplayObject *node) const {
+    const ScrollView *scroll = containerOf(node);
+    return scroll && !rectOf(node).intersects(scroll->sceneBoundingRect());
+}
+
+bool Accessibility::isControl(const DisplayObject *node) {
+    const Role role = node->accessibleRole();
+    return role == Role::Button || role == Role::Radio;
+}
+
+double Accessibility::shiftIntoView(const DisplayObject *node, const ScrollView &scroll) const {
+    const QRectF port = scroll.sceneBoundingRect();
+    const QRectF r = rectOf(node);
+    if (r.top() < port.top() || r.height() + 2 * kScrollMargin > port.height())
+        return port.top() + kScrollMargin - r.top();
+    if (r.bottom() > port.bottom())
+        return port.bottom() - kScrollMargin - r.bottom();
+    return 0;
+}
+
+bool Accessibility::press(DisplayObject *control) {
+    if (!control || !isControl(control) || hidden(control))
+        return false;
+    // A finger can only press what shows: a control not wholly in view comes into view
+    // at once, and is pressed in the middle of what shows of it.
+    QRectF shown = rectOf(control);
+    if (ScrollView *scroll = containerOf(control)) {
+        if (!scroll->sceneBoundingRect().contains(shown)) {
+            scroll->jumpToY(scroll->scrollY() + shiftIntoView(control, *scroll));
+            shown = rectOf(control);
+        }
+        shown &= scroll->sceneBoundingRect();
+    }
+    shown &= m_stage.scene().sceneRect();
+    m_stage.router().activate(control, shown.center(), kReaderTouchId, m_clock.now());
+    return true;
+}
+
+void Accessibility::focus(DisplayObject *node) {
+    if (!node)
+        return;
+    if (ScrollView *scroll = containerOf(node)) {
+        const double shift = shiftIntoView(node, *scroll);
+        if (shift != 0)
+            scroll->scrollToY(scroll->scrollY() + shift, kScrollIntoViewMs);
+    }
+    m_focus = node;
+    QAccessibleEvent event(node, QAccessible::Focus);
+    send(event);
+}
+
+void Accessibility::scrollPage(ScrollView *scroll, int direction) {
+    constexpr double kPageOfHeight = 0.8;
+    scroll->scrollToY(scroll->scrollY() - direction * kPageOfHeight * scroll->height(),
+                      kScrollIntoViewMs);
+}
+
+void Accessibility::announceScreen() {
+    QAccessibleEvent renamed(&view(), QAccessible::NameChanged);
+    send(renamed);
+    // The newest screen's heading, without ordering the whole display for it.
+    const QList<QGraphicsItem *> screens = m_stage.screensLayer()->childItems();
+    for (auto it = screens.crbegin(); it != screens.crend(); ++it) {
+        auto *root = dynamic_cast<DisplayObject *>((*it)->toGraphicsObject());
+        if (root && root->isVisible() && root->accessibleRole() == Role::Heading) {
+            focus(root);
+            return;
+        }
+    }
+    const QList<DisplayObject *> shown = nodes(nullptr);
+    if (!shown.isEmpty())
+        focus(shown.first());
+}
+
+void Accessibility::announceState(DisplayObject *object, StateChange change) {
+    QAccessible::State changed;
+    if (change == StateChange::Checked)
+        changed.checked = true;
+    else
+        changed.expanded = true;
+    QAccessibleStateChangeEvent event(object, changed);
+    send(event);
+}
+
+void Accessibility::setObserver(Observer watcher) {
+    observer() = std::move(watcher);
+}
+
+void Accessibility::send(QAccessibleEvent &event) {
+    if (observer())
+        observer()(event);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace tl

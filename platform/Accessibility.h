@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <functional>
+
+class QAccessibleEvent;
+class QGraphicsItem;
+class QGraphicsScene;
+
+namespace tl {
+
+class AnimationClock;
+class DisplayObject;
+class ScrollView;
+class Stage;
+class StageView;
+
+// The display as an assistive reader (a screen reader) finds it, through Qt's accessibility
+// interfaces: the view lists the screen's heading and then what it shows, in reading order
+// (top to bottom, a line's objects left to right); a scroll view lists what it holds the same
+// way. Controls are pressed as a finger would press and release them where they stand.
+// Objects that nothing of shows (hidden, faded out, covered, clipped away, off the content
+// area) are reported invisible; what a scroll view holds out of its view, offscreen.
+class Accessibility : public QObject {
+    Q_OBJECT
+public:
+    // A scroll view brings a node the reader moves to into view over this time, ms.
+    static constexpr int kScrollIntoViewMs = 200;
+    // And leaves this much room above or below it, content units.
+    static constexpr double kScrollMargin = 10;
+    // The touch id of the reader's presses: no finger has it.
+    static constexpr int kReaderTouchId = 1 << 20;
+
+    Accessibility(Stage &stage, const AnimationClock &clock, QObject *parent = nullptr);
+    ~Accessibility() override;
+
+    // The reader's view of the stage an object is shown on; null when it is on none.
+    static Accessibility *of(const QGraphicsItem *item);
+    static Accessibility *of(const QGraphicsScene *scene);
+    StageView &view() const;
+
+    // What a container lists, in reading order: null for the view, else a scroll view.
+    QList<DisplayObject *> nodes(const DisplayObject *container) const;
+    // The scroll view that lists a node, or null when the view does.
+    ScrollView *containerOf(const DisplayObject *node) const;
+    // Where a node stands, content units.
+    QRectF rectOf(const DisplayObject *node) const;
+    bool hidden(const DisplayObject *node) const;
+    bool offscreen(const DisplayObject *node) const;
+    static bool isControl(const DisplayObject *node);
+
+    // Presses and releases a shown control where it shows, through the handlers a finger's
+    // touch reaches; one out of a scroll view's view comes into view at once first. Returns
+    // false, doing nothing, for a hidden object or one that is no control.
+    bool press(DisplayObject *control);
+    // The reader moves to a node: a scroll view brings it into view, and it has the focus.
+    void focus(DisplayObject *node);
+    DisplayObject *focused() const { return m_focus.data(); }
+    // Scrolls by most of a view's height: direction -1 towards the top, 1 towards the end.
+    void scrollPage(ScrollView *scroll, int direction);
+    // The screen showing is new (or built again): the reader is told, its focus on the
+    // screen's heading.
+    void announceScreen();
+
+    enum class StateChange { Checked, Expanded };
+    static void announceState(DisplayObject *object, StateChange change);
+
+    // Every event handed to Qt goes to the observer first. Qt passes events on only while a
+    // reader is listening (never offscreen), so tests watch them here.
+    using Observer = std::function<void(const QAccessibleEvent &)>;
+    static void setObserver(Observer observer);
+    static void send(QAccessibleEvent &event);
+
+private:
+    void collect(const QGraphicsItem *item, QList<DisplayObject *> &out) const;
+    // How far a scroll view's content moves down to show a node, content units.
+    double shiftIntoView(const DisplayObject *node, const ScrollView &scroll) const;
+
+    Stage &m_stage;
+    const AnimationClock &m_clock;
+    QPointer<DisplayObject> m_focus;
+};
+
+} // namespace tl

@@ -1,0 +1,201 @@
+#include "platform/AccessibleObject.h"
+
+#include "platform/Accessibility.h"
+#include "platform/DisplayObject.h"
+#include "platform/ScrollView.h"
+#include "platform/StageView.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace tl {
+
+namespace {
+using Role = DisplayObject::AccessibleRole;
+} // namespace
+
+AccessibleObject::AccessibleObject(DisplayObject *object)
+    : QAccessibleObject(object) {}
+
+DisplayObject *AccessibleObject::displayObject() const {
+    return static_cast<DisplayObject *>(object());
+}
+
+Accessibility *AccessibleObject::accessibility() const {
+    return isValid() ? Accessibility::of(displayObject()) : nullptr;
+}
+
+bool AccessibleObject::isScroll() const {
+    return isValid() && displayObject()->accessibleRole() == Role::Scroll;
+}
+
+void *AccessibleObject::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface *>(this);
+    if (type == QAccessible::ValueInterface && isScroll())
+        return static_cast<QAccessibleValueInterface *>(this);
+    return nullptr;
+}
+
+QWindow *AccessibleObject::window() const {
+    const Accessibility *a = accessibility();
+    return a ? a->view().window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface *AccessibleObject::parent() const {
+    const Accessibility *a = accessibility();
+    if (!a)
+        return nullptr;
+    if (ScrollView *scroll = a->containerOf(displayObject()))
+        return QAccessible::queryAccessibleInterface(scroll);
+    return QAccessible::queryAccessibleInterface(&a->view());
+}
+
+QAccessibleInterface *AccessibleObject::child(int index) const {
+    const Accessibility *a = accessibility();
+    if (!a || !isScroll())
+        return nullptr;
+    const QList<DisplayObject *> nodes = a->nodes(displayObject());
+    return index >= 0 && index < nodes.size() ? QAccessible::queryAccessibleInterface(nodes[index])
+                                              : nullptr;
+}
+
+int AccessibleObject::childCount() const {
+    const Accessibility *a = accessibility();
+    return a && isScroll() ? int(a->nodes(displayObject()).size()) : 0;
+}
+
+int AccessibleObject::indexOfChild(const QAccessibleInterface *child) const {
+    const Accessibility *a = accessibility();
+    if (!a || !child || !isScroll())
+        return -1;
+    return int(a->nodes(displayObject()).indexOf(qobject_cast<DisplayObject *>(child->object())));
+}
+
+QString AccessibleObject::text(QAccessible::Text t) const {
+    if (!isValid())
+        return {};
+    switch (t) {
+    case QAccessible::Name:
+        return displayObject()->accessibleName();
+    case QAccessible::Description: {
+        // An image's name is what it shows.
+        const QString description = displayObject()->accessibleDescription();
+        return description.isEmpty() && displayObject()->accessibleRole() == Role::Image
+                   ? displayObject()->accessibleName()
+                   : description;
+    }
+    default:
+        return {};
+    }
+}
+
+QAccessible::Role AccessibleObject::role() const {
+    if (!isValid())
+        return QAccessible::NoRole;
+    switch (displayObject()->accessibleRole()) {
+    case Role::Heading:
+        return QAccessible::Heading;
+    case Role::Button:
+        return QAccessible::Button;
+    case Role::Radio:
+        return QAccessible::RadioButton;
+    case Role::Text:
+        return QAccessible::StaticText;
+    case Role::Image:
+        return QAccessible::Graphic;
+    case Role::Scroll:
+        return QAccessible::Pane;
+    case Role::Auto:
+    case Role::None:
+        break;
+    }
+    return QAccessible::NoRole;
+}
+
+QAccessible::State AccessibleObject::state() const {
+    QAccessible::State s;
+    const Accessibility *a = accessibility();
+    if (!a) {
+        s.invalid = true;
+        s.invisible = true;
+        return s;
+    }
+    const DisplayObject *o = displayObject();
+    s.invisible = a->hidden(o);
+    s.offscreen = s.invisible || a->offscreen(o);
+    s.focusable = !s.invisible;
+    s.focused = a->focused() == o;
+    if (const std::optional<bool> checked = o->accessibleChecked()) {
+        s.checkable = true;
+        s.checked = *checked;
+    }
+    if (const std::optional<bool> expanded = o->accessibleExpanded()) {
+        s.expandable = true;
+        s.expanded = *expanded;
+        s.collapsed = !*expanded;
+    }
+    return s;
+}
+
+QRect AccessibleObject::rect() const {
+    const Accessibility *a = accessibility();
+    if (!a)
+        return {};
+    const StageView &view = a->view();
+    const QRectF r = a->rectOf(displayObject());
+    const QWidget *port = view.viewport();
+    return QRect(port->mapToGlobal(view.toViewport(r.topLeft()).toPoint()),
+                 port->mapToGlobal(view.toViewport(r.bottomRight()).toPoint()));
+}
+
+QStringList AccessibleObject::actionNames() const {
+    const Accessibility *a = accessibility();
+    if (!a || a->hidden(displayObject()))
+        return {};
+    if (isScroll())
+        return {scrollUpAction(), scrollDownAction(), setFocusAction()};
+    if (Accessibility::isControl(displayObject()))
+        return {pressAction(), setFocusAction()};
+    return {setFocusAction()};
+}
+
+void AccessibleObject::doAction(const QString &actionName) {
+    Accessibility *a = accessibility();
+    if (!a || !actionNames().contains(actionName))
+        return;
+    if (actionName == pressAction())
+        a->press(displayObject());
+    else if (actionName == setFocusAction())
+        a->focus(displayObject());
+    else if (actionName == scrollUpAction())
+        a->scrollPage(static_cast<ScrollView *>(displayObject()), -1);
+    else if (actionName == scrollDownAction())
+        a->scrollPage(static_cast<ScrollView *>(displayObject()), 1);
+}
+
+QVariant AccessibleObject::currentValue() const {
+    return isScroll() ? QVariant(-static_cast<ScrollView *>(displayObject())->scrollY())
+                      : QVariant();
+}
+
+void AccessibleObject::setCurrentValue(const QVariant &value) {
+    if (isScroll())
+        static_cast<ScrollView *>(displayObject())
+            ->scrollToY(-value.toDouble(), Accessibility::kScrollIntoViewMs);
+}
+
+QVariant AccessibleObject::maximumValue() const {
+    return isScroll() ? QVariant(-static_cast<ScrollView *>(displayObject())->minScrollY())
+                      : QVariant();
+}
+
+QVariant AccessibleObject::minimumValue() const {
+    return isScroll() ? QVariant(0.0) : QVariant();
+}
+
+QVariant AccessibleObject::minimumStepSize() const {
+    return isScroll() ? QVariant(1.0) : QVariant();
+}
+
+} // namespace tl
