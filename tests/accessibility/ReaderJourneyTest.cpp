@@ -1,0 +1,243 @@
+#include "platform/Accessibility.h"
+#include "platform/DisplayObject.h"
+#include "tests/accessibility/ReaderApp.h"
+
+#include <QAccessibleEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char *text) {
+    return QString::fromUtf8(text);
+}
+
+// What the app told the reader: the event and the name of what it was about.
+struct Told {
+    QAccessible::Event type;
+    QString name;
+    QAccessible::State changed;
+};
+
+// A started app whose events to the reader are recorded.
+class Reader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tl::Accessibility::setObserver([this](const QAccessibleEvent &event) {
+            Told told{event.type(), {}, {}};
+            if (QAccessibleInterface *iface = event.accessibleInterface())
+                told.name = iface->text(QAccessible::Name);
+            if (event.type() == QAccessible::StateChanged)
+                told.changed = static_cast<const QAccessibleStateChangeEvent &>(event).changedStates();
+            told_.append(told);
+        });
+    }
+    void TearDown() override { tl::Accessibility::setObserver(nullptr); }
+
+    // Presses by name, as a reader does, and lets the screen settle.
+    void press(const QString &name) {
+        ASSERT_EQ(t.driver().accessiblePress(name), QString()) << name.toStdString();
+        t.wait(ReaderApp::kSettleMs);
+    }
+    bool focusedOn(const QString &name) const {
+        for (const Told &told : told_) {
+            if (told.type == QAccessible::Focus && told.name == name)
+                return true;
+        }
+        return false;
+    }
+    QList<Told> stateChanges(const QString &name) const {
+        QList<Told> found;
+        for (const Told &told : told_) {
+            if (told.type == QAccessible::StateChanged && told.name == name)
+                found.append(told);
+        }
+        return found;
+    }
+
+    ReaderApp t;
+    QList<Told> told_;
+};
+
+struct JourneyRow {
+    const char *label;
+    bool english;
+    const char *menu, *catalogue, *model, *photo, *backToModel, *backToCatalogue;
+};
+
+void PrintTo(const JourneyRow &row, std::ostream *os) {
+    *os << row.label;
+}
+
+const JourneyRow kJourneys[] = {
+    {"pt", false, "Menu", "Catálogo", "Modelo 71", "Modelo 71, fotografia 3",
+     "Voltar ao modelo 71", "Voltar ao catálogo"},
+    {"en", true, "Menu", "Catalogue", "Model 71", "Model 71, photograph 3", "Back to model 71",
+     "Back to the catalogue"},
+};
+
+class Journey : public Reader, public ::testing::WithParamInterface<JourneyRow> {};
+
+// Home, the catalogue, a model, a photograph and back, by the reader's actions alone; every
+// new screen is announced by its heading.
+TEST_P(Journey, HomeToAPhotographAndBackByReaderActionsAlone) {
+    const JourneyRow &row = GetParam();
+    if (row.english) {
+        press(QStringLiteral("English"));
+        EXPECT_TRUE(focusedOn(QStringLiteral("Home")));
+    }
+    press(u(row.menu));
+    EXPECT_EQ(t.state().o1, 1);
+    press(u(row.catalogue));
+    EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
+    EXPECT_TRUE(focusedOn(u(row.catalogue)));
+
+    // Twelve rows down the column: out of view until the press brings it in.
+    press(u(row.model));
+    EXPECT_EQ(t.scene(), QStringLiteral("go71"));
+    EXPECT_TRUE(focusedOn(u(row.model)));
+
+    press(u(row.photo));
+    EXPECT_EQ(t.scene(), QStringLiteral("fotografias"));
+    EXPECT_EQ(t.state().go, 71);
+    EXPECT_EQ(t.state().pic, 3);
+    EXPECT_TRUE(focusedOn(u(row.photo)));
+    const ReaderApp::Node photo = t.nodes().at(1);
+    EXPECT_EQ(photo.role, QAccessible::Graphic);
+    EXPECT_EQ(photo.name, u(row.photo));
+    EXPECT_FALSE(photo.hidden);
+
+    press(u(row.backToModel));
+    EXPECT_EQ(t.scene(), QStringLiteral("go71"));
+    press(u(row.backToCatalogue));
+    EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
+    // Back on the catalogue, the row of model 71 shows again.
+    const ReaderApp::Node model = t.named(u(row.model));
+    EXPECT_FALSE(model.offscreen);
+    EXPECT_EQ(t.state().idio.value_or(1), row.english ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, Journey, ::testing::ValuesIn(kJourneys),
+                         [](const ::testing::TestParamInfo<JourneyRow> &row) {
+                             return std::string(row.param.label);
+                         });
+
+TEST_F(Reader, LanguageSwitchAnnouncesTheScreenInTheNewLanguage) {
+    t.enter(QStringLiteral("catalogo"), false);
+    told_.clear();
+    press(QStringLiteral("English"));
+    EXPECT_TRUE(focusedOn(QStringLiteral("Catalogue")));
+    EXPECT_EQ(t.view()->text(QAccessible::Name), QStringLiteral("Catalogue"));
+    EXPECT_TRUE(t.named(QStringLiteral("English")).iface->state().checked);
+    EXPECT_FALSE(t.named(u("Português")).iface->state().checked);
+    // The focus sits on the heading, first in the view.
+    QAccessibleInterface *focus = t.view()->focusChild();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->role(), QAccessible::Heading);
+    EXPECT_EQ(focus->text(QAccessible::Name), QStringLiteral("Catalogue"));
+}
+
+TEST_F(Reader, SimulatorSwitchesAnnounceTheirState) {
+    t.enter(QStringLiteral("drovels"), false);
+    told_.clear();
+    press(QStringLiteral("Masculino"));
+    ASSERT_EQ(stateChanges(QStringLiteral("Masculino")).size(), 1);
+    EXPECT_TRUE(stateChanges(QStringLiteral("Masculino")).first().changed.checked);
+    EXPECT_TRUE(t.named(QStringLiteral("Masculino")).iface->state().checked);
+
+    press(QStringLiteral("Feminino"));
+    // One goes on, the other off: both are told.
+    EXPECT_EQ(stateChanges(QStringLiteral("Feminino")).size(), 1);
+    EXPECT_EQ(stateChanges(QStringLiteral("Masculino")).size(), 2);
+    EXPECT_TRUE(t.named(QStringLiteral("Feminino")).iface->state().checked);
+    EXPECT_FALSE(t.named(QStringLiteral("Masculino")).iface->state().checked);
+    // The question each answers.
+    EXPECT_EQ(t.named(QStringLiteral("Feminino")).iface->text(QAccessible::Description),
+              u("Género"));
+}
+
+TEST_F(Reader, TheMenuButtonSaysWhetherTheMenuIsOpen) {
+    const ReaderApp::Node menu = t.named(QStringLiteral("Menu"));
+    EXPECT_TRUE(menu.iface->state().expandable);
+    EXPECT_FALSE(menu.iface->state().expanded);
+    EXPECT_TRUE(t.named(u("Catálogo")).hidden);
+    press(QStringLiteral("Menu"));
+    EXPECT_TRUE(t.named(QStringLiteral("Menu")).iface->state().expanded);
+    ASSERT_EQ(stateChanges(QStringLiteral("Menu")).size(), 1);
+    EXPECT_TRUE(stateChanges(QStringLiteral("Menu")).first().changed.expanded);
+    EXPECT_FALSE(t.named(u("Catálogo")).hidden);
+    press(QStringLiteral("Menu"));
+    EXPECT_FALSE(t.named(QStringLiteral("Menu")).iface->state().expanded);
+    EXPECT_TRUE(t.named(u("Catálogo")).hidden);
+}
+
+TEST_F(Reader, MovingToContentOutOfViewScrollsItIn) {
+    t.enter(QStringLiteral("catalogo"), false);
+    ReaderApp::Node column;
+    for (const ReaderApp::Node &n : t.nodes()) {
+        if (n.role == QAccessible::Pane && !column.iface)
+            column = n;
+    }
+    ASSERT_NE(column.iface, nullptr);
+    EXPECT_GT(column.iface->childCount(), 12);
+    QAccessibleValueInterface *position = column.iface->valueInterface();
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->currentValue().toDouble(), 0);
+    EXPECT_GT(position->maximumValue().toDouble(), 0);
+
+    const ReaderApp::Node last = t.named(QStringLiteral("Modelo 10"));
+    EXPECT_TRUE(last.offscreen);
+    EXPECT_FALSE(last.hidden);
+    t.moveTo(last);
+    EXPECT_FALSE(t.named(QStringLiteral("Modelo 10")).offscreen);
+    EXPECT_TRUE(t.named(QStringLiteral("Modelo 10")).iface->state().focused);
+    EXPECT_GT(position->currentValue().toDouble(), 0);
+    EXPECT_TRUE(t.named(u("Fotografia da coleção Velumbra")).offscreen);
+
+    // A page up brings the content down again, and no further than its top.
+    for (int page = 0; page < 20; ++page) {
+        column.iface->actionInterface()->doAction(QAccessibleActionInterface::scrollUpAction());
+        t.wait(ReaderApp::kSettleMs);
+    }
+    EXPECT_EQ(position->currentValue().toDouble(), 0);
+    EXPECT_FALSE(t.named(u("Fotografia da coleção Velumbra")).offscreen);
+}
+
+TEST_F(Reader, AControlOutOfViewIsPressedWhereItComesIntoView) {
+    t.enter(QStringLiteral("catalogo"), true);
+    const ReaderApp::Node last = t.named(QStringLiteral("Model 10"));
+    ASSERT_TRUE(last.offscreen);
+    // No move first: the press alone.
+    last.iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    t.wait(ReaderApp::kSettleMs);
+    EXPECT_EQ(t.scene(), QStringLiteral("go10"));
+}
+
+TEST_F(Reader, AFadedOutControlIsHiddenAndCannotBePressed) {
+    t.enter(QStringLiteral("catalogo"), false);
+    tl::DisplayObject *home = t.find(QStringLiteral("home"));
+    ASSERT_NE(home, nullptr);
+    home->setOpacity(0);
+    const ReaderApp::Node node = t.named(u("Início"));
+    ASSERT_EQ(node.role, QAccessible::Button);
+    EXPECT_TRUE(node.hidden);
+    EXPECT_EQ(t.driver().accessiblePress(u("Início")),
+              u("\"Início\" is not a control showing now"));
+    EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
+}
+
+TEST_F(Reader, AJustifiedParagraphIsOneText) {
+    t.enter(QStringLiteral("origem"), false);
+    int paragraphs = 0;
+    for (const ReaderApp::Node &n : t.nodes()) {
+        if (n.role == QAccessible::StaticText && n.name.count(QLatin1Char(' ')) > 10)
+            ++paragraphs;
+        // No word of a paragraph on its own: every text is a heading-sized phrase or more.
+        if (n.role == QAccessible::StaticText) {
+            EXPECT_TRUE(n.name.contains(QLatin1Char(' ')) || n.name.size() > 12)
+                << n.name.toStdString();
+        }
+    }
+    EXPECT_GT(paragraphs, 0);
+}
+
+} // namespace
