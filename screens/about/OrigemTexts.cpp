@@ -6,11 +6,11 @@ QStringList origemTexts(bool english) {
         return {
             QStringLiteral("THE BRIGANTINE DROVEL"),
             QStringLiteral(
-                "The drovel is a warm and hard-wearing garment made for lands of very cold "
-                "winters, keeping its wearer comfortable and free to move."),
+                "The drovel is a warm and tough garment, made for the lands of very cold "
+                "winters, that keeps its wearer comfortable and free to move."),
             QStringLiteral(
                 "Once worn by wealthy farmers and by the shepherds of the hills alike, the "
-                "drovel went along to fairs, pilgrimages and weddings, and it was worn by "
+                "drovel went with them to fairs, pilgrimages and weddings, and it was worn by "
                 "notable figures on famous occasions such as the royal visit to the town."),
             QStringLiteral("THE BRIGANTINE SAMARRA"),
             QStringLiteral(
@@ -29,16 +29,16 @@ QStringList origemTexts(bool english) {
             "invernos muito frios, que deixa quem o veste confortável e livre nos seus "
             "movimentos."),
         QStringLiteral(
-            "Outrora vestido tanto pelos lavradores abastados como pelos pastores da serra, o "
-            "drovel foi às feiras, às romarias e aos casamentos, e vestiu figuras ilustres "
-            "em ocasiões célebres, como a visita real de 1908 à cidade."),
+            "Outrora vestido por lavradores e por pastores da serra, o drovel foi às feiras, "
+            "às romarias e também aos casamentos, e vestiu figuras de renome em ocasiões que "
+            "ficaram célebres, como a visita real de 1908 à cidade."),
         QStringLiteral("A SAMARRA BRIGANTINA"),
         QStringLiteral(
-            "A samarra é a versão mais curta do drovel, e é igualmente quente, resistente e "
-            "confortável."),
+            "A samarra é a versão mais curta do drovel, e é tão quente como ele, e igualmente "
+            "resistente e confortável."),
         QStringLiteral(
             "Nas trincheiras da Flandres, em 1917, os soldados transmontanos levaram consigo "
-            "as samarras, que os protegeram do frio cortante e da lama ao longo do inverno "
-            "da guerra."),
+            "as samarras, que os protegeram do frio cortante e da lama ao longo de todo o "
+            "inverno da guerra."),
     };
 }

@@ -92,13 +92,13 @@ constexpr std::array<Question, 4> kQuestions{{
 }};
 
 const std::array<const char *, 5> kIntroPt{{
-    "O “My Tessaline” é um simulador prático e intuitivo que, a partir de algumas escolhas "
-    "simples, lhe permite conhecer o valor aproximado da sua futura peça.",
-    "O resultado obtido tem um carácter meramente informativo e não dispensa uma análise "
-    "presencial nem uma conversa com o cliente, para que cada pormenor do seu Drovel fique ao "
-    "seu gosto.",
-    "No final da simulação, poderá entrar em contacto connosco através dos contactos "
-    "disponibilizados.",
+    "O “My Tessaline” é um simulador prático e intuitivo que, a partir de umas poucas "
+    "escolhas simples, lhe dá a conhecer o valor aproximado da sua futura peça.",
+    "O resultado obtido tem um carácter só informativo e não substitui uma análise feita em "
+    "pessoa nem uma conversa com o cliente, para que cada pormenor do seu Drovel fique ao seu "
+    "gosto.",
+    "No final da simulação, pode entrar em contacto connosco por qualquer um dos contactos "
+    "que lhe damos.",
     "Obrigado pela sua preferência!",
     "A equipa Tessaline",
 }};
