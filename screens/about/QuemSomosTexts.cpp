@@ -15,10 +15,10 @@ QStringList quemsomosTexts(bool english) {
                 "The brand sets out to reinterpret traditional garments in the light of today's "
                 "ideas of aesthetics, comfort and quality, without taking away the identity "
                 "that made them unique and so well loved. Sustainable materials bring "
-                "elegance, lightness, colour and joy to pieces that stay as warm and as "
+                "elegance and lightness, colour and joy to pieces that stay as warm and as "
                 "comfortable as ever, made for every winter day."),
             QStringLiteral(
-                "Handmade details and modern finishes give each piece an urban look that suits "
+                "Handmade details and the modern finishes give each piece an urban look that suits "
                 "the city as well as the countryside. Our new design keeps the soul of the "
                 "original garment: the generous cut, the heavy wool and the collar that "
                 "shields the face from the wind."),
@@ -31,7 +31,7 @@ QStringList quemsomosTexts(bool english) {
             QStringLiteral(
                 "On a bitterly cold winter's day, one of those days when the frost never lifts, "
                 "a group of friends met for coffee in the centre of Bragança. One of them "
-                "arrived wrapped in a traditional drovel, handed down from her grandfather, "
+                "arrived wrapped in a drovel of the old kind, handed down from her grandfather, "
                 "of thick brown wool. While the others shivered in modern coats, she smiled, "
                 "warm and at ease."),
             QStringLiteral(
@@ -46,13 +46,13 @@ QStringList quemsomosTexts(bool english) {
                 "guides us: \"Tradition that warms, colour that cheers.\""),
             QStringLiteral("THIS PROJECT IS GUIDED BY FOUR MOTIVES:"),
             QStringLiteral(
-                "GOAL - To reinvent and promote the drovel and all the other traditional "
+                "GOAL - To reinvent and promote the drovel and each of the other traditional "
                 "garments of our country."),
             QStringLiteral(
                 "VISION - To turn emotion into action by sharing our regional and national "
                 "culture and way of life."),
             QStringLiteral(
-                "MISSION / STRATEGY - Sophistication and novelty in fashion, joined to quality "
+                "MISSION / STRATEGY - A blend of elegance and novelty in fashion, joined to quality "
                 "and tradition, for a market without borders that values what is made with "
                 "care and time."),
             QStringLiteral("VALUES - Innovation, commitment and balance."),
