@@ -12,6 +12,7 @@
 #include "platform/Location.h"
 #include "platform/RadioSwitch.h"
 #include "platform/SceneManager.h"
+#include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
@@ -54,6 +55,21 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     connect(m_scenes.get(), &SceneManager::built, this, [this] {
         m_stage->prepareShown();
         m_stage->accessibility().announceScreen();
+    });
+
+    // The back key steps back on the screen showing; where it has nothing to do, the app is
+    // left: a phone's system does that itself, the desktop window closes.
+    m_stage->view().setFocusPolicy(Qt::StrongFocus);
+    m_stage->view().onBack([this] {
+        Screen *screen = m_scenes->currentScreen();
+        if (screen && screen->back())
+            return true;
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+        return false;
+#else
+        m_stage->view().close();
+        return true;
+#endif
     });
 
     // A constant animation as a delay, so that it runs on the app's clock.

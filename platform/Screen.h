@@ -28,6 +28,9 @@ public:
     virtual void tearDown() {}
     // Runs just before the content is destroyed: a chance to rescue shared objects.
     virtual void beforeDiscard() {}
+    // The system's back key (Android's Back, Escape in the desktop window) on this screen.
+    // Returns false where it has nothing to do: then the app is left.
+    virtual bool back() { return false; }
 
     // Removes every object of the view from the display now and frees it later.
     void discardContent();

@@ -5,6 +5,7 @@
 #include "platform/TouchRouter.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -104,6 +105,18 @@ void StageView::drawForeground(QPainter *painter, const QRectF &rect) {
     QPainterPath inside;
     inside.addRect(m_shown);
     painter->fillPath(outside.subtracted(inside), kBand);
+}
+
+void StageView::keyPressEvent(QKeyEvent *event) {
+    if (event->key() != Qt::Key_Back && event->key() != Qt::Key_Escape) {
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    // A held key repeats: one press, one step back.
+    if (event->isAutoRepeat() || (m_onBack && m_onBack()))
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool StageView::viewportEvent(QEvent *event) {

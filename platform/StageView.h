@@ -2,6 +2,7 @@
 
 #include <QGraphicsView>
 #include <QHash>
+#include <functional>
 
 namespace tl {
 
@@ -32,6 +33,8 @@ public:
     // (home reaches into the band above it); the bands cover everything else.
     void setShownArea(const QRectF &area);
     QRectF shownArea() const { return m_shown; }
+    // What Android's Back key and Escape do; returning false lets the system have the key.
+    void onBack(std::function<bool()> handler) { m_onBack = std::move(handler); }
 
 signals:
     // The window has painted a frame of its own.
@@ -42,6 +45,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fitContent();
@@ -56,6 +60,7 @@ private:
     bool m_mouseDown = false;
     QPointF m_lastMouse;
     QHash<int, QPointF> m_touches; // fingers down: id and last position, content units
+    std::function<bool()> m_onBack;
 };
 
 } // namespace tl

@@ -117,6 +117,7 @@ tl::Group *AppScreen::root() const {
 }
 
 void AppScreen::create() {
+    m_backAction = {};
     build();
     // Every section screen stands on the content panel, opens the section menu, and the
     // articles on their backdrop: full-screen pictures that take 5 to 11 ms to decode, done
@@ -149,6 +150,19 @@ void AppScreen::beforeDiscard() {
     tl::Panel *panel = app.state.panel;
     if (panel && root()->isAncestorOf(panel))
         rt.stage().park(panel);
+}
+
+bool AppScreen::back() {
+    if (m_backAction) {
+        // Copied: the action may end this screen.
+        const std::function<void()> action = m_backAction;
+        action();
+        return true;
+    }
+    if (m_isHome)
+        return false;
+    go(QStringLiteral("scene1"));
+    return true;
 }
 
 void AppScreen::go(const QString &scene) {

@@ -4,6 +4,7 @@
 #include "platform/Tween.h"
 
 #include <QPointer>
+#include <functional>
 
 class App;
 class QGraphicsOpacityEffect;
@@ -40,6 +41,9 @@ public:
     void create() final;
     void tearDown() override;
     void beforeDiscard() override;
+    // What the screen's own back control does where it has one; else a section hub goes
+    // home, and home has nothing to do (the app is left).
+    bool back() override;
 
     // Rebuilds the screen in place: the whole tree fades to half opacity over `outMs`, the
     // screen is torn down and built again, then fades back over `inMs`. The tree fades as one
@@ -93,6 +97,9 @@ protected:
 
     // Goes to a scene; the current screen's objects stay until this handler has returned.
     void go(const QString &scene);
+    // The action of the screen's own back control, which the back key takes too; set while
+    // the screen builds.
+    void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
 
     // For a picture that covers the whole screen: what lies under it (the frame, the section
     // menu) is no longer drawn, but its controls still take touches. Should the picture not
@@ -110,5 +117,6 @@ private:
     bool m_isHome = false;
     QPointer<tl::ImageButton> m_home;
     bool m_rebuilding = false;
+    std::function<void()> m_backAction;
     tl::TweenHandle m_fade;
 };

@@ -102,6 +102,9 @@ AboutScreen::EntryObjects AboutScreen::drawEntry(QGraphicsItem *parent, int entr
     const std::function<void()> action =
         close ? std::function<void()>([this] { go(hubScene()); }) : funexp().at(entry - 1);
     button->onRelease([action](const tl::TouchEvent &) { action(); });
+    // A page's own entry is its way back to the hub.
+    if (close)
+        setBackAction(action);
     return {bar, label, button};
 }
 

@@ -41,7 +41,9 @@ void ModelPage::build() {
     back->setAccessibleName(english() ? QStringLiteral("Back to the catalogue")
                                       : QStringLiteral("Voltar ao catálogo"));
     back->setPos(W / 2, headerY);
-    back->onRelease([this](const tl::TouchEvent &) { go(QStringLiteral("catalogo")); });
+    const auto goBack = [this] { go(QStringLiteral("catalogo")); };
+    setBackAction(goBack);
+    back->onRelease([goBack](const tl::TouchEvent &) { goBack(); });
 
     const double gridTop = contentPanelTop() + headerH;
     tl::ScrollView *grid = newPageScroll(QStringLiteral("grid"), gridTop,

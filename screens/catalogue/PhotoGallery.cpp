@@ -44,5 +44,7 @@ void PhotoGallery::build() {
                                        : QStringLiteral("Voltar ao modelo %1"))
                                 .arg(model));
     back->setPos(W - kBackInsetOfW * W, kBackInsetOfW * W);
-    back->onRelease([this](const tl::TouchEvent &) { go(modelScene(app.state.go.value_or(0))); });
+    const auto goBack = [this] { go(modelScene(app.state.go.value_or(0))); };
+    setBackAction(goBack);
+    back->onRelease([goBack](const tl::TouchEvent &) { goBack(); });
 }

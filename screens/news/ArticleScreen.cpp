@@ -88,7 +88,9 @@ void ArticleScreen::build() {
     back->setName(QStringLiteral("back"));
     back->setAccessibleName(en ? QStringLiteral("Back to the news")
                                : QStringLiteral("Voltar às notícias"));
-    back->onRelease([this](const tl::TouchEvent &) { go(QStringLiteral("noticias")); });
+    const auto goBack = [this] { go(QStringLiteral("noticias")); };
+    setBackAction(goBack);
+    back->onRelease([goBack](const tl::TouchEvent &) { goBack(); });
 }
 
 void ArticleScreen::ownTearDown() {
