@@ -128,6 +128,14 @@ void AppScreen::create() {
         rt.assets().keepAlways(name);
         rt.assets().decodeWhenIdle(name);
     }
+    // The frame's small art stands on every screen; let go between one screen and the next,
+    // a long run would decode it again on almost every visit. Together it is about 0.6 MiB at
+    // 2 device pixels per unit, 2.3 MiB from 3: little beside the keep limit.
+    for (const QString &name :
+         {QStringLiteral("varios/branca.png"), QStringLiteral("varios/logo.png"),
+          QStringLiteral("botoes/en.png"), QStringLiteral("botoes/enon.png"),
+          QStringLiteral("botoes/pt.png"), QStringLiteral("botoes/pton.png")})
+        rt.assets().keepAlways(name);
 }
 
 void AppScreen::setV() {

@@ -1,11 +1,15 @@
+#include "platform/Assets.h"
 #include "platform/DisplayObject.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
 #include "platform/Panel.h"
+#include "platform/Runtime.h"
+#include "platform/SceneManager.h"
 #include "platform/Text.h"
 #include "tests/shell/ProbeScreen.h"
 #include "tests/support/TestApp.h"
 
+#include <QCoreApplication>
 #include <QEasingCurve>
 #include <array>
 #include <gtest/gtest.h>
@@ -244,5 +248,54 @@ TEST(Frame, SectionButtonOnHomeRecordsTheSlideBehindEveryOtherScreen) {
     t.go(QStringLiteral("probe-compact"));
     EXPECT_EQ(t.state().fotodrovel, 6);
 }
+
+// The frame's small art outlives an eviction pass that lets go of everything else no screen
+// holds, so that a long run does not decode it again on every visit; the screen's own
+// pictures still go.
+class FrameArt : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(FrameArt, IsKeptWhenTheCacheLetsGo) {
+    TestApp t;
+    const QString scene = QString::fromLatin1(GetParam());
+    t.go(scene);
+    const QStringList frameArt{
+        QStringLiteral("varios/branca.png"), QStringLiteral("varios/logo.png"),
+        QStringLiteral("botoes/en.png"),     QStringLiteral("botoes/enon.png"),
+        QStringLiteral("botoes/pt.png"),     QStringLiteral("botoes/pton.png")};
+    // Both toggles' faces: a language switch shows the other two.
+    t.tapEnglish();
+    t.tapPortuguese();
+    tl::Assets &assets = t.app().rt().assets();
+    // What a paint of the window would decode (the tests draw nothing).
+    for (const QString &name : frameArt)
+        ASSERT_FALSE(assets.image(name).isNull()) << name.toStdString();
+    QStringList own;
+    for (const tl::DisplayObject *o : t.objects(QStringLiteral("image"))) {
+        assets.image(o->file());
+        // The panel, menu and backdrop are kept on their own account.
+        static const QStringList keptAnyway{QStringLiteral("varios/fundo2.png"),
+                                            QStringLiteral("varios/barrapainel.png"),
+                                            QStringLiteral("varios/fundo3.jpg")};
+        if (!frameArt.contains(o->file()) && !keptAnyway.contains(o->file()))
+            own.append(o->file());
+    }
+    ASSERT_FALSE(own.isEmpty());
+
+    // No screen on the display: nothing holds the frame's art but the cache.
+    t.app().rt().scenes().removeScene(scene);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qint64 limit = assets.keepLimit();
+    assets.setKeepLimit(0);
+    for (const QString &name : frameArt)
+        EXPECT_TRUE(assets.holds(name)) << name.toStdString();
+    int letGo = 0;
+    for (const QString &name : own)
+        letGo += assets.holds(name) ? 0 : 1;
+    EXPECT_GT(letGo, 0) << own.join(u' ').toStdString();
+    assets.setKeepLimit(limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FrameArt,
+                         ::testing::Values("catalogo", "noticias", "drovels", "go4"));
 
 } // namespace
