@@ -4,9 +4,9 @@
 //                       visit took and the memory it left
 //   --round-trips N FILE  goes catalogo, go71, fotografias, go71, catalogo N times and writes
 //                       the resident memory after each trip
-//   --tap-articles FILE opens each article page from the news list as a finger does (press,
-//                       100 ms on the glass, release) and writes the time from the release to
-//                       the end of the page's first frame
+//   --taps FILE         opens every scene once from the screen a user reaches it from, as a
+//                       finger does (press, 100 ms on the glass, release), and writes the time
+//                       from the release to the end of the scene's first frame
 #include "bench/BenchApp.h"
 #include "bench/FloorView.h"
 #include "bench/Memory.h"
@@ -16,6 +16,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
+#include "screens/about/AboutScreen.h"
 #include "screens/news/ArticlePage.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
@@ -43,7 +45,7 @@ constexpr int kFloorFrames = 31;
 
 int usage() {
     std::fputs("usage: tessaline_bench_app --tour FILE | --round-trips N FILE | "
-               "--tap-articles FILE\n",
+               "--taps FILE\n",
                stderr);
     return 2;
 }
@@ -155,35 +157,88 @@ int roundTrips(int trips, const QString &path) {
     return writeReport(path, report) ? 0 : 1;
 }
 
-// A real user's first visit of each article: the entry's press starts the clipping's decoding,
-// and the finger stays down as a finger does.
-int tapArticles(const QString &path) {
-    BenchApp bench({.windowPaints = true});
-    QJsonArray taps;
+// Steps from home to a scene through the scenes a user passes on the way.
+int depth(const QString &scene) {
+    int steps = 0;
+    for (QString at = scene; at != QLatin1String("scene1") && steps < 8; ++steps)
+        at = BenchApp::cameFrom(at);
+    return steps;
+}
+
+// The control on the shown screen that opens a scene, as the screens name them: section
+// buttons and catalogue rows after their scene, the about and news entries by their place,
+// a model page's thumbnail by its photograph.
+const tl::DisplayObject *controlFor(BenchApp &bench, const QString &scene) {
+    for (int k = 1; k <= AboutScreen::kEntries; ++k) {
+        if (AboutScreen::entryScene(k) == scene)
+            return bench.find(QStringLiteral("entry%1").arg(k));
+    }
     for (const ArticlePage &page : ArticlePage::all()) {
+        if (scene == QLatin1String(page.scene))
+            return bench.find(QStringLiteral("entry%1").arg(page.listPosition));
+    }
+    if (scene == QLatin1String("fotografias"))
+        return bench.find(QStringLiteral("fotografias1"));
+    return bench.find(scene);
+}
+
+// Scrolls the control's scroll view, if it stands in one, until the control stands in its
+// middle (or as near as the content lets it).
+void bringIntoView(BenchApp &bench, const tl::DisplayObject *control) {
+    tl::ScrollView *view = nullptr;
+    for (QGraphicsItem *item = control->parentItem(); item && !view; item = item->parentItem())
+        view = dynamic_cast<tl::ScrollView *>(item);
+    if (!view)
+        return;
+    const double middle = view->mapToScene(QPointF(0, view->height() / 2)).y();
+    const double wanted = view->scrollY() + middle - BenchApp::centreOf(control).y();
+    view->scrollToY(qBound(view->minScrollY(), wanted, 0.0), 1);
+    bench.app().rt().clock().advanceBy(kScrollMs);
+}
+
+// A real user's first visit of every scene in one fresh process: the scene each is reached
+// from is shown first (home opens its section menu), then the control that opens it is
+// pressed, stays on the glass as a finger does (a press may start decoding what the release
+// shows), and is released. Timed from the release to the end of the first frame, wall and
+// CPU of every thread. Parents come before their children, so each visit is the first.
+int taps(const QString &path) {
+    BenchApp bench({.windowPaints = true});
+    QStringList order = bench.scenes();
+    order.removeAll(QStringLiteral("scene1")); // its first visit is the start's
+    std::stable_sort(order.begin(), order.end(),
+                     [](const QString &a, const QString &b) { return depth(a) < depth(b); });
+    QJsonArray taps;
+    for (const QString &scene : std::as_const(order)) {
+        const QString from = BenchApp::cameFrom(scene);
+        // Home's section menu is opened by settle(); it must be shown to be left.
         bench.settle(QStringLiteral("scene1"));
-        bench.settle(QStringLiteral("noticias"));
-        auto *list = dynamic_cast<tl::ScrollView *>(bench.find(QStringLiteral("onBottom")));
-        const tl::DisplayObject *entry =
-            bench.find(QStringLiteral("entry%1").arg(page.listPosition));
-        if (!list || !entry) {
-            std::fprintf(stderr, "no news entry %d\n", page.listPosition);
+        if (from != QLatin1String("scene1"))
+            bench.settle(from);
+        const tl::DisplayObject *control = controlFor(bench, scene);
+        if (!control) {
+            std::fprintf(stderr, "%s: no control on %s opens it\n", qPrintable(scene),
+                         qPrintable(from));
             return 1;
         }
-        list->scrollToY(-(entry->y() - list->height() / 2), 1);
-        bench.app().rt().clock().advanceBy(kScrollMs);
-        const QPointF at = BenchApp::centreOf(entry);
+        bringIntoView(bench, control);
+        const QPointF at = BenchApp::centreOf(control);
         bench.driver().press(at);
         QThread::msleep(kTapHoldMs);
         QElapsedTimer timer;
         timer.start();
+        const double cpu = cpuMs(RUSAGE_SELF);
         bench.driver().release(at);
         bench.flush();
         const double ms = msSince(timer);
-        if (bench.app().rt().scenes().current() != QLatin1String(page.scene))
-            std::fprintf(stderr, "entry %d did not open %s\n", page.listPosition, page.scene);
-        taps.append(QJsonObject{{QStringLiteral("scene"), QLatin1String(page.scene)},
-                                {QStringLiteral("ms"), ms}});
+        const double cpuUsed = cpuMs(RUSAGE_SELF) - cpu;
+        if (bench.app().rt().scenes().current() != scene) {
+            std::fprintf(stderr, "the tap on %s did not open %s\n", qPrintable(from),
+                         qPrintable(scene));
+            return 1;
+        }
+        taps.append(QJsonObject{{QStringLiteral("scene"), scene},
+                                {QStringLiteral("ms"), ms},
+                                {QStringLiteral("cpuMs"), cpuUsed}});
     }
     return writeReport(path, QJsonObject{{QStringLiteral("taps"), taps}}) ? 0 : 1;
 }
@@ -199,8 +254,8 @@ int main(int argc, char **argv) {
     try {
         if (args.size() == 2 && args[0] == QLatin1String("--tour"))
             return tour(args[1]);
-        if (args.size() == 2 && args[0] == QLatin1String("--tap-articles"))
-            return tapArticles(args[1]);
+        if (args.size() == 2 && args[0] == QLatin1String("--taps"))
+            return taps(args[1]);
         if (args.size() == 3 && args[0] == QLatin1String("--round-trips")) {
             bool ok = false;
             const int trips = args[1].toInt(&ok);

@@ -108,8 +108,8 @@ struct WholeProcess {
     Samples startWallRatio, startCpuRatio; // each round's over its own floor
     QJsonArray rounds, tours, visits;      // the guard's report
     QMap<QString, Samples> firstVisit, firstVisitCpu;
-    QMap<QString, Samples> tapped; // article pages opened by a tap on the news list
-    QStringList tappedOrder;       // in the page table's order
+    QMap<QString, Samples> tapped, tappedCpu; // every scene opened by a tap, its first visit
+    QStringList tappedOrder;                  // in the order the taps reach them
     QStringList failures;
 };
 
@@ -132,7 +132,7 @@ private:
     void wholeProcess();
     void shippedTours();
     void roundTrips();
-    void tapArticles();
+    void tapScenes();
     bool inProcess();
     void reportWholeProcess();
     void reportInProcess();
@@ -269,11 +269,11 @@ void Runner::roundTrips() {
     }
 }
 
-void Runner::tapArticles() {
+void Runner::tapScenes() {
     for (int run = 0; run < m_plan.tripRuns; ++run) {
         const QString file = m_work.filePath(QStringLiteral("taps-%1.json").arg(run));
         const ChildRun r =
-            child(QStringLiteral("tessaline_bench_app"), {QStringLiteral("--tap-articles"), file});
+            child(QStringLiteral("tessaline_bench_app"), {QStringLiteral("--taps"), file});
         if (!r.ok()) {
             m_whole.failures.append(QStringLiteral("the taps exited with %1").arg(r.exitCode));
             continue;
@@ -285,6 +285,7 @@ void Runner::tapArticles() {
             if (!m_whole.tappedOrder.contains(scene))
                 m_whole.tappedOrder.append(scene);
             m_whole.tapped[scene].add(tap.value(QStringLiteral("ms")).toDouble());
+            m_whole.tappedCpu[scene].add(tap.value(QStringLiteral("cpuMs")).toDouble());
         }
     }
 }
@@ -406,16 +407,17 @@ void Runner::reportWholeProcess() {
         return;
     m_report.section(
         QString(),
-        QStringLiteral("Article pages opened as a finger opens them: the news entry pressed, 100 "
-                       "ms on the glass, released; release to the end of the first frame, "
-                       "median over %1 process(es)")
+        QStringLiteral("First visits reached by taps in a fresh process: from the screen a user "
+                       "reaches each scene from, its control pressed, 100 ms on the glass, "
+                       "released; release to the end of the first frame, wall and CPU of every "
+                       "thread, median over %1 process(es)")
             .arg(m_plan.tripRuns),
         {QStringLiteral("scene"), QStringLiteral("median"), QStringLiteral("min - max"),
-         QStringLiteral("within a scene's budget")});
+         QStringLiteral("CPU"), QStringLiteral("within a scene's budget")});
     for (const QString &scene : w.tappedOrder) {
         const Samples &taps = w.tapped[scene];
         m_report.row(
-            {scene, ms(taps.median()), range(taps, ms),
+            {scene, ms(taps.median()), range(taps, ms), ms(w.tappedCpu[scene].median()),
              taps.median() <= budget::kSceneMs ? QStringLiteral("yes") : QStringLiteral("no")});
     }
     m_report.note(QStringLiteral("for reading only: the first-visit budget is judged on the "
@@ -620,7 +622,7 @@ int Runner::run() {
     shippedTours();
     if (!m_options.quick) {
         roundTrips();
-        tapArticles();
+        tapScenes();
     }
     const bool benched = inProcess();
     if (!m_whole.floorWall.empty() && m_whole.floorWall.median() > 0)
