@@ -121,7 +121,9 @@ void ImageDecoder::chooseFormats() {
 QThreadPool *ImageDecoder::bandHelpersFor(Urgency urgency) {
     // What the display waits for is decoded in bands; what may be shown later leaves the
     // helpers free for it.
-    return urgency == Urgency::Soon && bandHelperCount() > 0 ? &m_bandHelpers : nullptr;
+    return urgency == Urgency::Soon && !m_bandHelpersHeld && bandHelperCount() > 0
+               ? &m_bandHelpers
+               : nullptr;
 }
 
 void ImageDecoder::ahead(const QString &path, Urgency urgency) {

@@ -43,6 +43,11 @@ public:
     // takes as long as a frame may.
     void letGo(QPixmap pixmap);
 
+    // While held, every picture decodes in one band and no band helper thread is started:
+    // before the window's first frame, starting them costs more than the bands save.
+    void holdBandHelpers(bool held) { m_bandHelpersHeld = held; }
+    bool bandHelpersHeld() const { return m_bandHelpersHeld; }
+
     // Reads and decodes a file on the calling thread, a large photograph in bands shared with
     // `bandHelpers` when given; safe on any thread. A picture past the allocation limit is
     // refused from its header, whichever way it would be decoded.
@@ -64,6 +69,7 @@ private:
     // Decodes bands of what the calling thread waits for; kept apart from the workers so
     // that a wait never queues behind work for later.
     QThreadPool m_bandHelpers;
+    bool m_bandHelpersHeld = false;
     // What the platform's pixmaps hold, without and with transparency.
     QImage::Format m_opaque = QImage::Format_Invalid;
     QImage::Format m_alpha = QImage::Format_Invalid;

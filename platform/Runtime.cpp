@@ -78,7 +78,12 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     m_idle->setEndValue(0);
     m_idle->setDuration(kIdleAfterMs);
     connect(m_idle, &QAbstractAnimation::finished, this, [this] { m_assets->decodeIdleWork(); });
+    // The first frame's pictures decode in one band each: at 3 device pixels per unit the
+    // home slide is past a megapixel, and the helper threads' own start would land in the
+    // cold start. They are free to start once the window has drawn.
+    m_assets->holdBandHelpers(true);
     connect(&m_stage->view(), &StageView::framePainted, this, [this] {
+        m_assets->holdBandHelpers(false);
         if (m_assets->hasIdleWork()) {
             m_idle->stop();
             m_idle->start();

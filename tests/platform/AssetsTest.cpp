@@ -405,6 +405,25 @@ TEST(DecodedWhenIdle, StartsAQuarterSecondAfterTheLastFrame) {
     EXPECT_TRUE(assets.decodingAhead(later));
 }
 
+// The first frame's pictures decode in one band each, with no helper thread started; once
+// the window has drawn, a large picture the display waits for is banded again.
+TEST(BandHelpers, WaitForTheFirstFrame) {
+    Rig rig;
+    tl::Assets &assets = rig.rt().assets();
+    rig.writeImage(QStringLiteral("varios/dot.png"), {4, 4});
+    tl::Image *dot = rig.rt().newImage(rig.layer(), QStringLiteral("varios/dot.png"), 10, 10);
+    dot->setPos(100, 100);
+    int frames = 0;
+    QObject::connect(&rig.rt().stage().view(), &tl::StageView::framePainted,
+                     [&frames] { ++frames; });
+    // Built and shown, not yet drawn.
+    EXPECT_TRUE(assets.bandHelpersHeld());
+    QCoreApplication::processEvents();
+    rig.driver().wait(0);
+    ASSERT_GT(frames, 0);
+    EXPECT_FALSE(assets.bandHelpersHeld());
+}
+
 // What may be needed later waits for the display to be idle, and for nothing else.
 TEST(DecodedWhenIdle, WaitsForTheIdleWork) {
     Rig rig;
