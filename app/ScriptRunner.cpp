@@ -6,6 +6,7 @@
 #include "platform/SceneManager.h"
 
 #include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -151,68 +152,106 @@ QJsonObject ScriptRunner::stateJson() const {
 }
 
 QString ScriptRunner::execute(const ScriptCommand &c) {
-    const QString &n = c.name;
-    const auto point = [&](int i) { return QPointF(c.numbers.at(i), c.numbers.at(i + 1)); };
-    const auto finger = [&](int i) { return c.numbers.size() > i ? c.numbers.at(i) : 1.0; };
-    const auto pointsOk = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            if (std::abs(c.numbers.at(i)) > kMaxCoordinate)
-                return false;
-        }
-        return true;
+    using Handler = QString (ScriptRunner::*)(const ScriptCommand &);
+    static const QHash<QString, Handler> kHandlers{
+        {QStringLiteral("press"), &ScriptRunner::fingers},
+        {QStringLiteral("move"), &ScriptRunner::fingers},
+        {QStringLiteral("release"), &ScriptRunner::fingers},
+        {QStringLiteral("cancel"), &ScriptRunner::fingers},
+        {QStringLiteral("tap"), &ScriptRunner::gestures},
+        {QStringLiteral("drag"), &ScriptRunner::gestures},
+        {QStringLiteral("wheel"), &ScriptRunner::gestures},
+        {QStringLiteral("wait"), &ScriptRunner::clockAndShots},
+        {QStringLiteral("shot"), &ScriptRunner::clockAndShots},
+        {QStringLiteral("state"), &ScriptRunner::report},
+        {QStringLiteral("tree"), &ScriptRunner::report},
+        {QStringLiteral("alert"), &ScriptRunner::report},
+        {QStringLiteral("urls"), &ScriptRunner::report},
+        {QStringLiteral("alert-press"), &ScriptRunner::world},
+        {QStringLiteral("location"), &ScriptRunner::world},
+        {QStringLiteral("location-error"), &ScriptRunner::world},
+        {QStringLiteral("go"), &ScriptRunner::world},
+        {QStringLiteral("a11y"), &ScriptRunner::report},
+        {QStringLiteral("a11y-press"), &ScriptRunner::world},
     };
+    const Handler handler = kHandlers.value(c.name);
+    if (!handler)
+        return QStringLiteral("unknown command \"%1\"").arg(c.name);
+    return (this->*handler)(c);
+}
 
-    if (n == QLatin1String("press") || n == QLatin1String("move") ||
-        n == QLatin1String("release") || n == QLatin1String("cancel")) {
-        const double id = finger(2);
-        if (!pointsOk(2))
+namespace {
+
+QPointF pointAt(const ScriptCommand &c, int i) {
+    return QPointF(c.numbers.at(i), c.numbers.at(i + 1));
+}
+
+// "" when the first `count` numbers are coordinates the driver can take.
+QString checkCoordinates(const ScriptCommand &c, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (std::abs(c.numbers.at(i)) > kMaxCoordinate)
             return QStringLiteral("coordinates must lie within ±%1").arg(kMaxCoordinate);
-        if (!isWhole(id) || id < 0 || id > 1000)
-            return QStringLiteral("a finger ID is a whole number from 0 to 1000");
-        if (!m_driver.deviceTouch() && id != 1)
-            return QStringLiteral(
-                "the desktop simulator has one finger, the mouse (ID 1); use --device");
-        bool ok = false;
-        if (n == QLatin1String("press"))
-            ok = m_driver.press(point(0), int(id));
-        else if (n == QLatin1String("move"))
-            ok = m_driver.move(point(0), int(id));
-        else if (n == QLatin1String("release"))
-            ok = m_driver.release(point(0), int(id));
-        else
-            ok = m_driver.cancel(point(0), int(id));
-        if (!ok)
-            return n == QLatin1String("press") ? QStringLiteral("finger %1 is already down").arg(id)
-                                               : QStringLiteral("finger %1 is not down").arg(id);
-        return {};
     }
+    return {};
+}
+
+} // namespace
+
+QString ScriptRunner::fingers(const ScriptCommand &c) {
+    const QString &n = c.name;
+    const double id = c.numbers.size() > 2 ? c.numbers.at(2) : 1.0;
+    if (const QString bad = checkCoordinates(c, 2); !bad.isEmpty())
+        return bad;
+    if (!isWhole(id) || id < 0 || id > 1000)
+        return QStringLiteral("a finger ID is a whole number from 0 to 1000");
+    if (!m_driver.deviceTouch() && id != 1)
+        return QStringLiteral(
+            "the desktop simulator has one finger, the mouse (ID 1); use --device");
+    bool ok = false;
+    if (n == QLatin1String("press"))
+        ok = m_driver.press(pointAt(c, 0), int(id));
+    else if (n == QLatin1String("move"))
+        ok = m_driver.move(pointAt(c, 0), int(id));
+    else if (n == QLatin1String("release"))
+        ok = m_driver.release(pointAt(c, 0), int(id));
+    else
+        ok = m_driver.cancel(pointAt(c, 0), int(id));
+    if (!ok)
+        return n == QLatin1String("press") ? QStringLiteral("finger %1 is already down").arg(id)
+                                           : QStringLiteral("finger %1 is not down").arg(id);
+    return {};
+}
+
+QString ScriptRunner::gestures(const ScriptCommand &c) {
+    const QString &n = c.name;
     if (n == QLatin1String("tap")) {
-        if (!pointsOk(2))
-            return QStringLiteral("coordinates must lie within ±%1").arg(kMaxCoordinate);
-        if (!m_driver.tap(point(0)))
+        if (const QString bad = checkCoordinates(c, 2); !bad.isEmpty())
+            return bad;
+        if (!m_driver.tap(pointAt(c, 0)))
             return QStringLiteral("finger 1 is already down");
         return {};
     }
     if (n == QLatin1String("drag")) {
         const double steps = c.numbers.size() > 4 ? c.numbers.at(4) : 10;
-        if (!pointsOk(4))
-            return QStringLiteral("coordinates must lie within ±%1").arg(kMaxCoordinate);
+        if (const QString bad = checkCoordinates(c, 4); !bad.isEmpty())
+            return bad;
         if (!isWhole(steps) || steps < 1 || steps > kMaxDragSteps)
             return QStringLiteral("STEPS is a whole number from 1 to %1").arg(kMaxDragSteps);
-        if (!m_driver.drag(point(0), point(2), int(steps)))
+        if (!m_driver.drag(pointAt(c, 0), pointAt(c, 2), int(steps)))
             return QStringLiteral("finger 1 is already down");
         return {};
     }
-    if (n == QLatin1String("wheel")) {
-        const double notches = c.numbers.at(2);
-        if (!pointsOk(2))
-            return QStringLiteral("coordinates must lie within ±%1").arg(kMaxCoordinate);
-        if (!isWhole(notches) || std::abs(notches) > kMaxWheelNotches)
-            return QStringLiteral("NOTCHES is a whole number from -%1 to %1").arg(kMaxWheelNotches);
-        m_driver.wheel(point(0), notches);
-        return {};
-    }
-    if (n == QLatin1String("wait")) {
+    const double notches = c.numbers.at(2);
+    if (const QString bad = checkCoordinates(c, 2); !bad.isEmpty())
+        return bad;
+    if (!isWhole(notches) || std::abs(notches) > kMaxWheelNotches)
+        return QStringLiteral("NOTCHES is a whole number from -%1 to %1").arg(kMaxWheelNotches);
+    m_driver.wheel(pointAt(c, 0), notches);
+    return {};
+}
+
+QString ScriptRunner::clockAndShots(const ScriptCommand &c) {
+    if (c.name == QLatin1String("wait")) {
         const double ms = c.numbers.at(0);
         if (ms < 0 || ms > kMaxWaitMs || !isWhole(ms))
             return QStringLiteral("MS is a whole number of milliseconds from 0 to %1")
@@ -220,26 +259,35 @@ QString ScriptRunner::execute(const ScriptCommand &c) {
         m_driver.wait(qint64(ms));
         return {};
     }
-    if (n == QLatin1String("shot")) {
-        const QString path = QDir(m_outDir).filePath(c.text + QStringLiteral(".png"));
-        m_driver.shotLater(path);
-        m_shots.insert(path, m_line);
-        return {};
-    }
+    const QString path = QDir(m_outDir).filePath(c.text + QStringLiteral(".png"));
+    m_driver.shotLater(path);
+    m_shots.insert(path, m_line);
+    return {};
+}
+
+QString ScriptRunner::report(const ScriptCommand &c) {
+    const QString &n = c.name;
     if (n == QLatin1String("state")) {
         m_out << compact(stateJson()) << '\n';
-        return {};
-    }
-    if (n == QLatin1String("tree")) {
+    } else if (n == QLatin1String("tree")) {
         for (const QJsonObject &row : m_driver.tree())
             m_out << compact(row) << '\n';
-        return {};
-    }
-    if (n == QLatin1String("alert")) {
+    } else if (n == QLatin1String("a11y")) {
+        for (const QJsonObject &row : m_driver.accessibleTree())
+            m_out << compact(row) << '\n';
+    } else if (n == QLatin1String("alert")) {
         const QJsonObject alert = m_driver.alert();
         m_out << (alert.isEmpty() ? QStringLiteral("null") : compact(alert)) << '\n';
-        return {};
+    } else {
+        m_out << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_driver.urls()))
+                                       .toJson(QJsonDocument::Compact))
+              << '\n';
     }
+    return {};
+}
+
+QString ScriptRunner::world(const ScriptCommand &c) {
+    const QString &n = c.name;
     if (n == QLatin1String("alert-press")) {
         const double button = c.numbers.at(0);
         if (m_driver.alert().isEmpty())
@@ -248,7 +296,8 @@ QString ScriptRunner::execute(const ScriptCommand &c) {
         // button of any alert).
         if (!isWhole(button) || button < 1 || button > kMostAlertButtons ||
             !m_driver.alertPress(int(button) - 1))
-            return QStringLiteral("the alert has no button %1").arg(QString::number(button, 'g', 16));
+            return QStringLiteral("the alert has no button %1")
+                .arg(QString::number(button, 'g', 16));
         return {};
     }
     if (n == QLatin1String("location")) {
@@ -259,28 +308,14 @@ QString ScriptRunner::execute(const ScriptCommand &c) {
         m_app.rt().location().injectError(int(c.numbers.at(0)), c.text);
         return {};
     }
-    if (n == QLatin1String("urls")) {
-        m_out << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_driver.urls()))
-                                       .toJson(QJsonDocument::Compact))
-              << '\n';
-        return {};
-    }
-    if (n == QLatin1String("go")) {
-        if (!m_app.rt().scenes().knows(c.text))
-            return QStringLiteral("unknown scene \"%1\"; known: %2")
-                .arg(c.text, m_app.rt().scenes().names().join(QStringLiteral(", ")));
-        m_app.rt().scenes().gotoScene(c.text);
-        m_driver.wait(0);
-        return {};
-    }
-    if (n == QLatin1String("a11y")) {
-        for (const QJsonObject &row : m_driver.accessibleTree())
-            m_out << compact(row) << '\n';
-        return {};
-    }
     if (n == QLatin1String("a11y-press"))
         return m_driver.accessiblePress(c.text);
-    return QStringLiteral("unknown command \"%1\"").arg(n);
+    if (!m_app.rt().scenes().knows(c.text))
+        return QStringLiteral("unknown scene \"%1\"; known: %2")
+            .arg(c.text, m_app.rt().scenes().names().join(QStringLiteral(", ")));
+    m_app.rt().scenes().gotoScene(c.text);
+    m_driver.wait(0);
+    return {};
 }
 
 int ScriptRunner::run(const QStringList &lines, QString *error) {

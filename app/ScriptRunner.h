@@ -37,6 +37,12 @@ private:
     int runLines(const QStringList &lines, QString *error);
     // Runs one parsed command; returns the reason it could not run, or "".
     QString execute(const ScriptCommand &command);
+    // The commands by what they act on, each as execute() promises.
+    QString fingers(const ScriptCommand &command);       // press, move, release, cancel
+    QString gestures(const ScriptCommand &command);      // tap, drag, wheel
+    QString clockAndShots(const ScriptCommand &command); // wait, shot
+    QString report(const ScriptCommand &command);        // state, tree, a11y, alert, urls
+    QString world(const ScriptCommand &command);         // alert-press, location…, a11y-press, go
 
     App &m_app;
     tl::Driver &m_driver;
