@@ -25,8 +25,8 @@ struct AppState {
     std::optional<QString> lat;
     std::optional<QString> long_; // `long`, which C++ keeps for itself
     std::optional<double> v;      // button scale factor
-    QPointer<tl::Panel> panel;
-    std::optional<int> o1; // section menu open on the home screen
+    QPointer<tl::Panel> panel;    // the section menu, written by its owner (SectionMenu) alone
+    std::optional<int> o1;        // section menu open on the home screen
     QPointer<tl::Image> barratopo;
 
     bool english() const { return idio == 2; }

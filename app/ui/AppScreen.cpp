@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/DisplayConfig.h"
+#include "app/ui/SectionMenu.h"
 #include "app/ui/Theme.h"
 #include "platform/Assets.h"
 #include "platform/Group.h"
@@ -39,15 +40,10 @@ constexpr std::array<SectionButton, 4> kSections{{
     {Section::News, "noticias", 1.0 / 5, 109.5, "noticias", true, "Notícias", "News"},
 }};
 
-// The section menu's panel.
-constexpr double kMenuWidthOfW = 0.85;
-// The panel's width at W = 320, for which the buttons' centre offsets are given: on other
+// The menu's width at W = 320, for which the buttons' centre offsets are given: on other
 // widths the buttons' widths follow the panel, and their offsets with them, so that they
 // tile it as they do there instead of overlapping.
-constexpr double kOffsetsPanelWidth = kMenuWidthOfW * 320;
-constexpr double kMenuHeightOfH = 0.04;
-constexpr double kMenuAnchorOfWidth = 0.42; // the point of the menu on the centre line
-constexpr int kMenuSpeedMs = 250;
+constexpr double kOffsetsPanelWidth = SectionMenu::kWidthOfW * 320;
 
 // Frame measures.
 constexpr double kLogoWidthOfH = 0.32;
@@ -155,9 +151,7 @@ void AppScreen::tearDown() {
 
 void AppScreen::beforeDiscard() {
     // The section menu belongs to the app state: detach it, never destroy it with the screen.
-    tl::Panel *panel = app.state.panel;
-    if (panel && root()->isAncestorOf(panel))
-        rt.stage().park(panel);
+    SectionMenu::of(app).takeBack(root());
 }
 
 bool AppScreen::back() {
@@ -179,7 +173,7 @@ void AppScreen::go(const QString &scene) {
 
 void AppScreen::drawFrame(const FrameLook &look) {
     AppState &s = app.state;
-    m_isHome = look.newPanel;
+    m_isHome = look.home;
     tl::Group *g = root();
 
     if (look.background) {
@@ -229,25 +223,6 @@ void AppScreen::drawFrame(const FrameLook &look) {
         sub->setPos(kTitleCentreOfW * W, appY);
     }
 
-    if (look.newPanel) {
-        s.o1 = 0;
-        if (s.panel)
-            s.panel->discard();
-        tl::PanelOptions options;
-        options.width = kMenuWidthOfW * W;
-        options.height = kMenuHeightOfH * H;
-        options.anchorOfWidth = kMenuAnchorOfWidth;
-        options.speed = kMenuSpeedMs;
-        options.inEasing = tl::Easing::OutBack;
-        options.outEasing = tl::Easing::OutCubic;
-        auto *panel = new tl::Panel(rt, options);
-        panel->setName(QStringLiteral("panel"));
-        rt.stage().park(panel);
-        rt.newImage(panel, QStringLiteral("varios/barrapainel.png"), W, H)
-            ->setName(QStringLiteral("background"));
-        s.panel = panel;
-    }
-
     // Language toggles, English on the right.
     const double side = kToggleOfBar * barH;
     const bool en = english();
@@ -289,10 +264,10 @@ void AppScreen::drawFrame(const FrameLook &look) {
     m_home = home;
 
     // The panel keeps its place and any motion under way; a screen before may have covered it.
-    if (s.panel) {
-        s.panel->moveTo(g);
-        setDrawn(s.panel, true);
-    }
+    SectionMenu &menu = SectionMenu::of(app);
+    menu.lendTo(g);
+    if (menu.panel())
+        setDrawn(menu.panel(), true);
 }
 
 void AppScreen::coverWith(tl::Image *cover) {
@@ -308,7 +283,7 @@ void AppScreen::coverWith(tl::Image *cover) {
 }
 
 void AppScreen::drawSectionButtons(Section highlight) {
-    tl::Panel *panel = app.state.panel;
+    tl::Panel *panel = SectionMenu::of(app).panel();
     if (!panel)
         return;
     for (QGraphicsItem *child : panel->childItems()) {
@@ -343,20 +318,14 @@ void AppScreen::onHomeRelease() {
         go(QStringLiteral("scene1"));
         return;
     }
-    AppState &s = app.state;
-    if (!s.panel)
+    // Open, the menu's bottom edge stands a bar's height below the bar's centre.
+    SectionMenu &menu = SectionMenu::of(app);
+    if (!menu.panel())
         return;
-    if (s.o1.value_or(0) == 0) {
-        const tl::Image *bar = s.barratopo;
-        const double bottom = bar ? bar->y() + bar->height() : theme::kBarHeightOfH * H * 1.5;
-        s.panel->show(bottom);
-        s.o1 = 1;
-    } else {
-        s.panel->hide();
-        s.o1 = 0;
-    }
+    const tl::Image *bar = app.state.barratopo;
+    menu.toggle(bar ? bar->y() + bar->height() : theme::kBarHeightOfH * H * 1.5);
     if (m_home)
-        m_home->setAccessibleExpanded(*s.o1 == 1);
+        m_home->setAccessibleExpanded(app.state.o1.value_or(0) == 1);
 }
 
 tl::Image *AppScreen::drawContentPanel() {

@@ -26,7 +26,7 @@ struct FrameLook {
     bool compact = false;
     bool homeInset = false; // the photo gallery's home button, away from the corner
     bool background = true; // the home screen draws its own
-    bool newPanel = false;  // the home screen makes a new, closed section menu
+    bool home = false;      // the home screen's: its home button opens and closes the menu
 };
 
 // A screen of this app, built once the scene manager has removed the screen before: every

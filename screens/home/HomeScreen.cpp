@@ -1,6 +1,7 @@
 #include "screens/home/HomeScreen.h"
 
 #include "app/App.h"
+#include "app/ui/SectionMenu.h"
 #include "platform/Assets.h"
 #include "platform/Console.h"
 #include "platform/Group.h"
@@ -68,7 +69,9 @@ void HomeScreen::build() {
 
     FrameLook frame;
     frame.background = false;
-    frame.newPanel = true;
+    frame.home = true;
+    // Every visit to home starts with a new, closed section menu.
+    SectionMenu::of(app).renew();
     drawFrame(frame);
 }
 
