@@ -3,6 +3,7 @@
 // command carries only finite numbers, within its form's count; and running it on a started
 // app either succeeds or stops with "line N: <reason>", never anything undefined.
 #include "app/App.h"
+#include "app/SceneTable.h"
 #include "app/ScriptRunner.h"
 #include "platform/Alerts.h"
 #include "platform/Driver.h"
@@ -81,6 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     options.assetRoot = qEnvironmentVariable("TESSALINE_ASSETS");
     options.settings = Settings::load(QStringLiteral(TESSALINE_FUZZ_SETTINGS));
     g_app = new App(options);
+    registerScenes(*g_app);
     g_app->start();
     g_driver = new tl::Driver(g_app->rt(), options.device);
     g_driver->wait(0);
