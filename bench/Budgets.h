@@ -35,6 +35,8 @@ inline constexpr double kJustifyPerWordGrowth = 2;
 // floors measure it (floor process 30 ms wall, 25 ms CPU, 27.9 MiB; floor frame
 // 0.12 ms wall, 0.12 ms CPU).
 inline constexpr int kGuardMinRounds = 3;
+// Runs more, pooled with the first, before a figure past its limit fails the guard.
+inline constexpr int kGuardConfirmRuns = 2;
 inline constexpr double kGuardStartWallAllowance = 1.2; // +50 ms
 inline constexpr double kGuardStartCpuAllowance = 1.5;  // +50 ms of work
 inline constexpr double kGuardFirstVisitAllowance = 45; // +10 ms

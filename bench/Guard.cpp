@@ -103,7 +103,63 @@ QString floors(double value) {
     return QString::number(value, 'f', 2) + QStringLiteral("x");
 }
 
+QJsonObject pooledFrames(const QList<QJsonObject> &reports) {
+    QMap<QString, QMap<QString, Samples>> animations;
+    Samples floorFrame;
+    Samples floorFrameCpu;
+    for (const QJsonObject &report : reports) {
+        const QJsonObject frames = report.value(QStringLiteral("frames")).toObject();
+        if (frames.isEmpty())
+            continue;
+        floorFrame.add(frames.value(QStringLiteral("floorFrameMs")).toDouble());
+        floorFrameCpu.add(frames.value(QStringLiteral("floorFrameCpuMs")).toDouble());
+        const QJsonObject named = frames.value(QStringLiteral("animations")).toObject();
+        for (auto it = named.begin(); it != named.end(); ++it) {
+            const QJsonObject figures = it.value().toObject();
+            for (auto f = figures.begin(); f != figures.end(); ++f)
+                animations[it.key()][f.key()].add(f.value().toDouble());
+        }
+    }
+    if (floorFrameCpu.empty())
+        return {};
+    QJsonObject out;
+    for (auto it = animations.cbegin(); it != animations.cend(); ++it) {
+        QJsonObject figures;
+        for (auto f = it.value().cbegin(); f != it.value().cend(); ++f)
+            figures.insert(f.key(), f.value().median());
+        out.insert(it.key(), figures);
+    }
+    return {{QStringLiteral("floorFrameMs"), floorFrame.median()},
+            {QStringLiteral("floorFrameCpuMs"), floorFrameCpu.median()},
+            {QStringLiteral("animations"), out}};
+}
+
 } // namespace
+
+QJsonObject pooled(const QList<QJsonObject> &reports) {
+    if (reports.size() == 1)
+        return reports.first();
+    QJsonObject out;
+    QStringList loads;
+    for (const QJsonObject &report : reports) {
+        for (const char *list : {"rounds", "tours", "visits"}) {
+            const QString key = QLatin1String(list);
+            QJsonArray all = out.value(key).toArray();
+            for (const auto &item : report.value(key).toArray())
+                all.append(item);
+            out.insert(key, all);
+        }
+        if (!out.contains(QStringLiteral("cores")) && report.contains(QStringLiteral("cores")))
+            out.insert(QStringLiteral("cores"), report.value(QStringLiteral("cores")));
+        loads.append(report.value(QStringLiteral("load")).toString());
+    }
+    out.insert(QStringLiteral("load"), loads.join(QStringLiteral(" / ")));
+    out.insert(QStringLiteral("runs"), int(reports.size()));
+    const QJsonObject frames = pooledFrames(reports);
+    if (!frames.isEmpty())
+        out.insert(QStringLiteral("frames"), frames);
+    return out;
+}
 
 QMap<QString, double> figures(const QJsonObject &report) {
     QMap<QString, double> out;

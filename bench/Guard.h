@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QStringList>
 
@@ -46,5 +47,12 @@ QJsonObject baselineFor(const QJsonObject &baselines, int cores);
 
 // Each figure the guard judges, by name, in floor units; empty where the report lacks a part.
 QMap<QString, double> figures(const QJsonObject &report);
+
+// Several runs' reports as one: their rounds, tours and visits side by side (so that each
+// figure is the median over every process of every run), each frame figure the median of the
+// runs'. A baseline is recorded so, from several runs, since one run's medians move with the
+// machine's busy spells; and a run that trips is measured again and judged so: a regression
+// stands in the pooled medians, a spell that lifted one run's figure does not.
+QJsonObject pooled(const QList<QJsonObject> &reports);
 
 } // namespace guard

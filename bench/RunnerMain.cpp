@@ -36,6 +36,7 @@ constexpr double kKiBPerMiB = 1024;
 
 struct Options {
     bool quick = false;
+    int runs = 1;   // quick runs pooled into the report (more to record a baseline)
     QString keep;   // a folder to leave the raw results in
     QString report; // a file to write the guard's report to
 };
@@ -101,6 +102,12 @@ QJsonObject readJson(const QString &path) {
     return QJsonDocument::fromJson(text).object();
 }
 
+void writeJson(const QString &path, const QJsonObject &object) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(object).toJson());
+}
+
 // What the whole-process runs gave.
 struct WholeProcess {
     Samples floorWall, floorCpu, floorPeak, appWall, appCpu, appPeak, tourPeak, shipTourPeak,
@@ -122,8 +129,11 @@ public:
         , m_work(work) {}
 
     int run();
+    // A quick run's measuring alone, for pooling: its report and whether every child ran.
+    QJsonObject measureAgain(bool &ok);
 
 private:
+    int judge(QTextStream &out, QJsonObject report, bool broken, const QString &reportFile);
     ChildRun child(const QString &program, const QStringList &args) {
         return runChild(m_bin.filePath(program), args,
                         m_work.filePath(QStringLiteral("children.out")),
@@ -635,9 +645,6 @@ int Runner::run() {
     const QString reportFile = m_options.report.isEmpty()
                                    ? m_work.filePath(QStringLiteral("guard-report.json"))
                                    : m_options.report;
-    QFile file(reportFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(QJsonDocument(report).toJson());
 
     for (const QString &failure : m_whole.failures)
         out << "FAILED: " << failure << " (see " << m_work.filePath(QStringLiteral("children.err"))
@@ -647,25 +654,62 @@ int Runner::run() {
     for (const QString &miss : m_report.misses())
         out << "  missed: " << miss << '\n';
     const bool broken = !m_whole.failures.isEmpty() || !benched;
-    if (m_options.quick) {
-        // The budgets above are for reading; the guard judges regressions only.
-        const QString baselineFile = QStringLiteral(TESSALINE_BENCH_BASELINE);
-        const QJsonObject baseline =
-            guard::baselineFor(readJson(baselineFile), usableCores());
-        const guard::Verdict verdict = guard::judge(report, baseline);
-        out << "\nGuard, ratios to this run's floors against the baseline of "
-            << baseline.value(QStringLiteral("cores")).toInt() << " cores in " << baselineFile
-            << ":\n";
-        for (const QString &line : verdict.figures)
-            out << "  " << line << '\n';
-        for (const QString &line : verdict.failures)
-            out << "  GUARD: " << line << '\n';
-        const bool tripped = broken || !verdict.passed();
-        out << (tripped ? "Guard: FAILED" : "Guard: passed") << " (report: " << reportFile
-            << ")\n";
-        return tripped ? 1 : 0;
-    }
+    if (m_options.quick)
+        return judge(out, report, broken, reportFile); // the budgets above are for reading
+    writeJson(reportFile, report);
     return broken || m_report.missed() > 0 ? 1 : 0;
+}
+
+QJsonObject Runner::measureAgain(bool &ok) {
+    wholeProcess();
+    shippedTours();
+    ok = inProcess() && m_whole.failures.isEmpty();
+    return guardReport();
+}
+
+// The guard judges regressions only, on the pooled report of every run: those asked for,
+// and when they trip, kGuardConfirmRuns more. A busy spell lifts one run's medians now and
+// then, each time on other figures; a regression lifts its figure in every run.
+int Runner::judge(QTextStream &out, QJsonObject report, bool broken, const QString &reportFile) {
+    const QString baselineFile = QStringLiteral(TESSALINE_BENCH_BASELINE);
+    const QJsonObject baseline = guard::baselineFor(readJson(baselineFile), usableCores());
+    QList<QJsonObject> reports{report};
+    const auto measure = [&](int count) {
+        for (int i = 0; i < count && !broken; ++i) {
+            const QString work =
+                m_work.filePath(QStringLiteral("run-%1").arg(reports.size() + 1));
+            QDir().mkpath(work);
+            Runner again(m_options, m_bin.path(), work);
+            bool ok = false;
+            reports.append(again.measureAgain(ok));
+            broken = broken || !ok;
+        }
+        report = guard::pooled(reports);
+    };
+    measure(m_options.runs - 1);
+    guard::Verdict verdict = guard::judge(report, baseline);
+    if (!broken && !verdict.passed()) {
+        out << "\nGuard: past the limit in " << reports.size() << " run(s):\n";
+        for (const QString &line : verdict.failures)
+            out << "  " << line << '\n';
+        out << "measuring " << budget::kGuardConfirmRuns
+            << " more times and judging every run's processes together\n";
+        out.flush();
+        measure(budget::kGuardConfirmRuns);
+        verdict = guard::judge(report, baseline);
+    }
+    writeJson(reportFile, report);
+    out << "\nGuard, ratios to the floors of " << reports.size()
+        << " run(s) pooled, against the baseline of "
+        << baseline.value(QStringLiteral("cores")).toInt() << " cores in " << baselineFile
+        << ":\n";
+    for (const QString &line : verdict.figures)
+        out << "  " << line << '\n';
+    for (const QString &line : verdict.failures)
+        out << "  GUARD: " << line << '\n';
+    const bool tripped = broken || !verdict.passed();
+    out << (tripped ? "Guard: FAILED" : "Guard: passed") << " (report: " << reportFile << ")\n";
+    return tripped ? 1 : 0;
 }
 
 } // namespace
@@ -679,13 +723,24 @@ int main(int argc, char **argv) {
             options.quick = true;
         } else if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) {
             options.keep = args[++i];
+        } else if (args[i] == QLatin1String("--runs") && i + 1 < args.size()) {
+            bool ok = false;
+            options.runs = args[++i].toInt(&ok);
+            if (!ok || options.runs < 1) {
+                std::fputs("tessaline_bench_run: --runs takes a count of 1 or more\n", stderr);
+                return 2;
+            }
         } else if (args[i] == QLatin1String("--report") && i + 1 < args.size()) {
             options.report = args[++i];
         } else {
-            std::fputs("usage: tessaline_bench_run [--quick] [--keep DIR] [--report FILE]\n",
+            std::fputs("usage: tessaline_bench_run [--quick [--runs N]] [--keep DIR] [--report FILE]\n",
                        stderr);
             return 2;
         }
+    }
+    if (options.runs > 1 && !options.quick) {
+        std::fputs("tessaline_bench_run: --runs is for --quick\n", stderr);
+        return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <functional>
+#include <ostream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -164,6 +165,10 @@ const Row kRows[] = {
     {"twoRounds", "quick-15-cores.json", fewerRounds(2), false, "not in the report"},
 };
 
+void PrintTo(const Row &row, std::ostream *os) {
+    *os << row.name;
+}
+
 class GuardVerdict : public ::testing::TestWithParam<Row> {};
 
 TEST_P(GuardVerdict, OnARecordedReport) {
@@ -182,6 +187,57 @@ TEST_P(GuardVerdict, OnARecordedReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, GuardVerdict, ::testing::ValuesIn(kRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A run that trips is measured twice more and judged on the three pooled: what one busy
+// spell did to one run passes, what a regression does to every run still fails.
+struct PooledRow {
+    const char *name;
+    Change first; // what differs in the first run; the two runs after it are as recorded
+    bool inEveryRun;
+    bool passes;
+    const char *failing;
+};
+
+const PooledRow kPooledRows[] = {
+    {"visitSpikeOnce", dearerVisit("catalogo", 10), false, true, ""},
+    {"visitRegressed", dearerVisit("catalogo", 10), true, false, "catalogo"},
+    {"startSpikeOnce", slowerStart(50, true), false, true, ""},
+    {"startRegressed", slowerStart(50, true), true, false, "cold start, CPU"},
+    {"framesSpikeOnce", dearerFrames("pinch", 3), false, true, ""},
+    {"framesRegressed", dearerFrames("pinch", 3), true, false, "pinch"},
+    {"tourSpikeOnce", moreTourMemory(30), false, true, ""},
+    {"tourRegressed", moreTourMemory(30), true, false, "tour"},
+};
+
+void PrintTo(const PooledRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+class GuardPooled : public ::testing::TestWithParam<PooledRow> {};
+
+TEST_P(GuardPooled, ThreeRunsJudgedTogether) {
+    const PooledRow &row = GetParam();
+    const QJsonObject recordedRun = recorded("quick-15-cores.json");
+    ASSERT_FALSE(recordedRun.isEmpty());
+    QList<QJsonObject> runs{recordedRun, recordedRun, recordedRun};
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        if (i == 0 || row.inEveryRun)
+            row.first(runs[i]);
+    }
+    const QJsonObject baseline = guard::baselineFor(baselines(), 15);
+    ASSERT_FALSE(guard::judge(runs.first(), baseline).passed()) << "the first run must trip";
+    const QJsonObject pooled = guard::pooled(runs);
+    EXPECT_EQ(pooled.value("visits").toArray().size(),
+              3 * recordedRun.value("visits").toArray().size());
+    const guard::Verdict v = guard::judge(pooled, baseline);
+    EXPECT_EQ(v.passed(), row.passes) << v.failures.join('\n').toStdString();
+    if (!row.passes) {
+        EXPECT_THAT(v.failures.join('\n').toStdString(), HasSubstr(row.failing));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Confirmed, GuardPooled, ::testing::ValuesIn(kPooledRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
 TEST(GuardBaseline, TakesTheBaselineOfTheNearestCoresNotAbove) {
