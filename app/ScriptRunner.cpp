@@ -43,6 +43,8 @@ constexpr Form kForms[] = {
     {"go", 0, 0, true, "go SCENE"},
     {"a11y", 0, 0, false, "a11y"},
     {"a11y-press", 0, 0, true, "a11y-press NAME"},
+    {"a11y-increase", 0, 0, true, "a11y-increase NAME"},
+    {"a11y-decrease", 0, 0, true, "a11y-decrease NAME"},
 };
 
 constexpr double kMaxCoordinate = 1e6;
@@ -107,7 +109,7 @@ std::variant<ScriptCommand, QString> ScriptRunner::parse(const QString &line) {
         command.text = trimmed.section(QRegularExpression(QStringLiteral("\\s+")), 2);
         return command;
     }
-    if (name == QLatin1String("a11y-press")) {
+    if (name.startsWith(QLatin1String("a11y-"))) {
         // The name is the rest of the line, spaces and all.
         command.text = trimmed.section(QRegularExpression(QStringLiteral("\\s+")), 1);
         if (command.text.isEmpty())
@@ -173,6 +175,8 @@ QString ScriptRunner::execute(const ScriptCommand &c) {
         {QStringLiteral("go"), &ScriptRunner::world},
         {QStringLiteral("a11y"), &ScriptRunner::report},
         {QStringLiteral("a11y-press"), &ScriptRunner::world},
+        {QStringLiteral("a11y-increase"), &ScriptRunner::world},
+        {QStringLiteral("a11y-decrease"), &ScriptRunner::world},
     };
     const Handler handler = kHandlers.value(c.name);
     if (!handler)
@@ -310,6 +314,8 @@ QString ScriptRunner::world(const ScriptCommand &c) {
     }
     if (n == QLatin1String("a11y-press"))
         return m_driver.accessiblePress(c.text);
+    if (n == QLatin1String("a11y-increase") || n == QLatin1String("a11y-decrease"))
+        return m_driver.accessibleStep(c.text, n == QLatin1String("a11y-increase") ? 1 : -1);
     if (!m_app.rt().scenes().knows(c.text))
         return QStringLiteral("unknown scene \"%1\"; known: %2")
             .arg(c.text, m_app.rt().scenes().names().join(QStringLiteral(", ")));

@@ -242,6 +242,16 @@ void Accessibility::focus(DisplayObject *node) {
     send(event);
 }
 
+bool Accessibility::step(DisplayObject *adjustable, int direction) {
+    const DisplayObject::AccessibleSteps *steps =
+        adjustable ? adjustable->accessibleSteps() : nullptr;
+    if (!steps || hidden(adjustable) || !steps->step(direction))
+        return false;
+    QAccessibleValueChangeEvent event(adjustable, steps->current());
+    send(event);
+    return true;
+}
+
 void Accessibility::scrollPage(ScrollView *scroll, int direction) {
     constexpr double kPageOfHeight = 0.8;
     scroll->scrollToY(scroll->scrollY() - direction * kPageOfHeight * scroll->height(),

@@ -58,6 +58,10 @@ public:
     // The reader moves to a node: a scroll view brings it into view, and it has the focus.
     void focus(DisplayObject *node);
     DisplayObject *focused() const { return m_focus.data(); }
+    // Steps an Adjustable object by +1 or -1 as a finger's swipe would, and tells the reader
+    // its new value; false, doing nothing, for a hidden object, one without steps, or at its
+    // end that way.
+    bool step(DisplayObject *adjustable, int direction);
     // Scrolls by most of a view's height: direction -1 towards the top, 1 towards the end.
     void scrollPage(ScrollView *scroll, int direction);
     // The screen showing is new (or built again): the reader is told, its focus on the

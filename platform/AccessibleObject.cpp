@@ -29,10 +29,14 @@ bool AccessibleObject::isScroll() const {
     return isValid() && displayObject()->accessibleRole() == Role::Scroll;
 }
 
+const DisplayObject::AccessibleSteps *AccessibleObject::steps() const {
+    return isValid() ? displayObject()->accessibleSteps() : nullptr;
+}
+
 void *AccessibleObject::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::ActionInterface)
         return static_cast<QAccessibleActionInterface *>(this);
-    if (type == QAccessible::ValueInterface && isScroll())
+    if (type == QAccessible::ValueInterface && (isScroll() || steps()))
         return static_cast<QAccessibleValueInterface *>(this);
     return nullptr;
 }
@@ -85,6 +89,8 @@ QString AccessibleObject::text(QAccessible::Text t) const {
                    ? displayObject()->accessibleName()
                    : description;
     }
+    case QAccessible::Value:
+        return steps() && steps()->spoken ? steps()->spoken() : QString();
     default:
         return {};
     }
@@ -106,6 +112,8 @@ QAccessible::Role AccessibleObject::role() const {
         return QAccessible::Graphic;
     case Role::Scroll:
         return QAccessible::Pane;
+    case Role::Adjustable:
+        return QAccessible::Slider;
     case Role::Auto:
     case Role::None:
         break;
@@ -155,6 +163,8 @@ QStringList AccessibleObject::actionNames() const {
         return {};
     if (isScroll())
         return {scrollUpAction(), scrollDownAction(), setFocusAction()};
+    if (steps())
+        return {increaseAction(), decreaseAction(), setFocusAction()};
     if (Accessibility::isControl(displayObject()))
         return {pressAction(), setFocusAction()};
     return {setFocusAction()};
@@ -172,29 +182,53 @@ void AccessibleObject::doAction(const QString &actionName) {
         a->scrollPage(static_cast<ScrollView *>(displayObject()), -1);
     else if (actionName == scrollDownAction())
         a->scrollPage(static_cast<ScrollView *>(displayObject()), 1);
+    else if (actionName == increaseAction())
+        a->step(displayObject(), 1);
+    else if (actionName == decreaseAction())
+        a->step(displayObject(), -1);
 }
 
 QVariant AccessibleObject::currentValue() const {
+    if (const DisplayObject::AccessibleSteps *st = steps())
+        return st->current();
     return isScroll() ? QVariant(-static_cast<ScrollView *>(displayObject())->scrollY())
                       : QVariant();
 }
 
 void AccessibleObject::setCurrentValue(const QVariant &value) {
-    if (isScroll())
+    if (isScroll()) {
         static_cast<ScrollView *>(displayObject())
             ->scrollToY(-value.toDouble(), Accessibility::kScrollIntoViewMs);
+        return;
+    }
+    // An Adjustable goes there a step at a time, each as a swipe.
+    const DisplayObject::AccessibleSteps *st = steps();
+    Accessibility *a = accessibility();
+    if (!st || !a)
+        return;
+    const int target = qBound(1, value.toInt(), st->count);
+    for (int guard = st->count; guard > 0 && st->current() != target; --guard) {
+        if (!a->step(displayObject(), target > st->current() ? 1 : -1))
+            break;
+    }
 }
 
 QVariant AccessibleObject::maximumValue() const {
+    if (const DisplayObject::AccessibleSteps *st = steps())
+        return st->count;
     return isScroll() ? QVariant(-static_cast<ScrollView *>(displayObject())->minScrollY())
                       : QVariant();
 }
 
 QVariant AccessibleObject::minimumValue() const {
+    if (steps())
+        return 1;
     return isScroll() ? QVariant(0.0) : QVariant();
 }
 
 QVariant AccessibleObject::minimumStepSize() const {
+    if (steps())
+        return 1;
     return isScroll() ? QVariant(1.0) : QVariant();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/DisplayObject.h"
+
 #include <QAccessibleObject>
 
 namespace tl {
 
 class Accessibility;
-class DisplayObject;
 
 // A display object as Qt's accessibility sees it: role, name, state and place from the
 // object, the press of a control as a finger's, the position and paging of a scroll view.
@@ -33,7 +34,8 @@ public:
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
-    // A scroll view's position: how far its content has moved up, content units.
+    // A scroll view's position: how far its content has moved up, content units; an
+    // Adjustable's value.
     QVariant currentValue() const override;
     void setCurrentValue(const QVariant &value) override;
     QVariant maximumValue() const override;
@@ -42,6 +44,7 @@ public:
 
 private:
     bool isScroll() const;
+    const DisplayObject::AccessibleSteps *steps() const;
 };
 
 } // namespace tl

@@ -13,6 +13,7 @@ struct DisplayObject::Accessible {
     QString description;
     std::optional<bool> checked;
     std::optional<bool> expanded;
+    std::optional<AccessibleSteps> steps;
 };
 
 DisplayObject::DisplayObject(Kind kind, QGraphicsItem *parent)
@@ -87,6 +88,8 @@ DisplayObject::AccessibleRole DisplayObject::accessibleRole() const {
     const AccessibleRole set = m_accessible ? m_accessible->role : AccessibleRole::Auto;
     if (set != AccessibleRole::Auto)
         return set;
+    if (m_accessible && m_accessible->steps)
+        return AccessibleRole::Adjustable;
     switch (m_kind) {
     case Kind::Button:
         return AccessibleRole::Button;
@@ -104,6 +107,14 @@ DisplayObject::AccessibleRole DisplayObject::accessibleRole() const {
         break;
     }
     return AccessibleRole::None;
+}
+
+void DisplayObject::setAccessibleSteps(AccessibleSteps steps) {
+    accessible().steps = std::move(steps);
+}
+
+const DisplayObject::AccessibleSteps *DisplayObject::accessibleSteps() const {
+    return m_accessible && m_accessible->steps ? &*m_accessible->steps : nullptr;
 }
 
 void DisplayObject::setAccessibleName(const QString &name) {

@@ -82,7 +82,8 @@ public:
     // label whose words a control already carries). A group given Text is one text: its
     // words are not reported apart. A Heading names a screen; what it holds is listed
     // beside it.
-    enum class AccessibleRole { Auto, None, Heading, Button, Radio, Text, Image, Scroll };
+    // Adjustable: stepped through one value at a time (see setAccessibleSteps).
+    enum class AccessibleRole { Auto, None, Heading, Button, Radio, Text, Image, Scroll, Adjustable };
     void setAccessibleRole(AccessibleRole role);
     // Auto resolved.
     AccessibleRole accessibleRole() const;
@@ -99,6 +100,19 @@ public:
     std::optional<bool> accessibleChecked() const;
     void setAccessibleExpanded(std::optional<bool> expanded);
     std::optional<bool> accessibleExpanded() const;
+    // What a reader steps through one at a time where a finger swipes (the home slideshow,
+    // through its page indicator): the value now, 1 to `count`, what is said of it, and a
+    // step of +1 or -1 that does what the finger's swipe does, false where there is no step
+    // that way. An object given steps is Adjustable.
+    struct AccessibleSteps {
+        int count = 0;
+        std::function<int()> current;
+        std::function<QString()> spoken;
+        std::function<bool(int direction)> step;
+    };
+    void setAccessibleSteps(AccessibleSteps steps);
+    // Null when it has none.
+    const AccessibleSteps *accessibleSteps() const;
 
     // Removes this object from the display at once and frees it once the event being
     // handled has returned, so that a handler of its own may still be running.

@@ -302,6 +302,8 @@ QString roleName(QAccessible::Role role) {
         return QStringLiteral("image");
     case QAccessible::Pane:
         return QStringLiteral("scroll");
+    case QAccessible::Slider:
+        return QStringLiteral("adjustable");
     case QAccessible::Window:
     case QAccessible::Client:
         return QStringLiteral("view");
@@ -350,26 +352,28 @@ void listAccessible(QAccessibleInterface *node, int depth, QList<QJsonObject> &r
         if (QAccessibleValueInterface *value = child->valueInterface()) {
             row.insert(QStringLiteral("value"), hundredths(value->currentValue().toDouble()));
             row.insert(QStringLiteral("max"), hundredths(value->maximumValue().toDouble()));
+            const QString spoken = child->text(QAccessible::Value);
+            if (!spoken.isEmpty())
+                row.insert(QStringLiteral("valueText"), spoken);
         }
         rows.append(row);
         listAccessible(child, depth + 1, rows);
     }
 }
 
-// The first node of that name in reading order, depth first; `shownControl`: only a control
-// a reader can press now.
+// The first node of that name in reading order, depth first; with an `action`, only one a
+// reader can do that to now.
 QAccessibleInterface *findAccessible(QAccessibleInterface *node, const QString &name,
-                                     bool shownControl) {
+                                     const QString &action = {}) {
     for (int i = 0, n = node->childCount(); i < n; ++i) {
         QAccessibleInterface *child = node->child(i);
         if (!child)
             continue;
         if (child->text(QAccessible::Name) == name &&
-            (!shownControl || (child->actionInterface() &&
-                               child->actionInterface()->actionNames().contains(
-                                   QAccessibleActionInterface::pressAction()))))
+            (action.isEmpty() ||
+             (child->actionInterface() && child->actionInterface()->actionNames().contains(action))))
             return child;
-        if (QAccessibleInterface *inside = findAccessible(child, name, shownControl))
+        if (QAccessibleInterface *inside = findAccessible(child, name, action))
             return inside;
     }
     return nullptr;
@@ -386,18 +390,30 @@ QList<QJsonObject> Driver::accessibleTree() const {
 }
 
 QString Driver::accessiblePress(const QString &name) {
+    return accessibleAction(name, QAccessibleActionInterface::pressAction(),
+                            QStringLiteral("a control"));
+}
+
+QString Driver::accessibleStep(const QString &name, int direction) {
+    return accessibleAction(name,
+                            direction > 0 ? QAccessibleActionInterface::increaseAction()
+                                          : QAccessibleActionInterface::decreaseAction(),
+                            QStringLiteral("adjustable"));
+}
+
+QString Driver::accessibleAction(const QString &name, const QString &action, const QString &what) {
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&m_runtime.stage().view());
     if (!view)
         return QStringLiteral("no accessible view");
-    QAccessibleInterface *control = findAccessible(view, name, true);
-    if (!control) {
-        return findAccessible(view, name, false)
-                   ? QStringLiteral("\"%1\" is not a control showing now").arg(name)
+    QAccessibleInterface *node = findAccessible(view, name, action);
+    if (!node) {
+        return findAccessible(view, name)
+                   ? QStringLiteral("\"%1\" is not %2 showing now").arg(name, what)
                    : QStringLiteral("nothing is named \"%1\"").arg(name);
     }
-    QAccessibleActionInterface *actions = control->actionInterface();
+    QAccessibleActionInterface *actions = node->actionInterface();
     actions->doAction(QAccessibleActionInterface::setFocusAction());
-    actions->doAction(QAccessibleActionInterface::pressAction());
+    actions->doAction(action);
     m_runtime.clock().flush();
     return {};
 }

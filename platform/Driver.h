@@ -59,12 +59,16 @@ public:
     QList<QJsonObject> tree() const;
     // The tree an assistive reader finds, through Qt's accessibility interfaces, depth first
     // in reading order: one object per node with its depth, role, name, state, place in
-    // content units and actions (a scroll view also its position and range).
+    // content units and actions (a scroll view or an adjustable also its value and range,
+    // an adjustable what a reader says of its value).
     QList<QJsonObject> accessibleTree() const;
     // Presses the first shown control of that name in reading order through its accessible
     // actions, as a reader does: it moves to it (a scroll view brings it into view), then
     // presses it. Returns "" or why it could not.
     QString accessiblePress(const QString &name);
+    // Steps the first shown adjustable of that name by +1 or -1 as a reader does (moves to
+    // it, then increases or decreases it). Returns "" or why it could not.
+    QString accessibleStep(const QString &name, int direction);
     QJsonObject alert() const;  // empty when none
     bool alertPress(int index); // from 0
     QStringList urls() const;
@@ -73,6 +77,8 @@ public:
     static constexpr int kMaxFingers = 10;
 
 private:
+    // Does `action` to the first node of that name that can take it; `what` it must be.
+    QString accessibleAction(const QString &name, const QString &action, const QString &what);
     enum class Kind { Press, Move, Release };
     bool touch(Kind kind, QPointF pos, int id);
     bool mouse(Kind kind, QPointF pos);

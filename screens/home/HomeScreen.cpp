@@ -47,10 +47,7 @@ void HomeScreen::build() {
         auto *image = rt.newImage(g, slideFile(n), W, H);
         image->setPos(n == 1 ? 0.5 * W : 1.5 * W, 0.5 * H);
         image->setName(QStringLiteral("slide%1").arg(n));
-        image->setAccessibleName((english() ? QStringLiteral("Photograph %1 of %2")
-                                            : QStringLiteral("Fotografia %1 de %2"))
-                                     .arg(n)
-                                     .arg(kSlides));
+        image->setAccessibleName(slideName(n));
         m_slides[size_t(n - 1)] = image;
     }
     for (tl::Image *image : m_slides) {
@@ -64,6 +61,12 @@ void HomeScreen::build() {
     m_indicator = rt.newImage(g, indicatorFile(1), kIndicatorWidthV * v(), kIndicatorHeightV * v());
     m_indicator->setPos(W / 2, kIndicatorYOfH * H);
     m_indicator->setName(QStringLiteral("indicator"));
+    // A reader cannot swipe: it steps the slides through the indicator, each step the swipe's.
+    m_indicator->setAccessibleName(english() ? QStringLiteral("Photographs")
+                                             : QStringLiteral("Fotografias"));
+    m_indicator->setAccessibleSteps({kSlides, [this] { return m_current; },
+                                     [this] { return slideName(m_current); },
+                                     [this](int direction) { return step(direction); }});
 
     gotoSlide(1);
 
@@ -106,6 +109,26 @@ bool HomeScreen::onTouch(const tl::TouchEvent &event) {
         m_indicator->setFile(indicatorFile(m_current));
         break;
     }
+    return true;
+}
+
+QString HomeScreen::slideName(int n) const {
+    return (english() ? QStringLiteral("Photograph %1 of %2") : QStringLiteral("Fotografia %1 de %2"))
+        .arg(n)
+        .arg(kSlides);
+}
+
+bool HomeScreen::step(int direction) {
+    // A finger on the slideshow owns it until it lifts.
+    if (m_hasFocus)
+        return false;
+    if (direction > 0 && m_current < kSlides)
+        nextSlide();
+    else if (direction < 0 && m_current > 1)
+        previousSlide();
+    else
+        return false;
+    m_indicator->setFile(indicatorFile(m_current));
     return true;
 }
 

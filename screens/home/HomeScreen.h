@@ -31,6 +31,9 @@ private:
     void nextSlide();
     void previousSlide();
     void snapBack();
+    // A reader's step through the indicator: +1 as a swipe to the left, -1 to the right.
+    bool step(int direction);
+    QString slideName(int n) const;
     // Places the current slide's neighbours at once, all but `sentOut` (0: none), which its
     // own motion takes away.
     void placeNeighbours(int sentOut = 0);

@@ -4,6 +4,7 @@
 
 #include <QAccessibleEvent>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -120,6 +121,88 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, Journey, ::testing::ValuesIn(kJourneys),
                          [](const ::testing::TestParamInfo<JourneyRow> &row) {
                              return std::string(row.param.label);
                          });
+
+// A reader cannot swipe: it steps the home slideshow through its page indicator, each step
+// the swipe's own, and the slide it leaves showing becomes every other screen's background.
+struct SlideStepRow {
+    const char *label;
+    bool english;
+    const char *steps; // '+' a step ahead, '-' one back, 'f' a finger down on the slideshow
+    int slide;         // the slide showing after them
+    int told;          // how many new values the reader was told
+};
+
+void PrintTo(const SlideStepRow &row, std::ostream *os) {
+    *os << row.label;
+}
+
+const SlideStepRow kSlideSteps[] = {
+    {"threeAheadOneBack", false, "+++-", 3, 4},
+    {"threeAheadOneBackEnglish", true, "+++-", 3, 4},
+    {"backAtTheFirstDoesNothing", false, "-", 1, 0},
+    {"noStepPastTheLast", true, "+++++++++", 8, 7},
+    {"aFingerDownOwnsTheSlideshow", false, "f+", 1, 0},
+};
+
+class SlideSteps : public Reader, public ::testing::WithParamInterface<SlideStepRow> {};
+
+TEST_P(SlideSteps, TheIndicatorStepsTheSlidesAsSwipesDo) {
+    const SlideStepRow &row = GetParam();
+    if (row.english)
+        press(QStringLiteral("English"));
+    const QString indicator = row.english ? QStringLiteral("Photographs") : u("Fotografias");
+    const QString photograph = row.english ? QStringLiteral("Photograph %1 of 8")
+                                           : QStringLiteral("Fotografia %1 de 8");
+    told_.clear();
+    for (const char *c = row.steps; *c; ++c) {
+        if (*c == 'f') {
+            ASSERT_TRUE(t.driver().press({t.W() / 2, t.H() / 3}));
+            continue;
+        }
+        ASSERT_EQ(t.driver().accessibleStep(indicator, *c == '+' ? 1 : -1), QString());
+        t.wait(ReaderApp::kSettleMs);
+    }
+    const ReaderApp::Node node = t.named(indicator);
+    ASSERT_NE(node.iface, nullptr);
+    EXPECT_EQ(node.role, QAccessible::Slider);
+    EXPECT_EQ(node.iface->valueInterface()->currentValue().toInt(), row.slide);
+    EXPECT_EQ(node.iface->text(QAccessible::Value), photograph.arg(row.slide));
+    qsizetype values = 0;
+    for (const Told &told : told_)
+        values += told.type == QAccessible::ValueChanged && told.name == indicator;
+    EXPECT_EQ(values, row.told);
+    // The slide it names is the one that shows, and the only one.
+    for (int n = 1; n <= 8; ++n) {
+        const ReaderApp::Node slide = t.named(photograph.arg(n));
+        EXPECT_EQ(slide.iface && !slide.hidden, n == row.slide) << n;
+    }
+
+    if (std::string(row.steps).find('f') != std::string::npos)
+        return;
+    press(QStringLiteral("Menu"));
+    press(row.english ? QStringLiteral("Catalogue") : u("Catálogo"));
+    EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
+    EXPECT_EQ(t.state().fotodrovel, row.slide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, SlideSteps, ::testing::ValuesIn(kSlideSteps),
+                         [](const ::testing::TestParamInfo<SlideStepRow> &row) {
+                             return std::string(row.param.label);
+                         });
+
+TEST_F(Reader, TheIndicatorTakesAValueAStepAtATime) {
+    QAccessibleValueInterface *value = t.named(u("Fotografias")).iface->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->minimumValue().toInt(), 1);
+    EXPECT_EQ(value->maximumValue().toInt(), 8);
+    value->setCurrentValue(5);
+    t.wait(ReaderApp::kSettleMs);
+    EXPECT_EQ(value->currentValue().toInt(), 5);
+    EXPECT_FALSE(t.named(u("Fotografia 5 de 8")).hidden);
+    value->setCurrentValue(99); // as far as it goes
+    t.wait(ReaderApp::kSettleMs);
+    EXPECT_EQ(value->currentValue().toInt(), 8);
+}
 
 TEST_F(Reader, LanguageSwitchAnnouncesTheScreenInTheNewLanguage) {
     t.enter(QStringLiteral("catalogo"), false);

@@ -119,6 +119,39 @@ TEST_F(ScriptMode, TreeListsEveryObjectWithItsFields) {
     }
 }
 
+TEST_F(ScriptMode, A11yIncreaseAndDecreaseStepTheSlideshow) {
+    const Outcome r = script(QStringLiteral("a11y-increase Fotografias\n"
+                                            "wait 500\n"
+                                            "a11y-increase Fotografias\n"
+                                            "wait 500\n"
+                                            "a11y-increase Fotografias\n"
+                                            "wait 500\n"
+                                            "a11y-decrease Fotografias\n"
+                                            "wait 500\n"
+                                            "a11y\n"
+                                            "a11y-press Menu\n"
+                                            "wait 300\n"
+                                            "a11y-press Catálogo\n"
+                                            "wait 300\n"
+                                            "state\n"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QJsonObject indicator;
+    QJsonObject state;
+    for (const QString &line : r.out) {
+        const QJsonObject row = object(line);
+        if (row.value("name").toString() == QStringLiteral("Fotografias"))
+            indicator = row;
+        if (row.contains("scene"))
+            state = row;
+    }
+    EXPECT_EQ(indicator.value("role").toString(), QStringLiteral("adjustable"));
+    EXPECT_EQ(indicator.value("value").toInt(), 3);
+    EXPECT_EQ(indicator.value("max").toInt(), 8);
+    EXPECT_EQ(indicator.value("valueText").toString(), QStringLiteral("Fotografia 3 de 8"));
+    EXPECT_EQ(state.value("scene").toString(), QStringLiteral("catalogo"));
+    EXPECT_EQ(state.value("fotodrovel").toInt(), 3);
+}
+
 TEST_F(ScriptMode, A11yListsTheReadersTreeAndA11yPressWalksIt) {
     // Home, the menu, the catalogue, a model, a photograph and back, by name alone.
     const Outcome r = script(QStringLiteral("a11y\n"
@@ -158,7 +191,7 @@ TEST_F(ScriptMode, A11yListsTheReadersTreeAndA11yPressWalksIt) {
     ASSERT_FALSE(home.isEmpty());
     EXPECT_EQ(home.first().value("role").toString(), QStringLiteral("heading"));
     EXPECT_EQ(home.first().value("name").toString(), QStringLiteral("Início"));
-    const QSet<QString> roles{"heading", "button", "radio", "text", "image", "scroll"};
+    const QSet<QString> roles{"heading", "button", "radio", "text", "image", "scroll", "adjustable"};
     for (const QJsonObject &row : home + gallery) {
         SCOPED_TRACE(QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString());
         EXPECT_TRUE(roles.contains(row.value("role").toString()));
@@ -359,6 +392,12 @@ const Fault kFaults[] = {
      "line 1: \"Catálogo\" is not a control showing now", 0},
     {"a11yPressNoControl", "a11y-press Tessaline App\n", false,
      "line 1: \"Tessaline App\" is not a control showing now", 0},
+    {"a11yIncreaseWithoutName", "a11y-increase\n", false,
+     "line 1: expected \"a11y-increase NAME\"", 0},
+    {"a11yDecreaseNoSuchName", "a11y-decrease Nowhere\n", false,
+     "line 1: nothing is named \"Nowhere\"", 0},
+    {"a11yIncreaseAControl", "a11y-increase Menu\n", false,
+     "line 1: \"Menu\" is not adjustable showing now", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, ScriptFault, ::testing::ValuesIn(kFaults),
