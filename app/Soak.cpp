@@ -17,6 +17,7 @@
 #include "platform/TouchRouter.h"
 #include "screens/about/ContactsPage.h"
 #include "screens/catalogue/CatalogueModels.h"
+#include "screens/news/TouchMarker.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -44,7 +45,6 @@ constexpr qint64 kMenuMotionMs = 250;
 // Coordinates of a finger on the phone can be anything the system sends; these are far off.
 constexpr double kFarAway = 1e7;
 
-const QString kMarkerName = QStringLiteral("touchpoint");
 const QRegularExpression kSixDecimals(QStringLiteral(R"(^-?\d{1,3}\.\d{6}$)"));
 const QRegularExpression kCatalogueRow(QStringLiteral(R"(^go\d+$)"));
 const QRegularExpression kEntry(QStringLiteral(R"(^(entry|row)\d+$)"));
@@ -521,7 +521,7 @@ void Soak::deviceFingers() {
 void Soak::markers() {
     QList<tl::DisplayObject *> shown;
     for (tl::DisplayObject *object : m_app.rt().stage().topLevelObjects()) {
-        if (object->name() == kMarkerName)
+        if (qobject_cast<TouchMarker *>(object))
             shown.append(object);
     }
     const int choice = pick(3);
@@ -749,7 +749,7 @@ QString Soak::check(bool settled) {
         // Markers on the top level come and go with taps; everything else is the screen's.
         qint64 markers = 0;
         for (const tl::DisplayObject *object : rt.stage().topLevelObjects())
-            markers += object->name() == kMarkerName ? 1 : 0;
+            markers += qobject_cast<const TouchMarker *>(object) ? 1 : 0;
         const qint64 objects = tl::DisplayObject::liveCount() - markers;
         const QString key =
             QStringLiteral("%1 in %2%3")

@@ -1,7 +1,6 @@
 #include "screens/news/ArticleScreen.h"
 
 #include "app/App.h"
-#include "platform/Circle.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
@@ -12,14 +11,11 @@
 #include "platform/TouchRouter.h"
 #include "screens/news/ArticlePage.h"
 #include "screens/news/NewsListScreen.h"
+#include "screens/news/TouchMarker.h"
 
 #include <algorithm>
 
 namespace {
-const QString kMarkerName = QStringLiteral("touchpoint");
-const QColor kMarkerOutline(255, 0, 0);
-const QColor kMarkerFill(0, 0, 255);
-
 constexpr double kResetSide = 45; // units, whatever the screen
 constexpr double kResetXOfW = 0.875;
 constexpr double kResetYOfH = 0.93;
@@ -148,20 +144,16 @@ bool ArticleScreen::tap(const tl::TapEvent &event) {
     return true;
 }
 
-tl::Circle *ArticleScreen::addMarker(QPointF at) {
-    tl::Circle *marker = rt.newCircle(rt.stage().root(), kMarkerRadius);
-    marker->setStroke(kMarkerOutline, kMarkerStroke);
-    marker->setFill(kMarkerFill);
-    marker->setOpacity(kMarkerOpacity);
-    marker->setName(kMarkerName);
+TouchMarker *ArticleScreen::addMarker(QPointF at) {
     // One more than any marker down: two put down in the same millisecond are two fingers
     // to the pinch, and markers kept through a rebuild keep theirs.
     qint64 id = 0;
-    for (const tl::DisplayObject *object : rt.stage().topLevelObjects()) {
-        if (object != marker && object->name() == kMarkerName)
-            id = qMax(id, object->property(kMarkerIdProperty).toLongLong());
+    for (const TouchMarker *down : std::as_const(m_markers)) {
+        if (down)
+            id = qMax(id, down->id());
     }
-    marker->setProperty(kMarkerIdProperty, id + 1);
+    auto *marker = new TouchMarker(id + 1, rt.stage().root());
+    m_markers.append(marker);
     marker->setPos(at);
     marker->setTapHandler([this, marker](const tl::TapEvent &) { return onMarkerTap(marker); });
     marker->setTouchHandler(
@@ -169,14 +161,15 @@ tl::Circle *ArticleScreen::addMarker(QPointF at) {
     return marker;
 }
 
-bool ArticleScreen::onMarkerTap(tl::Circle *marker) {
+bool ArticleScreen::onMarkerTap(TouchMarker *marker) {
     // Off the display at once, so no later touch reaches it; its handlers go with it.
+    m_markers.removeAll(marker);
     marker->discard();
     simPinch();
     return true;
 }
 
-bool ArticleScreen::onMarkerTouch(tl::Circle *marker, const tl::TouchEvent &event) {
+bool ArticleScreen::onMarkerTouch(TouchMarker *marker, const tl::TouchEvent &event) {
     switch (event.phase) {
     case tl::Phase::Pressed:
         rt.router().setFocus(marker, event.id);
@@ -196,18 +189,18 @@ bool ArticleScreen::onMarkerTouch(tl::Circle *marker, const tl::TouchEvent &even
 
 void ArticleScreen::simPinch() {
     QList<pinchlib::TouchPoint> points;
-    for (tl::DisplayObject *object : rt.stage().topLevelObjects()) {
-        if (object->name() == kMarkerName)
-            points.append(
-                {object->x(), object->y(), object->property(kMarkerIdProperty).toLongLong()});
+    for (const TouchMarker *down : std::as_const(m_markers)) {
+        if (down)
+            points.append(down->touchPoint());
     }
     pinchlib::doPinchZoom(m_clipping, &points, kRotationLock, kScaleLock);
     m_clipping->setSmooth(points.isEmpty());
 }
 
 void ArticleScreen::removeMarkers() {
-    for (tl::DisplayObject *object : rt.stage().topLevelObjects()) {
-        if (object->name() == kMarkerName)
-            object->discard();
+    for (TouchMarker *down : std::as_const(m_markers)) {
+        if (down)
+            down->discard();
     }
+    m_markers.clear();
 }

@@ -4,10 +4,11 @@
 #include "screens/news/PinchLib.h"
 
 #include <QList>
+#include <QPointer>
 
 struct ArticlePage;
+class TouchMarker;
 namespace tl {
-class Circle;
 class Image;
 struct TapEvent;
 struct TouchEvent;
@@ -20,12 +21,7 @@ struct TouchEvent;
 class ArticleScreen : public AppScreen {
     Q_OBJECT
 public:
-    static constexpr double kMarkerRadius = 25; // units
-    static constexpr double kMarkerStroke = 2;  // units
-    static constexpr double kMarkerOpacity = 0.6;
     static constexpr int kResetFadeMs = 500; // each way
-    // The marker's id, in ms since start, is kept in this property.
-    static constexpr char kMarkerIdProperty[] = "id";
 
     ArticleScreen(App &app, const ArticlePage &page);
 
@@ -43,12 +39,14 @@ private:
     void devPinch(const tl::TouchEvent &event, TouchChange change);
     void endGesture();
 
-    tl::Circle *addMarker(QPointF at);
-    bool onMarkerTap(tl::Circle *marker);
-    bool onMarkerTouch(tl::Circle *marker, const tl::TouchEvent &event);
+    TouchMarker *addMarker(QPointF at);
+    bool onMarkerTap(TouchMarker *marker);
+    bool onMarkerTouch(TouchMarker *marker, const tl::TouchEvent &event);
     void removeMarkers();
 
     const ArticlePage &m_page;
     tl::Image *m_clipping = nullptr;
     QList<pinchlib::TouchPoint> m_touches; // fingers down, in the order they went down
+    // Markers down, in the order they went down; they stay through a rebuild of the page.
+    QList<QPointer<TouchMarker>> m_markers;
 };

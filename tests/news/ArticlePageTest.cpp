@@ -8,6 +8,7 @@
 #include "platform/Stage.h"
 #include "platform/System.h"
 #include "platform/TouchRouter.h"
+#include "screens/news/TouchMarker.h"
 #include "tests/support/TestApp.h"
 
 #include <cmath>
@@ -66,11 +67,11 @@ public:
             return {{qQNaN(), qQNaN()}, qQNaN(), qQNaN()};
         return {c->localToContent({0, 0}), c->rotation(), c->xScale()};
     }
-    QList<tl::DisplayObject *> markers() {
-        QList<tl::DisplayObject *> found;
+    QList<TouchMarker *> markers() {
+        QList<TouchMarker *> found;
         for (tl::DisplayObject *o : rt().stage().topLevelObjects()) {
-            if (o->name() == QStringLiteral("touchpoint"))
-                found.append(o);
+            if (auto *marker = qobject_cast<TouchMarker *>(o))
+                found.append(marker);
         }
         return found;
     }
@@ -325,8 +326,8 @@ TEST(ArticleSimulator, TapsPutMarkersDownAndLiftThem) {
     p.tap({220, 400});
     ASSERT_EQ(p.markers().size(), 2);
 
-    auto *first = dynamic_cast<tl::Circle *>(p.markers().first());
-    ASSERT_TRUE(first);
+    const TouchMarker *first = p.markers().first();
+    EXPECT_EQ(first->name(), QStringLiteral("touchpoint"));
     EXPECT_EQ(first->parentItem(), p.rt().stage().root());
     EXPECT_EQ(first->pos(), QPointF(100, 300));
     EXPECT_EQ(first->radius(), 25);
@@ -334,7 +335,7 @@ TEST(ArticleSimulator, TapsPutMarkersDownAndLiftThem) {
     EXPECT_EQ(first->strokeWidth(), 2);
     EXPECT_EQ(first->fill(), QColor(Qt::blue));
     EXPECT_DOUBLE_EQ(first->opacity(), 0.6);
-    EXPECT_NE(first->property("id"), p.markers().last()->property("id"));
+    EXPECT_NE(first->id(), p.markers().last()->id());
 
     // A tap on a marker lifts it and puts no new one down.
     p.tap({100 + 20, 300});
@@ -352,7 +353,7 @@ TEST(ArticleSimulator, MarkersPutDownTogetherAreTwoFingers) {
     p.tap({100, 300});
     p.tap({200, 300}); // no time between them
     ASSERT_EQ(p.markers().size(), 2);
-    EXPECT_NE(p.markers().first()->property("id"), p.markers().last()->property("id"));
+    EXPECT_NE(p.markers().first()->id(), p.markers().last()->id());
     p.drag({200, 300}, {300, 300});
     expectPose(p.pose(), {about(start.centre, {100, 300}, 0, 2), 0, 2});
 }
