@@ -3,7 +3,6 @@
 #include "platform/DisplayObject.h"
 #include "platform/VecMath.h"
 
-#include <QVariant>
 #include <cmath>
 
 namespace pinchlib {
@@ -14,12 +13,15 @@ QPointF at(const TouchPoint &p) {
 }
 
 void storeRecord(tl::DisplayObject &object, const PinchZoomData &record) {
-    object.setProperty(kRecordProperty, QVariant::fromValue(record));
+    GestureRecord *stored = GestureRecord::of(object);
+    if (!stored)
+        stored = new GestureRecord(&object);
+    stored->data = record;
 }
 
 void discardRecord(tl::DisplayObject &object) {
-    // An invalid value removes the dynamic property.
-    object.setProperty(kRecordProperty, QVariant());
+    if (GestureRecord *stored = GestureRecord::of(object))
+        stored->data.reset();
 }
 
 // Places the object's reference point at a content position, in its parent's coordinates.
@@ -81,11 +83,13 @@ ScaleAndRotation calcScaleAndRotation(const PinchZoomData &previous, const Pinch
     return {ratios / count, turns / count};
 }
 
+GestureRecord *GestureRecord::of(const QObject &object) {
+    return object.findChild<GestureRecord *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 std::optional<PinchZoomData> gestureRecord(const tl::DisplayObject &object) {
-    const QVariant stored = object.property(kRecordProperty);
-    if (!stored.canConvert<PinchZoomData>())
-        return std::nullopt;
-    return stored.value<PinchZoomData>();
+    const GestureRecord *stored = GestureRecord::of(object);
+    return stored ? stored->data : std::nullopt;
 }
 
 void doPinchZoom(tl::DisplayObject *object, const QList<TouchPoint> *points, bool rotationLock,

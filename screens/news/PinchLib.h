@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QList>
-#include <QMetaType>
+#include <QObject>
 #include <QPointF>
 #include <optional>
 
@@ -45,8 +45,19 @@ struct ScaleAndRotation {
     double rotation = 0; // degrees
 };
 
-// The dynamic property of the object under which its gesture record is kept.
-inline constexpr char kRecordProperty[] = "__pinchzoomdata";
+// Where an object keeps its gesture record between calls: a child of the object, made at its
+// first gesture, so the record goes with the object. Empty while no gesture is under way.
+class GestureRecord : public QObject {
+    Q_OBJECT
+public:
+    explicit GestureRecord(QObject *object)
+        : QObject(object) {}
+
+    // The record of the object, or null before its first gesture.
+    static GestureRecord *of(const QObject &object);
+
+    std::optional<PinchZoomData> data;
+};
 
 // A point nearer its centroid than this, in content units, has no usable distance or
 // direction: it counts as a ratio of 1 and a turn of 0.
@@ -79,5 +90,3 @@ void doPinchZoom(tl::DisplayObject *object, const QList<TouchPoint> *points, boo
 std::optional<PinchZoomData> gestureRecord(const tl::DisplayObject &object);
 
 } // namespace pinchlib
-
-Q_DECLARE_METATYPE(pinchlib::PinchZoomData)
