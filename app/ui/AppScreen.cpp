@@ -172,100 +172,121 @@ void AppScreen::go(const QString &scene) {
 }
 
 void AppScreen::drawFrame(const FrameLook &look) {
-    AppState &s = app.state;
     m_isHome = look.home;
-    tl::Group *g = root();
-
-    if (look.background) {
-        if (s.fotodrovel && *s.fotodrovel >= 1 && *s.fotodrovel <= 8)
-            s.imagembg = QStringLiteral("imagens/bg%1.jpg").arg(*s.fotodrovel);
-        // Before any slide was chosen there is no photograph to show; the bar and panel still draw.
-        if (s.imagembg)
-            rt.newImage(g, *s.imagembg, W, H)->setPos(W / 2, H / 2);
-    }
-
+    if (look.background)
+        drawBackground();
     // The window draws the screen where its tree stands: home's reaches into the band above.
-    rt.stage().setShownArea(QRectF(g->pos(), QSizeF(W, H)));
+    rt.stage().setShownArea(QRectF(root()->pos(), QSizeF(W, H)));
+    const double barH = drawTopBar();
+    if (look.compact)
+        drawCompactTitle(barH);
+    else
+        drawTitle(barH);
+    drawLanguageToggles(barH);
+    drawSectionButtons(look.highlight);
+    drawHomeButton(look.homeInset);
+    showSectionMenu();
+}
 
+void AppScreen::drawBackground() {
+    AppState &s = app.state;
+    if (s.fotodrovel && *s.fotodrovel >= 1 && *s.fotodrovel <= 8)
+        s.imagembg = QStringLiteral("imagens/bg%1.jpg").arg(*s.fotodrovel);
+    // Before any slide was chosen there is no photograph to show; the bar and panel still draw.
+    if (s.imagembg)
+        rt.newImage(root(), *s.imagembg, W, H)->setPos(W / 2, H / 2);
+}
+
+double AppScreen::drawTopBar() {
     const double barH = theme::kBarHeightOfH * H;
-    auto *bar = rt.newImage(g, QStringLiteral("varios/branca.png"), W, barH);
+    auto *bar = rt.newImage(root(), QStringLiteral("varios/branca.png"), W, barH);
     bar->setPos(W / 2, barH / 2);
-    s.barratopo = bar;
+    app.state.barratopo = bar;
+    return barH;
+}
 
-    if (look.compact) {
-        auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), kCompactLogoWidthV * v(),
-                                 kCompactLogoHeightV * v());
-        logo->setPos(W - logo->width() / 2, kLogoCentreYOfH * H);
-        auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kThin, kCompactTitleSize,
-                                 kTitleBoxOfW * W, tl::Text::Align::Center);
-        title->setColor(theme::kDarkGrey);
-        title->setPos(W / 2, barH / 2);
-    } else {
-        const double logoW = kLogoWidthOfH * H;
-        auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), logoW, kLogoHeightOfH * H);
-        logo->setPos(kLogoCentreOfOwnWidth * logoW, kLogoCentreYOfH * H);
-        auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kSans, kTitleSize,
-                                 kTitleBoxOfW * W, tl::Text::Align::Center);
-        title->setColor(theme::kDarkGrey);
-        double titleY = barH / 2 - kTitleAboveBar * barH;
-        double appY = barH / 2 + kAppBelowBar * barH;
-        if (appY - titleY < kTitleMinSeparation) {
-            const double middle = (titleY + appY) / 2;
-            titleY = middle - kTitleMinSeparation / 2;
-            appY = middle + kTitleMinSeparation / 2;
-        }
-        title->setPos(kTitleCentreOfW * W, titleY);
-        title->setAccessibleName(QStringLiteral("Tessaline App"));
-        auto *sub = rt.newText(g, QStringLiteral("App"), theme::kHand, kTitleSize, kTitleBoxOfW * W,
-                               tl::Text::Align::Center);
-        sub->setAccessibleRole(tl::DisplayObject::AccessibleRole::None); // read with the title
-        sub->setColor(theme::kDarkGrey);
-        sub->setPos(kTitleCentreOfW * W, appY);
+void AppScreen::drawCompactTitle(double barH) {
+    tl::Group *g = root();
+    auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), kCompactLogoWidthV * v(),
+                             kCompactLogoHeightV * v());
+    logo->setPos(W - logo->width() / 2, kLogoCentreYOfH * H);
+    auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kThin, kCompactTitleSize,
+                             kTitleBoxOfW * W, tl::Text::Align::Center);
+    title->setColor(theme::kDarkGrey);
+    title->setPos(W / 2, barH / 2);
+}
+
+void AppScreen::drawTitle(double barH) {
+    tl::Group *g = root();
+    const double logoW = kLogoWidthOfH * H;
+    auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), logoW, kLogoHeightOfH * H);
+    logo->setPos(kLogoCentreOfOwnWidth * logoW, kLogoCentreYOfH * H);
+    auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kSans, kTitleSize,
+                             kTitleBoxOfW * W, tl::Text::Align::Center);
+    title->setColor(theme::kDarkGrey);
+    double titleY = barH / 2 - kTitleAboveBar * barH;
+    double appY = barH / 2 + kAppBelowBar * barH;
+    if (appY - titleY < kTitleMinSeparation) {
+        const double middle = (titleY + appY) / 2;
+        titleY = middle - kTitleMinSeparation / 2;
+        appY = middle + kTitleMinSeparation / 2;
     }
+    title->setPos(kTitleCentreOfW * W, titleY);
+    title->setAccessibleName(QStringLiteral("Tessaline App"));
+    auto *sub = rt.newText(g, QStringLiteral("App"), theme::kHand, kTitleSize, kTitleBoxOfW * W,
+                           tl::Text::Align::Center);
+    sub->setAccessibleRole(tl::DisplayObject::AccessibleRole::None); // read with the title
+    sub->setColor(theme::kDarkGrey);
+    sub->setPos(kTitleCentreOfW * W, appY);
+}
 
-    // Language toggles, English on the right.
+void AppScreen::drawLanguageToggles(double barH) {
+    // English on the right, Portuguese a little more than a toggle's width to its left; each
+    // language by its own name, whatever the language on screen.
     const double side = kToggleOfBar * barH;
     const bool en = english();
-    auto *toEnglish =
-        rt.newButton(g, en ? QStringLiteral("botoes/enon.png") : QStringLiteral("botoes/en.png"),
-                     QStringLiteral("botoes/enon.png"), side, side);
+    tl::ImageButton *toEnglish = newLanguageToggle(QStringLiteral("en"), en, side);
     toEnglish->setPos(kEnglishToggleOfW * W, barH / 2);
     toEnglish->setName(QStringLiteral("linguaen"));
     toEnglish->onRelease([this](const tl::TouchEvent &) { linguaen(); });
-    // Each language by its own name, whatever the language on screen.
-    toEnglish->setAccessibleRole(tl::DisplayObject::AccessibleRole::Radio);
     toEnglish->setAccessibleName(QStringLiteral("English"));
-    toEnglish->setAccessibleChecked(en);
-    auto *toPortuguese =
-        rt.newButton(g, en ? QStringLiteral("botoes/pt.png") : QStringLiteral("botoes/pton.png"),
-                     QStringLiteral("botoes/pton.png"), side, side);
+    tl::ImageButton *toPortuguese = newLanguageToggle(QStringLiteral("pt"), !en, side);
     toPortuguese->setPos(kEnglishToggleOfW * W - kToggleSpacing * side, barH / 2);
     toPortuguese->setName(QStringLiteral("linguapt"));
     toPortuguese->onRelease([this](const tl::TouchEvent &) { linguapt(); });
-    toPortuguese->setAccessibleRole(tl::DisplayObject::AccessibleRole::Radio);
     toPortuguese->setAccessibleName(QStringLiteral("Português"));
-    toPortuguese->setAccessibleChecked(!en);
+}
 
-    drawSectionButtons(look.highlight);
+tl::ImageButton *AppScreen::newLanguageToggle(const QString &language, bool current, double side) {
+    const QString lit = QStringLiteral("botoes/%1on.png").arg(language);
+    auto *toggle = rt.newButton(
+        root(), current ? lit : QStringLiteral("botoes/%1.png").arg(language), lit, side, side);
+    toggle->setAccessibleRole(tl::DisplayObject::AccessibleRole::Radio);
+    toggle->setAccessibleChecked(current);
+    return toggle;
+}
 
+void AppScreen::drawHomeButton(bool inset) {
     const double homeSize = kHomeButtonV * v();
-    auto *home = rt.newButton(g, QStringLiteral("botoes/painel.png"),
+    auto *home = rt.newButton(root(), QStringLiteral("botoes/painel.png"),
                               QStringLiteral("botoes/painelon.png"), homeSize, homeSize);
-    const double inset = look.homeInset ? kHomeInsetOfSize : 0.5;
-    home->setPos(inset * homeSize, inset * homeSize);
+    const double centre = (inset ? kHomeInsetOfSize : 0.5) * homeSize;
+    home->setPos(centre, centre);
     home->setName(QStringLiteral("home"));
     home->onRelease([this](const tl::TouchEvent &) { onHomeRelease(); });
     if (m_isHome) {
         home->setAccessibleName(QStringLiteral("Menu"));
-        home->setAccessibleExpanded(s.o1.value_or(0) == 1);
+        home->setAccessibleExpanded(app.state.o1.value_or(0) == 1);
     } else {
-        home->setAccessibleName(en ? QStringLiteral("Home") : QStringLiteral("Início"));
+        home->setAccessibleName(english() ? QStringLiteral("Home") : QStringLiteral("Início"));
     }
     m_home = home;
+}
 
+void AppScreen::showSectionMenu() {
     // The panel keeps its place and any motion under way; a screen before may have covered it.
     SectionMenu &menu = SectionMenu::of(app);
-    menu.lendTo(g);
+    menu.lendTo(root());
     if (menu.panel())
         setDrawn(menu.panel(), true);
 }

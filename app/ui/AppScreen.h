@@ -111,7 +111,19 @@ private:
     QGraphicsOpacityEffect *fadeLayer();
     void endFade();
     void switchLanguage(int idio);
+
+    // The frame's parts, in drawing order; barH is the top bar's height in units.
+    void drawBackground();
+    double drawTopBar(); // returns barH
+    void drawTitle(double barH);
+    void drawCompactTitle(double barH);
+    void drawLanguageToggles(double barH);
+    // The toggle of a language ("en", "pt"), lit when it is the current one.
+    tl::ImageButton *newLanguageToggle(const QString &language, bool current, double side);
     void drawSectionButtons(Section highlight);
+    void drawHomeButton(bool inset);
+    // Lends the section menu to this screen's tree and draws it.
+    void showSectionMenu();
     void onHomeRelease();
 
     bool m_isHome = false;
