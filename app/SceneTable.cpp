@@ -1,8 +1,10 @@
 #include "app/SceneTable.h"
 
+#include "app/Settings.h"
 #include "screens/about/AboutScenes.h"
 #include "screens/catalogue/CatalogueScenes.h"
 #include "screens/home/HomeScenes.h"
+#include "screens/news/NewsListScreen.h"
 #include "screens/news/NewsScenes.h"
 #include "screens/simulator/SimulatorScenes.h"
 
@@ -12,4 +14,8 @@ void registerScenes(App &app) {
     registerCatalogueScenes(app);
     registerSimulatorScenes(app);
     registerNewsScenes(app);
+}
+
+Settings loadSettings(const QString &path) {
+    return Settings::load(path, NewsListScreen::linkPositions());
 }

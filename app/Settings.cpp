@@ -14,9 +14,6 @@ namespace {
 // A settings file is a few hundred bytes; past this it is something else.
 constexpr qint64 kMostSettingsBytes = 1 << 20;
 
-// The news list positions whose entries open a link rather than a page.
-constexpr int kLinkPositions[] = {4, 5, 6, 7, 8, 10, 11, 12, 13};
-
 QString describe(const QString &path, const QString &key, const QString &expected) {
     return QStringLiteral("Settings file %1: \"%2\" must be %3").arg(path, key, expected);
 }
@@ -118,7 +115,7 @@ QString Settings::phoneUrl() const {
     return QStringLiteral("tel:+") + phoneCountryCode + phoneNumber;
 }
 
-Settings Settings::load(const QString &path) {
+Settings Settings::load(const QString &path, const QList<int> &linkPositions) {
     QByteArray json;
     const QString fault = tl::readFileSafely(path, kMostSettingsBytes, &json);
     if (!fault.isEmpty())
@@ -126,10 +123,11 @@ Settings Settings::load(const QString &path) {
                             QStringLiteral("a readable file of at most %1 MiB: %2")
                                 .arg(kMostSettingsBytes >> 20)
                                 .arg(fault));
-    return parse(json, path);
+    return parse(json, path, linkPositions);
 }
 
-Settings Settings::parse(const QByteArray &json, const QString &path) {
+Settings Settings::parse(const QByteArray &json, const QString &path,
+                         const QList<int> &linkPositions) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -179,7 +177,7 @@ Settings Settings::parse(const QByteArray &json, const QString &path) {
     const QJsonObject links =
         r.object(QStringLiteral("newsLinks"),
                  QStringLiteral("an object of news list positions and their http(s) addresses"));
-    for (int position : kLinkPositions) {
+    for (int position : linkPositions) {
         const QString key = QString::number(position);
         const QString link = links.value(key).toString();
         checkCharacters(path, QStringLiteral("newsLinks.") + key, link);

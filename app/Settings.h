@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <stdexcept>
@@ -28,9 +29,12 @@ struct Settings {
     // "tel:+351253123456"
     QString phoneUrl() const;
 
-    // Reads and checks a settings file; throws SettingsError naming the key at fault.
-    static Settings load(const QString &path);
-    static Settings parse(const QByteArray &json, const QString &path);
+    // Reads and checks a settings file, which must hold an http(s) link for each news list
+    // position of `linkPositions` (the news list knows which entries open one); throws
+    // SettingsError naming the key at fault.
+    static Settings load(const QString &path, const QList<int> &linkPositions);
+    static Settings parse(const QByteArray &json, const QString &path,
+                          const QList<int> &linkPositions);
 };
 
 class SettingsError : public std::runtime_error {

@@ -225,7 +225,7 @@ int main(int argc, char **argv) {
         options.window = windowFor(launch.screen);
     const QString settingsFile = findSettingsFile(launch.settingsFile);
     try {
-        options.settings = Settings::load(settingsFile);
+        options.settings = loadSettings(settingsFile);
     } catch (const SettingsError &e) {
         std::fprintf(stderr, "tessaline: %s\n", e.what());
         return 1;

@@ -44,7 +44,7 @@ BenchApp::BenchApp(const Options &options) {
     o.manualClock = options.manualClock;
     o.launchUrls = false;
     o.assetRoot = assetDir();
-    o.settings = Settings::load(settingsFile());
+    o.settings = loadSettings(settingsFile());
     m_app = std::make_unique<App>(o);
     registerScenes(*m_app);
     m_app->start();

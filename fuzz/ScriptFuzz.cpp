@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     options.launchUrls = false;
     options.device = qEnvironmentVariableIsSet("TESSALINE_FUZZ_DEVICE");
     options.assetRoot = qEnvironmentVariable("TESSALINE_ASSETS");
-    options.settings = Settings::load(QStringLiteral(TESSALINE_FUZZ_SETTINGS));
+    options.settings = loadSettings(QStringLiteral(TESSALINE_FUZZ_SETTINGS));
     g_app = new App(options);
     registerScenes(*g_app);
     g_app->start();

@@ -207,6 +207,15 @@ QString NewsListScreen::spokenTitle(int position) {
     return title;
 }
 
+QList<int> NewsListScreen::linkPositions() {
+    QList<int> positions;
+    for (int position = 1; position <= kEntries; ++position) {
+        if (!ArticlePage::atListPosition(position))
+            positions.append(position);
+    }
+    return positions;
+}
+
 void NewsListScreen::openEntry(int position) {
     if (const ArticlePage *page = ArticlePage::atListPosition(position)) {
         go(QString::fromLatin1(page->scene));

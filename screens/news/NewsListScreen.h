@@ -14,6 +14,9 @@ public:
 
     // An entry's title on one line, without its leading dash: what a screen reader says of it.
     static QString spokenTitle(int position);
+    // The list positions whose entries open a link (from the settings) rather than a press
+    // clipping, from the top.
+    static QList<int> linkPositions();
 
 protected:
     void build() override;

@@ -1,5 +1,8 @@
 #include "app/Settings.h"
 
+#include "app/SceneTable.h"
+#include "screens/news/NewsListScreen.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,7 +21,7 @@ QJsonObject shipped() {
 }
 
 TEST(Settings, TheShippedFileIsValidAndGivesTheDialledForms) {
-    const Settings s = Settings::load(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
+    const Settings s = loadSettings(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
     EXPECT_EQ(s.phoneUrl(), QStringLiteral("tel:+") + s.phoneCountryCode + s.phoneNumber);
     EXPECT_EQ(s.phoneShown(),
               s.phoneNumber.left(3) + " " + s.phoneNumber.mid(3, 3) + " " + s.phoneNumber.mid(6));
@@ -57,7 +60,8 @@ TEST_P(SettingsFault, StopsStartUpNamingTheKey) {
         o.insert(key, f.value);
     }
     try {
-        Settings::parse(QJsonDocument(o).toJson(), QStringLiteral("settings.json"));
+        Settings::parse(QJsonDocument(o).toJson(), QStringLiteral("settings.json"),
+                        NewsListScreen::linkPositions());
         FAIL() << "accepted";
     } catch (const SettingsError &e) {
         EXPECT_EQ(e.key(), QString::fromLatin1(f.blamed));
@@ -85,9 +89,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"linkNoScheme", "newsLinks.5", "www.example.pt/x", "newsLinks.5"}),
     faultName);
 
+// The links read are those of the positions the caller names, no more: each one must be there.
+TEST(Settings, ReadTheLinksOfThePositionsAskedFor) {
+    QJsonObject o = shipped();
+    o.insert(QStringLiteral("newsLinks"),
+             QJsonObject{{QStringLiteral("4"), QStringLiteral("https://www.example.pt/4")}});
+    const QByteArray json = QJsonDocument(o).toJson();
+    const Settings one = Settings::parse(json, QStringLiteral("settings.json"), {4});
+    EXPECT_EQ(one.newsLinks, (QMap<int, QString>{{4, QStringLiteral("https://www.example.pt/4")}}));
+    try {
+        Settings::parse(json, QStringLiteral("settings.json"), {4, 5});
+        FAIL() << "accepted without the link of position 5";
+    } catch (const SettingsError &e) {
+        EXPECT_EQ(e.key(), QStringLiteral("newsLinks.5"));
+    }
+}
+
 TEST(Settings, AFileThatIsMissingIsNamed) {
     try {
-        Settings::load(QStringLiteral("/nonexistent/settings.json"));
+        loadSettings(QStringLiteral("/nonexistent/settings.json"));
         FAIL() << "loaded a file that is not there";
     } catch (const SettingsError &e) {
         EXPECT_THAT(e.message().toStdString(), HasSubstr("/nonexistent/settings.json"));
@@ -109,7 +129,8 @@ class NotJson : public ::testing::TestWithParam<Unreadable> {};
 
 TEST_P(NotJson, SaysWhereTheFileGoesWrong) {
     try {
-        Settings::parse(GetParam().json, QStringLiteral("settings.json"));
+        Settings::parse(GetParam().json, QStringLiteral("settings.json"),
+                        NewsListScreen::linkPositions());
         FAIL() << "read " << GetParam().json;
     } catch (const SettingsError &e) {
         EXPECT_THAT(e.message().toStdString(), HasSubstr("settings.json"));

@@ -79,7 +79,7 @@ QString TestApp::assetDir() {
 }
 
 Settings TestApp::settings() {
-    return Settings::load(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
+    return loadSettings(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
 }
 
 QString TestApp::scene() const {
