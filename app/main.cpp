@@ -148,10 +148,11 @@ int failWith(const QString &message, int status) {
     return status;
 }
 
-} // namespace
+// A step that may end the run says so with the exit status; nothing lets the run go on.
+using Exit = std::optional<int>;
 
-int main(int argc, char **argv) {
-    LaunchOptions launch;
+// The command line, or the exit once --help, --version or an unknown option is answered.
+Exit readCommandLine(int argc, char **argv, LaunchOptions &launch) {
     try {
         QStringList args;
         for (int i = 1; i < argc; ++i)
@@ -169,10 +170,11 @@ int main(int argc, char **argv) {
         std::printf("tessaline %s\n", TESSALINE_VERSION);
         return 0;
     }
-    const bool weChosePlatforms = choosePlatforms(launch.headless);
-    g_qtMessages = qInstallMessageHandler(quietOffscreen);
+    return std::nullopt;
+}
 
-    QApplication qapp(argc, argv);
+// Once the platform has loaded: the app's names and icon, as the desktop shows them.
+void nameTheApplication(bool weChosePlatforms) {
     g_choosingPlatform = false;
     // Programs the app starts (a browser for a link) choose their own platform.
     if (weChosePlatforms)
@@ -183,7 +185,10 @@ int main(int argc, char **argv) {
     // Desktops match the window to its entry, and so to the entry's name and icon, by this id.
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
     QApplication::setWindowIcon(appIcon(findIconDir()));
+}
 
+// Window or headless, from what the platform that loaded shows, and where the shots go.
+Exit settleHowToRun(LaunchOptions &launch) {
     // Timing the start needs no desktop: with none, the window is drawn offscreen.
     if (launch.firstFrame && platformShowsNothing())
         launch.headless = true;
@@ -201,8 +206,21 @@ int main(int argc, char **argv) {
         std::fprintf(
             stderr, "tessaline: no display found; running the tour headless into %s\n",
             QDir::toNativeSeparators(QDir(launch.outDir).absolutePath()).toLocal8Bit().constData());
+    return std::nullopt;
+}
 
-    AppOptions options;
+// The tour and the scripts write shots: their folder must take them before anything runs.
+Exit checkShotFolder(const LaunchOptions &launch) {
+    if (!launch.tour && launch.script.isEmpty())
+        return std::nullopt;
+    const QString why = cannotWriteInto(launch.outDir);
+    if (!why.isEmpty())
+        return failWith(why, 2);
+    return std::nullopt;
+}
+
+// The screen, touch path, art, clock, window and settings the app runs with.
+Exit readAppOptions(const LaunchOptions &launch, AppOptions &options) {
     options.screen = launch.screen;
     if (launch.screenFromDevice) {
         const auto device = deviceScreen();
@@ -223,115 +241,152 @@ int main(int argc, char **argv) {
     options.launchUrls = !launch.headless;
     if (!launch.headless && !launch.screenFromDevice)
         options.window = windowFor(launch.screen);
-    const QString settingsFile = findSettingsFile(launch.settingsFile);
     try {
-        options.settings = loadSettings(settingsFile);
+        options.settings = loadSettings(findSettingsFile(launch.settingsFile));
     } catch (const SettingsError &e) {
         std::fprintf(stderr, "tessaline: %s\n", e.what());
         return 1;
     }
+    return std::nullopt;
+}
 
-    if (launch.tour || !launch.script.isEmpty()) {
-        const QString why = cannotWriteInto(launch.outDir);
-        if (!why.isEmpty())
-            return failWith(why, 2);
-    }
-
-    QTextStream progressOut(stdout);
-    const auto tourProgress = [&progressOut](const QString &phone) {
-        return [&progressOut, phone](int shot, int shots, const QString &file) {
-            progressOut << "Tour: " << phone << (phone.isEmpty() ? "" : " ") << shot << '/' << shots
-                        << ' ' << file << Qt::endl;
-        };
+// Prints each shot of a tour as it is taken, after the phone's name when there is one.
+TourProgress printProgress(QTextStream &out, const QString &phone) {
+    return [&out, phone](int shot, int shots, const QString &file) {
+        out << "Tour: " << phone << (phone.isEmpty() ? "" : " ") << shot << '/' << shots << ' '
+            << file << Qt::endl;
     };
-    if (launch.tour && launch.allPhones) {
-        TourResult tour;
-        for (const PhoneShape &shape : phoneShapes()) {
-            options.screen = shape.pixels;
-            App phone(options);
-            registerScenes(phone);
-            phone.start();
-            tl::Driver driver(phone.rt(), false);
-            driver.wait(0);
-            const TourResult one =
-                runTour(phone, driver, QDir(launch.outDir).filePath(QLatin1String(shape.name)),
-                        tourProgress(QLatin1String(shape.name)));
-            tour.written += one.written;
-            tour.failures += one.failures;
-            tour.missed += one.missed;
-        }
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return reportTour(tour, launch.outDir, out, err);
-    }
+}
 
-    App app(options);
-    registerScenes(app);
-    if (launch.location)
+// --tour --all-phones: one app after another, each on its phone's shape, into its own folder.
+int tourEveryPhone(AppOptions options, const QString &outDir) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    TourResult tour;
+    for (const PhoneShape &shape : phoneShapes()) {
+        options.screen = shape.pixels;
+        App phone(options);
+        registerScenes(phone);
+        phone.start();
+        tl::Driver driver(phone.rt(), false);
+        driver.wait(0);
+        const TourResult one =
+            runTour(phone, driver, QDir(outDir).filePath(QLatin1String(shape.name)),
+                    printProgress(out, QLatin1String(shape.name)));
+        tour.written += one.written;
+        tour.failures += one.failures;
+        tour.missed += one.missed;
+    }
+    return reportTour(tour, outDir, out, err);
+}
+
+// Where the app learns its position from: a fixed one, a replayed log, or the phone's own.
+Exit givePosition(App &app, const LaunchOptions &launch) {
+    if (launch.location) {
         app.rt().setLocationSource(
             new tl::FixedLocationSource(launch.location->first, launch.location->second));
-    else if (!launch.nmeaFile.isEmpty()) {
+    } else if (!launch.nmeaFile.isEmpty()) {
         auto source = std::make_unique<tl::SystemLocationSource>(launch.nmeaFile);
-        if (!source->valid()) {
-            std::fprintf(stderr, "tessaline: cannot replay %s\n",
-                         launch.nmeaFile.toLocal8Bit().constData());
-            return 2;
-        }
+        if (!source->valid())
+            return failWith(QStringLiteral("cannot replay %1").arg(launch.nmeaFile), 2);
         app.rt().setLocationSource(source.release());
     }
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
     app.rt().setLocationSource(new tl::SystemLocationSource());
 #endif
+    return std::nullopt;
+}
 
-    if (launch.firstFrame) {
-        const tl::FirstFrameExit exit(app.rt().stage().view().viewport());
-        app.start();
-        QApplication::exec();
-        return 1; // the window never painted
-    }
-    if (!launch.headless) {
-        app.start();
-        return QApplication::exec();
-    }
-
-    QString error;
-    QStringList lines;
-    if (!launch.script.isEmpty()) {
-        lines = readScript(launch.script, &error);
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "tessaline: %s\n", error.toLocal8Bit().constData());
-            return 2;
-        }
-    }
+// --first-frame: starts as the window does and leaves once its first frame is on the glass.
+int runToFirstFrame(App &app) {
+    const tl::FirstFrameExit exit(app.rt().stage().view().viewport());
     app.start();
-    tl::Driver driver(app.rt(), launch.device);
-    driver.wait(0);
-    QTextStream out(stdout);
-    if (launch.soakEvents > 0) {
-        out << "Soak: seed " << launch.seed << ", " << launch.soakEvents << " events" << Qt::endl;
-        Soak soak(app, driver, launch.seed);
-        const auto failure = soak.run(launch.soakEvents);
-        if (!failure) {
-            out << "Soak passed: seed " << launch.seed << ", " << launch.soakEvents << " events"
-                << Qt::endl;
-            return 0;
-        }
-        std::fprintf(stderr, "Soak failed: seed %llu, event %lld: %s\nLast events:\n  %s\n",
-                     static_cast<unsigned long long>(launch.seed),
-                     static_cast<long long>(failure->event),
-                     failure->what.toLocal8Bit().constData(),
-                     soak.recent().join(QStringLiteral("\n  ")).toLocal8Bit().constData());
-        return 1;
+    QApplication::exec();
+    return 1; // the window never painted
+}
+
+int runWindow(App &app) {
+    app.start();
+    return QApplication::exec();
+}
+
+int runSoak(App &app, tl::Driver &driver, const LaunchOptions &launch, QTextStream &out) {
+    out << "Soak: seed " << launch.seed << ", " << launch.soakEvents << " events" << Qt::endl;
+    Soak soak(app, driver, launch.seed);
+    const auto failure = soak.run(launch.soakEvents);
+    if (!failure) {
+        out << "Soak passed: seed " << launch.seed << ", " << launch.soakEvents << " events"
+            << Qt::endl;
+        return 0;
     }
-    if (launch.tour) {
-        QTextStream err(stderr);
-        return reportTour(runTour(app, driver, launch.outDir, tourProgress(QString())),
-                          launch.outDir, out, err);
-    }
+    std::fprintf(stderr, "Soak failed: seed %llu, event %lld: %s\nLast events:\n  %s\n",
+                 static_cast<unsigned long long>(launch.seed),
+                 static_cast<long long>(failure->event), failure->what.toLocal8Bit().constData(),
+                 soak.recent().join(QStringLiteral("\n  ")).toLocal8Bit().constData());
+    return 1;
+}
+
+int runScript(App &app, tl::Driver &driver, const LaunchOptions &launch, const QStringList &lines,
+              QTextStream &out) {
     ScriptRunner runner(app, driver, launch.outDir, out);
+    QString error;
     const int status = runner.run(lines, &error);
     out.flush();
     if (status != 0)
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
     return status;
+}
+
+// Script mode, the tour or the soak, on the app's own clock.
+int runHeadless(App &app, const LaunchOptions &launch) {
+    QStringList lines;
+    if (!launch.script.isEmpty()) {
+        QString error;
+        lines = readScript(launch.script, &error);
+        if (!error.isEmpty())
+            return failWith(error, 2);
+    }
+    app.start();
+    tl::Driver driver(app.rt(), launch.device);
+    driver.wait(0);
+    QTextStream out(stdout);
+    if (launch.soakEvents > 0)
+        return runSoak(app, driver, launch, out);
+    if (launch.tour) {
+        QTextStream err(stderr);
+        return reportTour(runTour(app, driver, launch.outDir, printProgress(out, QString())),
+                          launch.outDir, out, err);
+    }
+    return runScript(app, driver, launch, lines, out);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    LaunchOptions launch;
+    if (const Exit done = readCommandLine(argc, argv, launch))
+        return *done;
+    const bool weChosePlatforms = choosePlatforms(launch.headless);
+    g_qtMessages = qInstallMessageHandler(quietOffscreen);
+    QApplication qapp(argc, argv);
+    nameTheApplication(weChosePlatforms);
+    if (const Exit done = settleHowToRun(launch))
+        return *done;
+    AppOptions options;
+    if (const Exit done = readAppOptions(launch, options))
+        return *done;
+    if (const Exit done = checkShotFolder(launch))
+        return *done;
+    if (launch.tour && launch.allPhones)
+        return tourEveryPhone(options, launch.outDir);
+
+    App app(options);
+    registerScenes(app);
+    if (const Exit done = givePosition(app, launch))
+        return *done;
+    if (launch.firstFrame)
+        return runToFirstFrame(app);
+    if (!launch.headless)
+        return runWindow(app);
+    return runHeadless(app, launch);
 }
