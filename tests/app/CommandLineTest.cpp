@@ -1,10 +1,10 @@
 #include "tests/support/Density.h"
 #include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,45 +14,17 @@ namespace {
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-// Long enough for a small tour on a slow machine; only a guard against a hung process.
-constexpr int kGuardMs = 300 * 1000;
-
-struct Result {
-    int status = -1;
-    QStringList out;
-    QString err;
-};
-
 // The real binary with these arguments, offscreen and with no display to find, so that
 // nothing here can open a window.
-Result tessaline(const QStringList &args, const QString &workingDir = {},
-                 const QByteArray &input = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    // A desktop session has a runtime folder; without one Qt warns on a line of its own.
-    QTemporaryDir runtime;
-    if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    process.setProcessEnvironment(env);
-    if (!workingDir.isEmpty())
-        process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(TESSALINE_BINARY), args);
-    process.write(input);
-    process.closeWriteChannel();
-    Result r;
-    if (!process.waitForFinished(kGuardMs)) {
-        process.kill();
-        process.waitForFinished();
-        return r;
-    }
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = QString::fromUtf8(process.readAllStandardOutput())
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(process.readAllStandardError());
-    return r;
+ProcessOutcome tessaline(const QStringList &args, const QString &workingDir = {},
+                         const QByteArray &input = {}) {
+    return TestProcess(args)
+        .offscreen()
+        .withoutDisplay()
+        .withRuntimeFolder()
+        .inFolder(workingDir)
+        .input(input)
+        .run();
 }
 
 // A command line the app refuses: its status and the one line that says why.
@@ -92,10 +64,10 @@ protected:
 
 TEST_P(Refused, WithOneLineAndAFailingStatus) {
     const Refusal row = GetParam();
-    const Result r = tessaline(fill(row.args).split(QLatin1Char(' ')), dir.path());
+    const ProcessOutcome r = tessaline(fill(row.args).split(QLatin1Char(' ')), dir.path());
     EXPECT_EQ(r.status, row.status);
     EXPECT_EQ(r.err, fill(row.line) + QLatin1Char('\n'));
-    EXPECT_THAT(r.out, IsEmpty());
+    EXPECT_THAT(r.outLines(), IsEmpty());
     // Nothing was left behind in the folder it ran from.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("plain.txt")});
@@ -156,18 +128,18 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, Refused, ::testing::ValuesIn(kRefusals),
                          });
 
 TEST(CommandLine, VersionIsOneLine) {
-    const Result r = tessaline({QStringLiteral("--version")});
+    const ProcessOutcome r = tessaline({QStringLiteral("--version")});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, QStringList{QStringLiteral("tessaline " TESSALINE_VERSION)});
+    EXPECT_EQ(r.outLines(), QStringList{QStringLiteral("tessaline " TESSALINE_VERSION)});
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
 }
 
 TEST(CommandLine, HelpListsTheOptions) {
-    const Result r = tessaline({QStringLiteral("--help")});
+    const ProcessOutcome r = tessaline({QStringLiteral("--help")});
     EXPECT_EQ(r.status, 0);
-    ASSERT_FALSE(r.out.isEmpty());
-    EXPECT_EQ(r.out.first(), QStringLiteral("Usage:"));
-    const QString all = r.out.join(QLatin1Char('\n'));
+    ASSERT_FALSE(r.outLines().isEmpty());
+    EXPECT_EQ(r.outLines().first(), QStringLiteral("Usage:"));
+    const QString all = r.out;
     for (const char *option : {"--version", "--opt=VALUE", "--all-phones", "--nmea", "--assets"})
         EXPECT_TRUE(all.contains(QLatin1String(option))) << option;
 }
@@ -176,7 +148,7 @@ TEST(CommandLine, HelpListsTheOptions) {
 TEST(CommandLine, InlineValuesAreTaken) {
     QTemporaryDir dir;
     const QString shots = dir.filePath(QStringLiteral("shots"));
-    const Result r =
+    const ProcessOutcome r =
         tessaline({QStringLiteral("--headless"), QStringLiteral("--script=-"),
                    QStringLiteral("--out=") + shots, QStringLiteral("--screen=640x960"),
                    QStringLiteral("--assets=") + TestApp::assetDir(),
@@ -191,15 +163,15 @@ TEST(CommandLine, InlineValuesAreTaken) {
 // of its own under the temporary folder, which it names.
 TEST(CommandLine, TourWithoutOutWritesIntoANewFolder) {
     QTemporaryDir here;
-    const Result r = tessaline(
-        {QStringLiteral("--headless"), QStringLiteral("--tour"), QStringLiteral("--screen"),
-         QStringLiteral("200x300"), QStringLiteral("--assets"), TestApp::assetDir(),
-         QStringLiteral("--settings"), QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)},
-        here.path());
+    const ProcessOutcome r =
+        tessaline(QStringList{QStringLiteral("--headless"), QStringLiteral("--tour"),
+                              QStringLiteral("--screen"), QStringLiteral("200x300")} +
+                      testFileArgs(),
+                  here.path());
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_THAT(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), IsEmpty());
-    ASSERT_FALSE(r.out.isEmpty());
-    const QString last = r.out.last();
+    ASSERT_FALSE(r.outLines().isEmpty());
+    const QString last = r.outLines().last();
     const QString prefix = QStringLiteral(" screens written to ");
     const qsizetype at = last.indexOf(prefix);
     ASSERT_GT(at, 0) << last.toStdString();

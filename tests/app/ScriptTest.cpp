@@ -2,13 +2,13 @@
 #include "tests/support/Density.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
 
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <functional>
@@ -22,44 +22,17 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-// Long enough for a whole tour on a slow machine; only a guard against a hung process.
-constexpr int kGuardMs = 300 * 1000;
-
-struct Outcome {
-    int status = -1;
-    QStringList out; // standard output, line by line
-    QString err;
-};
-
 // Runs the real binary headless and offscreen with the built art and shipped settings.
-Outcome tessaline(const QStringList &args, const QByteArray &input = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TESSALINE_BINARY),
-                  QStringList{QStringLiteral("--headless"), QStringLiteral("--assets"),
-                              TestApp::assetDir(), QStringLiteral("--settings"),
-                              QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)} +
-                      args);
-    process.write(input);
-    process.closeWriteChannel();
-    Outcome result;
-    if (!process.waitForFinished(kGuardMs)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput())
-                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+ProcessOutcome tessaline(const QStringList &args, const QByteArray &input = {}) {
+    return TestProcess(QStringList{QStringLiteral("--headless")} + testFileArgs() + args)
+        .offscreen()
+        .input(input)
+        .run();
 }
 
 class ScriptMode : public ::testing::Test {
 protected:
-    Outcome script(const QString &lines, const QStringList &more = {}) {
+    ProcessOutcome script(const QString &lines, const QStringList &more = {}) {
         return tessaline(QStringList{QStringLiteral("--script"), QStringLiteral("-"),
                                      QStringLiteral("--out"), out.path()} +
                              more,
@@ -79,10 +52,10 @@ QStringList sorted(QStringList list) {
 }
 
 TEST_F(ScriptMode, StatePrintsEveryKey) {
-    const Outcome r = script(QStringLiteral("state\n"));
+    const ProcessOutcome r = script(QStringLiteral("state\n"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    ASSERT_EQ(r.out.size(), 1);
-    const QJsonObject state = object(r.out.first());
+    ASSERT_EQ(r.outLines().size(), 1);
+    const QJsonObject state = object(r.outLines().first());
     EXPECT_EQ(sorted(state.keys()), sorted({"scene", "W", "H", "idio", "fotodrovel", "imagembg",
                                             "go", "pic", "zo", "lat", "long", "v", "o1"}));
     EXPECT_EQ(state.value("scene").toString(), QStringLiteral("scene1"));
@@ -94,12 +67,12 @@ TEST_F(ScriptMode, StatePrintsEveryKey) {
 }
 
 TEST_F(ScriptMode, TreeListsEveryObjectWithItsFields) {
-    const Outcome r = script(QStringLiteral("tree\n"));
+    const ProcessOutcome r = script(QStringLiteral("tree\n"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    ASSERT_FALSE(r.out.isEmpty());
+    ASSERT_FALSE(r.outLines().isEmpty());
     const QSet<QString> kinds{"image",  "text",   "button", "group",
                               "circle", "scroll", "switch", "container"};
-    for (const QString &line : r.out) {
+    for (const QString &line : r.outLines()) {
         const QJsonObject row = object(line);
         SCOPED_TRACE(line.toStdString());
         EXPECT_TRUE(kinds.contains(row.value("kind").toString()));
@@ -154,26 +127,26 @@ TEST_F(ScriptMode, A11yIncreaseAndDecreaseStepTheSlideshow) {
 
 TEST_F(ScriptMode, A11yListsTheReadersTreeAndA11yPressWalksIt) {
     // Home, the menu, the catalogue, a model, a photograph and back, by name alone.
-    const Outcome r = script(QStringLiteral("a11y\n"
-                                            "a11y-press Menu\n"
-                                            "wait 300\n"
-                                            "a11y-press Catálogo\n"
-                                            "wait 300\n"
-                                            "a11y-press Modelo 71\n"
-                                            "wait 300\n"
-                                            "a11y-press Modelo 71, fotografia 3\n"
-                                            "wait 300\n"
-                                            "state\n"
-                                            "a11y\n"
-                                            "a11y-press Voltar ao modelo 71\n"
-                                            "wait 300\n"
-                                            "state\n"));
+    const ProcessOutcome r = script(QStringLiteral("a11y\n"
+                                                   "a11y-press Menu\n"
+                                                   "wait 300\n"
+                                                   "a11y-press Catálogo\n"
+                                                   "wait 300\n"
+                                                   "a11y-press Modelo 71\n"
+                                                   "wait 300\n"
+                                                   "a11y-press Modelo 71, fotografia 3\n"
+                                                   "wait 300\n"
+                                                   "state\n"
+                                                   "a11y\n"
+                                                   "a11y-press Voltar ao modelo 71\n"
+                                                   "wait 300\n"
+                                                   "state\n"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QList<QJsonObject> home;
     QList<QJsonObject> gallery;
     QList<QJsonObject> states;
     QList<QJsonObject> *rows = &home;
-    for (const QString &line : r.out) {
+    for (const QString &line : r.outLines()) {
         const QJsonObject row = object(line);
         if (row.contains("scene")) {
             states.append(row);
@@ -216,61 +189,65 @@ TEST_F(ScriptMode, A11yListsTheReadersTreeAndA11yPressWalksIt) {
     EXPECT_TRUE(menu.value("actions").toArray().contains(QStringLiteral("Press")));
     EXPECT_EQ(menu.value("rect").toObject().value("x").toDouble(), 0);
     // The section menu is closed on home: its buttons are there, but not shown.
-    EXPECT_TRUE(named(home, QStringLiteral("Catálogo")).value("state").toArray().contains(
-        QStringLiteral("invisible")));
+    EXPECT_TRUE(named(home, QStringLiteral("Catálogo"))
+                    .value("state")
+                    .toArray()
+                    .contains(QStringLiteral("invisible")));
     const QJsonObject photo = named(gallery, QStringLiteral("Modelo 71, fotografia 3"));
     EXPECT_EQ(photo.value("role").toString(), QStringLiteral("image"));
     // The frame lies under the photograph.
-    EXPECT_TRUE(named(gallery, QStringLiteral("Início")).value("state").toArray().contains(
-        QStringLiteral("invisible")));
+    EXPECT_TRUE(named(gallery, QStringLiteral("Início"))
+                    .value("state")
+                    .toArray()
+                    .contains(QStringLiteral("invisible")));
 }
 
 TEST_F(ScriptMode, AlertAndUrlsWhenNothingHappened) {
-    const Outcome r = script(QStringLiteral("alert\nurls\n"));
+    const ProcessOutcome r = script(QStringLiteral("alert\nurls\n"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_THAT(r.out, ElementsAre("null", "[]"));
+    EXPECT_THAT(r.outLines(), ElementsAre("null", "[]"));
 }
 
 TEST_F(ScriptMode, TouchesWaitsAndGoRun) {
-    const Outcome r = script(QStringLiteral("# a comment, then a blank line\n"
-                                            "\n"
-                                            "press 100 100\n"
-                                            "move 110 120\n"
-                                            "release 110 120\n"
-                                            "press 50 50 1\n"
-                                            "cancel 50 50\n"
-                                            "drag 250 300 60 300\n"
-                                            "drag 250 300 60 300 3\n"
-                                            "wait 1000\n"
-                                            "go scene1\n"
-                                            "state\n"));
+    const ProcessOutcome r = script(QStringLiteral("# a comment, then a blank line\n"
+                                                   "\n"
+                                                   "press 100 100\n"
+                                                   "move 110 120\n"
+                                                   "release 110 120\n"
+                                                   "press 50 50 1\n"
+                                                   "cancel 50 50\n"
+                                                   "drag 250 300 60 300\n"
+                                                   "drag 250 300 60 300 3\n"
+                                                   "wait 1000\n"
+                                                   "go scene1\n"
+                                                   "state\n"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    ASSERT_EQ(r.out.size(), 1);
-    EXPECT_EQ(object(r.out.first()).value("scene").toString(), QStringLiteral("scene1"));
+    ASSERT_EQ(r.outLines().size(), 1);
+    EXPECT_EQ(object(r.outLines().first()).value("scene").toString(), QStringLiteral("scene1"));
 }
 
 TEST_F(ScriptMode, LocationEventsReachTheApp) {
-    const Outcome r = script(QStringLiteral("location 41.8 -6.75\n"
-                                            "state\n"
-                                            "location-error 1 Location source closed\n"
-                                            "alert\n"
-                                            "alert-press 1\n"
-                                            "alert\n"));
+    const ProcessOutcome r = script(QStringLiteral("location 41.8 -6.75\n"
+                                                   "state\n"
+                                                   "location-error 1 Location source closed\n"
+                                                   "alert\n"
+                                                   "alert-press 1\n"
+                                                   "alert\n"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    ASSERT_EQ(r.out.size(), 3);
-    const QJsonObject state = object(r.out[0]);
+    ASSERT_EQ(r.outLines().size(), 3);
+    const QJsonObject state = object(r.outLines()[0]);
     EXPECT_EQ(state.value("lat"), QJsonValue(QStringLiteral("41.800000")));
     EXPECT_EQ(state.value("long"), QJsonValue(QStringLiteral("-6.750000")));
-    const QJsonObject alert = object(r.out[1]);
+    const QJsonObject alert = object(r.outLines()[1]);
     EXPECT_TRUE(alert.value("title").isString());
     EXPECT_TRUE(alert.value("message").isString());
     EXPECT_EQ(alert.value("buttons").toArray().size(), 1);
-    EXPECT_EQ(r.out[2], QStringLiteral("null"));
+    EXPECT_EQ(r.outLines()[2], QStringLiteral("null"));
 }
 
 TEST_F(ScriptMode, ShotIsTheWholeScreen) {
-    const Outcome r = script(QStringLiteral("shot home\n"),
-                             {QStringLiteral("--screen"), QStringLiteral("600x800")});
+    const ProcessOutcome r = script(QStringLiteral("shot home\n"),
+                                    {QStringLiteral("--screen"), QStringLiteral("600x800")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QImage shot(QDir(out.path()).filePath(QStringLiteral("home.png")));
     EXPECT_EQ(shot.size(), inDevicePixels({600, 800}));
@@ -279,7 +256,7 @@ TEST_F(ScriptMode, ShotIsTheWholeScreen) {
 // Shots are written on worker threads; one that cannot be written still fails its own line.
 TEST_F(ScriptMode, ShotThatCannotBeWrittenFailsItsLine) {
     ASSERT_TRUE(QDir(out.path()).mkdir(QStringLiteral("taken.png")));
-    const Outcome r = script(QStringLiteral("shot first\nwait 10\nshot taken\nshot last\n"));
+    const ProcessOutcome r = script(QStringLiteral("shot first\nwait 10\nshot taken\nshot last\n"));
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err.toStdString(), HasSubstr("line 3: cannot write"));
     EXPECT_THAT(r.err.toStdString(), HasSubstr("taken.png"));
@@ -289,10 +266,10 @@ TEST_F(ScriptMode, ShotThatCannotBeWrittenFailsItsLine) {
 
 // An alert is a window of its own; a shot shows it over the app, centred, as the screen does.
 TEST_F(ScriptMode, ShotShowsTheAlertOverTheApp) {
-    const Outcome r = script(QStringLiteral("location-error 1 Location source closed\n"
-                                            "shot with\n"
-                                            "alert-press 1\n"
-                                            "shot without\n"));
+    const ProcessOutcome r = script(QStringLiteral("location-error 1 Location source closed\n"
+                                                   "shot with\n"
+                                                   "alert-press 1\n"
+                                                   "shot without\n"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QImage with(QDir(out.path()).filePath(QStringLiteral("with.png")));
     const QImage without(QDir(out.path()).filePath(QStringLiteral("without.png")));
@@ -311,27 +288,27 @@ TEST_F(ScriptMode, ShotShowsTheAlertOverTheApp) {
 }
 
 TEST_F(ScriptMode, DeviceHasManyFingers) {
-    const Outcome r = script(QStringLiteral("press 100 100 1\n"
-                                            "press 200 200 2\n"
-                                            "move 210 220 2\n"
-                                            "release 210 220 2\n"
-                                            "cancel 100 100 1\n"
-                                            "state\n"),
-                             {QStringLiteral("--device")});
+    const ProcessOutcome r = script(QStringLiteral("press 100 100 1\n"
+                                                   "press 200 200 2\n"
+                                                   "move 210 220 2\n"
+                                                   "release 210 220 2\n"
+                                                   "cancel 100 100 1\n"
+                                                   "state\n"),
+                                    {QStringLiteral("--device")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out.size(), 1);
+    EXPECT_EQ(r.outLines().size(), 1);
 }
 
 // The same swipe through the mouse and through touch events leaves the same display.
 TEST_F(ScriptMode, BothTouchPathsAgree) {
     const QString swipe = QStringLiteral("drag 250 300 60 300\nwait 1000\ntree\n");
-    const Outcome mouse = script(swipe);
-    const Outcome touch = script(swipe, {QStringLiteral("--device")});
-    const Outcome still = script(QStringLiteral("wait 1000\ntree\n"));
+    const ProcessOutcome mouse = script(swipe);
+    const ProcessOutcome touch = script(swipe, {QStringLiteral("--device")});
+    const ProcessOutcome still = script(QStringLiteral("wait 1000\ntree\n"));
     ASSERT_EQ(mouse.status, 0) << mouse.err.toStdString();
     ASSERT_EQ(touch.status, 0) << touch.err.toStdString();
-    EXPECT_NE(mouse.out, still.out); // the swipe did something
-    EXPECT_EQ(touch.out, mouse.out);
+    EXPECT_NE(mouse.outLines(), still.outLines()); // the swipe did something
+    EXPECT_EQ(touch.outLines(), mouse.outLines());
 }
 
 struct Fault {
@@ -350,11 +327,13 @@ class ScriptFault : public ScriptMode, public ::testing::WithParamInterface<Faul
 
 TEST_P(ScriptFault, StopsWithTheLineAndItsReason) {
     const Fault f = GetParam();
-    const Outcome r = script(QString::fromUtf8(f.script),
-                             f.device ? QStringList{QStringLiteral("--device")} : QStringList{});
+    const ProcessOutcome r =
+        script(QString::fromUtf8(f.script),
+               f.device ? QStringList{QStringLiteral("--device")} : QStringList{});
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err.split(QLatin1Char('\n')), Contains(QString::fromUtf8(f.stderrLine)));
-    EXPECT_EQ(r.out.size(), f.linesOut) << r.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.outLines().size(), f.linesOut)
+        << r.outLines().join(QLatin1Char('\n')).toStdString();
 }
 
 const Fault kFaults[] = {
@@ -412,28 +391,29 @@ TEST_F(ScriptMode, UnknownSceneListsTheKnownOnes) {
         scenes = app.app().rt().scenes().names();
     }
     ASSERT_THAT(scenes, Contains(QStringLiteral("go71")));
-    const Outcome r = script(QStringLiteral("state\ngo nowhere\n"));
+    const ProcessOutcome r = script(QStringLiteral("state\ngo nowhere\n"));
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err.split(QLatin1Char('\n')),
                 Contains(QStringLiteral("line 2: unknown scene \"nowhere\"; known: %1")
                              .arg(scenes.join(QStringLiteral(", ")))));
-    EXPECT_EQ(r.out.size(), 1);
+    EXPECT_EQ(r.outLines().size(), 1);
 }
 
 // Two notches of the wheel over the catalogue's column leave it where a finger drawn 80 units
 // up and held still leaves it: the same display tree, the same pixels.
 TEST_F(ScriptMode, WheelMovesTheCatalogueAsAHeldDragDoes) {
     const QString start = QStringLiteral("go catalogo\nwait 700\n");
-    const Outcome wheel =
+    const ProcessOutcome wheel =
         script(start + QStringLiteral("wheel 160 400 -2\nwait 300\nshot wheel\ntree\n"));
-    const Outcome drag = script(start + QStringLiteral("press 160 400\nmove 160 320\nwait 300\n"
-                                                       "release 160 320\nwait 300\nshot drag\n"
-                                                       "tree\n"));
-    const Outcome still = script(start + QStringLiteral("tree\n"));
+    const ProcessOutcome drag =
+        script(start + QStringLiteral("press 160 400\nmove 160 320\nwait 300\n"
+                                      "release 160 320\nwait 300\nshot drag\n"
+                                      "tree\n"));
+    const ProcessOutcome still = script(start + QStringLiteral("tree\n"));
     ASSERT_EQ(wheel.status, 0) << wheel.err.toStdString();
     ASSERT_EQ(drag.status, 0) << drag.err.toStdString();
-    EXPECT_NE(wheel.out, still.out); // it moved
-    EXPECT_EQ(wheel.out, drag.out);
+    EXPECT_NE(wheel.outLines(), still.outLines()); // it moved
+    EXPECT_EQ(wheel.outLines(), drag.outLines());
     const QImage wheelShot(out.filePath(QStringLiteral("wheel.png")));
     ASSERT_FALSE(wheelShot.isNull());
     EXPECT_EQ(wheelShot, QImage(out.filePath(QStringLiteral("drag.png"))));
@@ -442,10 +422,10 @@ TEST_F(ScriptMode, WheelMovesTheCatalogueAsAHeldDragDoes) {
 TEST(ScriptFile, MissingFileIsAClearError) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("no-such-script.txt"));
-    const Outcome r = tessaline({QStringLiteral("--script"), missing});
+    const ProcessOutcome r = tessaline({QStringLiteral("--script"), missing});
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err.toStdString(), HasSubstr(("cannot read script " + missing).toStdString()));
-    EXPECT_THAT(r.out, IsEmpty());
+    EXPECT_THAT(r.outLines(), IsEmpty());
 }
 
 TEST(ScriptFile, ReadsAFile) {
@@ -455,9 +435,9 @@ TEST(ScriptFile, ReadsAFile) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("urls\r\nalert\r\n");
     file.close();
-    const Outcome r = tessaline({QStringLiteral("--script"), path});
+    const ProcessOutcome r = tessaline({QStringLiteral("--script"), path});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_THAT(r.out, ElementsAre("[]", "null"));
+    EXPECT_THAT(r.outLines(), ElementsAre("[]", "null"));
 }
 
 TEST(Tour, WritesAShotOfEveryScene) {
@@ -467,7 +447,8 @@ TEST(Tour, WritesAShotOfEveryScene) {
         scenes = app.app().rt().scenes().names();
     }
     QTemporaryDir out;
-    const Outcome r = tessaline({QStringLiteral("--tour"), QStringLiteral("--out"), out.path()});
+    const ProcessOutcome r =
+        tessaline({QStringLiteral("--tour"), QStringLiteral("--out"), out.path()});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
 
     const QDir dir(out.path());
@@ -478,24 +459,26 @@ TEST(Tour, WritesAShotOfEveryScene) {
             << shot.toStdString();
     // One line of progress per shot as it is taken, then the count.
     const int shots = int(scenes.size()) * 2;
-    EXPECT_THAT(r.out, Contains(QStringLiteral("Tour: 1/%1 %2.png").arg(shots).arg(scenes.first())));
-    EXPECT_THAT(r.out, Contains(QStringLiteral("Tour: %1/%1 %2-en.png").arg(shots).arg(scenes.last())));
-    EXPECT_EQ(r.out.size(), shots + 1);
+    EXPECT_THAT(r.outLines(),
+                Contains(QStringLiteral("Tour: 1/%1 %2.png").arg(shots).arg(scenes.first())));
+    EXPECT_THAT(r.outLines(),
+                Contains(QStringLiteral("Tour: %1/%1 %2-en.png").arg(shots).arg(scenes.last())));
+    EXPECT_EQ(r.outLines().size(), shots + 1);
 }
 
 // The cold start's timing run: the window starts on the real clock and the process ends with
 // its first frame.
 TEST(FirstFrame, ExitsOnceHomeIsDrawn) {
-    const Outcome r = tessaline({QStringLiteral("--first-frame")});
+    const ProcessOutcome r = tessaline({QStringLiteral("--first-frame")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_THAT(r.out, IsEmpty());
+    EXPECT_THAT(r.outLines(), IsEmpty());
 }
 
 TEST(FirstFrameOptions, DoesNotGoWithTheHeadlessRuns) {
     for (const QStringList &more : {QStringList{QStringLiteral("--tour")},
                                     QStringList{QStringLiteral("--soak"), QStringLiteral("5")},
                                     QStringList{QStringLiteral("--script"), QStringLiteral("-")}}) {
-        const Outcome r = tessaline(QStringList{QStringLiteral("--first-frame")} + more);
+        const ProcessOutcome r = tessaline(QStringList{QStringLiteral("--first-frame")} + more);
         EXPECT_EQ(r.status, 2) << more.join(' ').toStdString();
         EXPECT_THAT(r.err.toStdString(), HasSubstr("--first-frame does not go with"));
     }

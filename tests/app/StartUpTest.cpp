@@ -1,11 +1,10 @@
-#include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,50 +15,23 @@
 
 namespace {
 
-// Long enough for a tour on a slow machine; only a guard against a hung process.
-constexpr int kGuardMs = 300 * 1000;
-
-struct Outcome {
-    int status = -1;
-    QStringList out;
-    QString err;
-};
-
 // `platform` empty: QT_QPA_PLATFORM unset, so that the app chooses. `env` adds or, with an
 // empty value, removes variables.
-Outcome run(const QStringList &args, const QString &platform,
-            const QList<std::pair<QString, QString>> &env = {}, const QByteArray &input = {}) {
-    QProcess process;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+ProcessOutcome run(const QStringList &args, const QString &platform,
+                   const QList<std::pair<QString, QString>> &env = {},
+                   const QByteArray &input = {}) {
+    TestProcess process(args);
     // The ratio comes from the screen here, not from the test's own.
-    e.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    e.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.unsetEnv(QStringLiteral("QT_SCALE_FACTOR")).unsetEnv(QStringLiteral("QT_QPA_PLATFORM"));
     if (!platform.isEmpty())
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        process.setEnv(QStringLiteral("QT_QPA_PLATFORM"), platform);
     for (const auto &[name, value] : env) {
         if (value.isEmpty())
-            e.remove(name);
+            process.unsetEnv(name);
         else
-            e.insert(name, value);
+            process.setEnv(name, value);
     }
-    process.setProcessEnvironment(e);
-    process.start(QStringLiteral(TESSALINE_BINARY),
-                  args + QStringList{QStringLiteral("--assets"), TestApp::assetDir(),
-                                     QStringLiteral("--settings"),
-                                     QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)});
-    process.write(input);
-    process.closeWriteChannel();
-    Outcome r;
-    if (!process.waitForFinished(kGuardMs)) {
-        process.kill();
-        process.waitForFinished();
-        return r;
-    }
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = QString::fromUtf8(process.readAllStandardOutput())
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(process.readAllStandardError());
-    return r;
+    return process.withTestFiles().input(input).run();
 }
 
 // An offscreen platform whose one screen is this size (logical pixels) at this ratio.
@@ -106,13 +78,13 @@ TEST_P(ScreenDevice, ScriptTakesTheScreensShapeAndRatio) {
     const Device d = GetParam();
     const PhoneScreen screen(d.screen, d.dpr);
     QTemporaryDir out;
-    const Outcome r = run({QStringLiteral("--headless"), QStringLiteral("--script"),
-                           QStringLiteral("-"), QStringLiteral("--out"), out.path(),
-                           QStringLiteral("--screen"), QStringLiteral("device")},
-                          screen.platform(), {}, "state\nshot home\n");
+    const ProcessOutcome r = run({QStringLiteral("--headless"), QStringLiteral("--script"),
+                                  QStringLiteral("-"), QStringLiteral("--out"), out.path(),
+                                  QStringLiteral("--screen"), QStringLiteral("device")},
+                                 screen.platform(), {}, "state\nshot home\n");
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    ASSERT_EQ(r.out.size(), 1);
-    const QJsonObject state = QJsonDocument::fromJson(r.out.at(0).toUtf8()).object();
+    ASSERT_EQ(r.outLines().size(), 1);
+    const QJsonObject state = QJsonDocument::fromJson(r.outLines().at(0).toUtf8()).object();
     EXPECT_NEAR(state.value(QStringLiteral("W")).toDouble(), d.w, 0.001);
     EXPECT_NEAR(state.value(QStringLiteral("H")).toDouble(), d.h, 0.001);
     EXPECT_DOUBLE_EQ(state.value(QStringLiteral("v")).toDouble(), d.v);
@@ -124,10 +96,10 @@ TEST_P(ScreenDevice, TourAndSoakTakeIt) {
     const Device d = GetParam();
     const PhoneScreen screen(d.screen, d.dpr);
     QTemporaryDir out;
-    const Outcome tour = run({QStringLiteral("--headless"), QStringLiteral("--tour"),
-                              QStringLiteral("--out"), out.path(), QStringLiteral("--screen"),
-                              QStringLiteral("device")},
-                             screen.platform());
+    const ProcessOutcome tour =
+        run({QStringLiteral("--headless"), QStringLiteral("--tour"), QStringLiteral("--out"),
+             out.path(), QStringLiteral("--screen"), QStringLiteral("device")},
+            screen.platform());
     ASSERT_EQ(tour.status, 0) << tour.err.toStdString();
     const QDir dir(out.path());
     const QStringList shots = dir.entryList({QStringLiteral("*.png")}, QDir::Files);
@@ -135,10 +107,10 @@ TEST_P(ScreenDevice, TourAndSoakTakeIt) {
     for (const QString &shot : shots)
         EXPECT_EQ(QImage(dir.filePath(shot)).size(), d.shot) << shot.toStdString();
 
-    const Outcome soak = run({QStringLiteral("--headless"), QStringLiteral("--soak"),
-                              QStringLiteral("300"), QStringLiteral("--screen"),
-                              QStringLiteral("device")},
-                             screen.platform());
+    const ProcessOutcome soak =
+        run({QStringLiteral("--headless"), QStringLiteral("--soak"), QStringLiteral("300"),
+             QStringLiteral("--screen"), QStringLiteral("device")},
+            screen.platform());
     EXPECT_EQ(soak.status, 0) << soak.err.toStdString();
 }
 
@@ -173,7 +145,7 @@ TEST_P(WithoutADisplay, SaysSoOnceAndToursHeadless) {
     env.append({QStringLiteral("TMPDIR"), tmp.path()});
     // A desktop session has a runtime folder; without one Qt warns on a line of its own.
     env.append({QStringLiteral("XDG_RUNTIME_DIR"), tmp.path()});
-    const Outcome r = run({QStringLiteral("--screen"), QStringLiteral("200x300")}, {}, env);
+    const ProcessOutcome r = run({QStringLiteral("--screen"), QStringLiteral("200x300")}, {}, env);
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
 
     const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -194,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoDisplay{"unreachableX",
                   {{QStringLiteral("DISPLAY"), QStringLiteral(":99")},
                    {QStringLiteral("WAYLAND_DISPLAY"), {}}}},
-        NoDisplay{"noVariables", {{QStringLiteral("DISPLAY"), {}}, {QStringLiteral("WAYLAND_DISPLAY"), {}}}},
+        NoDisplay{"noVariables",
+                  {{QStringLiteral("DISPLAY"), {}}, {QStringLiteral("WAYLAND_DISPLAY"), {}}}},
         NoDisplay{"staleWayland",
                   {{QStringLiteral("DISPLAY"), {}},
                    {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-99")}}}),
@@ -203,9 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
 // An offscreen platform chosen by the user shows nothing either: the same tour.
 TEST(WithoutADisplay, AnOffscreenPlatformToursToo) {
     QTemporaryDir out;
-    const Outcome r = run({QStringLiteral("--screen"), QStringLiteral("200x300"),
-                           QStringLiteral("--out"), out.path()},
-                          QStringLiteral("offscreen"));
+    const ProcessOutcome r = run({QStringLiteral("--screen"), QStringLiteral("200x300"),
+                                  QStringLiteral("--out"), out.path()},
+                                 QStringLiteral("offscreen"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("no display found"))) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("scene1.png"))));

@@ -1,8 +1,7 @@
-#include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -39,24 +38,17 @@ void PrintTo(const Row &row, std::ostream *os) {
 
 // Runs the real binary's tour headless at a device pixel ratio; returns its exit status.
 int tour(QSize screen, int ratio, const QString &outDir, QString *err) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TESSALINE_BINARY),
-                  {QStringLiteral("--headless"), QStringLiteral("--tour"), QStringLiteral("--out"),
-                   outDir, QStringLiteral("--screen"),
-                   QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()),
-                   QStringLiteral("--assets"), TestApp::assetDir(), QStringLiteral("--settings"),
-                   QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)});
-    if (!process.waitForFinished(kGuardMs)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    *err = QString::fromUtf8(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    const ProcessOutcome r =
+        TestProcess({QStringLiteral("--headless"), QStringLiteral("--tour"),
+                     QStringLiteral("--out"), outDir, QStringLiteral("--screen"),
+                     QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())})
+            .withTestFiles()
+            .offscreen()
+            .setEnv(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio))
+            .guard(kGuardMs)
+            .run();
+    *err = r.err;
+    return r.status;
 }
 
 struct Difference {

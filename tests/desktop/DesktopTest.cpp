@@ -1,11 +1,11 @@
 #include "app/Launch.h"
 #include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -26,28 +26,11 @@ QString source(const QString &relative) {
     return QDir(QStringLiteral(TESSALINE_SOURCE_DIR)).filePath(relative);
 }
 
-struct Ran {
-    int status = -1;
-    QString out;
-};
-
-Ran run(const QString &program, const QStringList &args, const QByteArray &input = {}) {
-    Ran r;
+// A tool's run, what it says on either output in one; a tool the build did not find fails.
+ProcessOutcome run(const QString &program, const QStringList &args) {
     if (program.isEmpty() || program.endsWith(QLatin1String("-NOTFOUND")))
-        return r;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(kGuardMs)) {
-        process.kill();
-        process.waitForFinished();
-        return r;
-    }
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = QString::fromUtf8(process.readAll());
-    return r;
+        return {};
+    return TestProcess(program, args).mergeOutput().guard(kGuardMs).run();
 }
 
 // The icon theme as the build draws it: each size is its own drawing, square, with the
@@ -122,7 +105,7 @@ TEST(WindowIcon, IsNullWithoutATheme) {
 }
 
 TEST(Metainfo, PassesAppstreamValidation) {
-    const Ran r =
+    const ProcessOutcome r =
         run(QStringLiteral(TESSALINE_APPSTREAMCLI),
             {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
              source(QStringLiteral("packaging/%1.metainfo.xml").arg(kId))});
@@ -152,8 +135,8 @@ TEST(Metainfo, NamesTheIdAndItsDesktopEntry) {
 }
 
 TEST(DesktopEntry, PassesDesktopFileValidation) {
-    const Ran r = run(QStringLiteral(TESSALINE_DESKTOP_FILE_VALIDATE),
-                      {source(QStringLiteral("packaging/%1.desktop").arg(kId))});
+    const ProcessOutcome r = run(QStringLiteral(TESSALINE_DESKTOP_FILE_VALIDATE),
+                                 {source(QStringLiteral("packaging/%1.desktop").arg(kId))});
     EXPECT_EQ(r.status, 0) << "desktop-file-validate (Debian: desktop-file-utils): "
                            << r.out.toStdString();
     EXPECT_TRUE(r.out.trimmed().isEmpty()) << r.out.toStdString();
@@ -188,9 +171,10 @@ TEST(Licence, NamesTheProjectsOwnCode) {
 // desktop finds its entry, icons and metainfo, and the install manifest removes it all.
 TEST(Install, RunsFromThePrefixAndUninstallsWholly) {
     QTemporaryDir prefix;
-    const Ran installed = run(QStringLiteral(TESSALINE_CMAKE),
-                              {QStringLiteral("--install"), QStringLiteral(TESSALINE_BINARY_DIR),
-                               QStringLiteral("--prefix"), prefix.path()});
+    const ProcessOutcome installed =
+        run(QStringLiteral(TESSALINE_CMAKE),
+            {QStringLiteral("--install"), QStringLiteral(TESSALINE_BINARY_DIR),
+             QStringLiteral("--prefix"), prefix.path()});
     ASSERT_EQ(installed.status, 0) << installed.out.toStdString();
     const QDir root(prefix.path());
     QStringList files;
@@ -208,22 +192,19 @@ TEST(Install, RunsFromThePrefixAndUninstallsWholly) {
         EXPECT_THAT(files, Contains(expected));
 
     // Run from elsewhere, with no hint where its files are.
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("TESSALINE_ASSETS"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    app.setProcessEnvironment(env);
-    app.setWorkingDirectory(QDir::rootPath());
-    app.start(root.filePath(QStringLiteral("bin/tessaline")),
-              {QStringLiteral("--headless"), QStringLiteral("--script"), QStringLiteral("-")});
-    app.write("go catalogo\nstate\n");
-    app.closeWriteChannel();
-    ASSERT_TRUE(app.waitForFinished(kGuardMs));
-    const QString err = QString::fromUtf8(app.readAllStandardError());
-    EXPECT_EQ(app.exitCode(), 0) << err.toStdString();
-    EXPECT_FALSE(err.contains(QLatin1String("not loaded"))) << err.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(app.readAllStandardOutput())
-                    .contains(QLatin1String("\"scene\":\"catalogo\"")));
+    const ProcessOutcome app =
+        TestProcess(root.filePath(QStringLiteral("bin/tessaline")),
+                    {QStringLiteral("--headless"), QStringLiteral("--script"), QStringLiteral("-")})
+            .unsetEnv(QStringLiteral("TESSALINE_ASSETS"))
+            .offscreen()
+            .inFolder(QDir::rootPath())
+            .input("go catalogo\nstate\n")
+            .guard(kGuardMs)
+            .run();
+    ASSERT_TRUE(app.finished);
+    EXPECT_EQ(app.status, 0) << app.err.toStdString();
+    EXPECT_FALSE(app.err.contains(QLatin1String("not loaded"))) << app.err.toStdString();
+    EXPECT_TRUE(app.out.contains(QLatin1String("\"scene\":\"catalogo\"")));
 
     // Uninstalling: every file the install wrote is in its manifest.
     QFile manifest(QStringLiteral(TESSALINE_BINARY_DIR "/install_manifest.txt"));

@@ -8,7 +8,7 @@
 // finger's marker on a press clipping put down and drawn along, an alert and its button.
 
 #include "tests/support/Density.h"
-#include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,14 +206,13 @@ class RealWindow : public ::testing::Test {
 protected:
     // A client command on our display; its standard output, or nothing if it failed.
     std::optional<QString> x(const QString &program, const QStringList &args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), server.display());
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        if (!p.waitForFinished(kStepGuardMs) || p.exitCode() != 0)
+        const ProcessOutcome r = TestProcess(program, args)
+                                     .setEnv(QStringLiteral("DISPLAY"), server.display())
+                                     .guard(kStepGuardMs)
+                                     .run();
+        if (r.status != 0)
             return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return r.out;
     }
 
     std::optional<QString> xdotool(const QStringList &args) {
@@ -242,25 +241,20 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
     for (const Step &step : walk())
         script += QString::fromUtf8(step.script) + QStringLiteral("shot %1\n").arg(step.name);
     const QString shots = work.filePath(QStringLiteral("offscreen"));
-    {
-        QProcess offscreen;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        offscreen.setProcessEnvironment(env);
-        offscreen.start(
-            QStringLiteral(TESSALINE_BINARY),
-            {QStringLiteral("--headless"), QStringLiteral("--script"), QStringLiteral("-"),
-             QStringLiteral("--out"), shots, QStringLiteral("--screen"),
-             QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height()),
-             QStringLiteral("--assets"), TestApp::assetDir(), QStringLiteral("--settings"),
-             QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)});
-        offscreen.write(script.toUtf8());
-        offscreen.closeWriteChannel();
-        ASSERT_TRUE(offscreen.waitForFinished(kStartGuardMs));
-        ASSERT_EQ(offscreen.exitCode(), 0) << offscreen.readAllStandardError().toStdString();
-    }
+    const ProcessOutcome offscreen =
+        TestProcess({QStringLiteral("--headless"), QStringLiteral("--script"), QStringLiteral("-"),
+                     QStringLiteral("--out"), shots, QStringLiteral("--screen"),
+                     QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())})
+            .withTestFiles()
+            .offscreen()
+            .input(script.toUtf8())
+            .guard(kStartGuardMs)
+            .run();
+    ASSERT_TRUE(offscreen.finished);
+    ASSERT_EQ(offscreen.status, 0) << offscreen.err.toStdString();
 
     // A desktop with room for the window at full size (it takes at most 85 % of the screen).
+    // The app runs beside the test, not to its end: a process of its own here.
     ASSERT_TRUE(server.start(QSize(400, 700) * density)) << server.stderrText().toStdString();
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -272,10 +266,9 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(QStringLiteral(TESSALINE_BINARY),
-              {QStringLiteral("--screen"),
-               QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height()),
-               QStringLiteral("--assets"), TestApp::assetDir(), QStringLiteral("--settings"),
-               QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)});
+              QStringList{QStringLiteral("--screen"),
+                          QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
+                  testFileArgs());
     ASSERT_TRUE(app.waitForStarted());
     const auto stop = qScopeGuard([&app] {
         app.terminate();
@@ -297,25 +290,6 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
         },
         kStartGuardMs));
     ASSERT_FALSE(window.isEmpty()) << "no window appeared";
-    const QString geometry =
-        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
-            .value_or(QString());
-    QMap<QString, int> g;
-    for (const QString &line : geometry.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        g.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
-    const QRect frame(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")),
-                      g.value(QStringLiteral("WIDTH")), g.value(QStringLiteral("HEIGHT")));
-    ASSERT_EQ(frame.size(), inDevicePixels(kScreen)) << geometry.toStdString();
-
-    // The window carries the app's class and icon for the desktop's task bar.
-    const QString props = x(QStringLiteral(TESSALINE_XPROP),
-                            {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS"),
-                             QStringLiteral("_NET_WM_ICON")})
-                              .value_or(QString());
-    EXPECT_TRUE(props.contains(QLatin1String("\"tessaline\", \"Tessaline\"")))
-        << props.left(200).toStdString();
-    EXPECT_TRUE(props.contains(QLatin1String("Icon (48 x 48)"))) << "xprop (Debian: x11-utils)";
-
     const auto geometryOf = [this](const QString &id) {
         QMap<QString, int> g;
         const QString shell =
@@ -327,6 +301,19 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
         return QRect(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")),
                      g.value(QStringLiteral("WIDTH")), g.value(QStringLiteral("HEIGHT")));
     };
+    const QRect frame = geometryOf(window);
+    ASSERT_EQ(frame.size(), inDevicePixels(kScreen))
+        << "window at " << frame.x() << "," << frame.y() << ", " << frame.width() << "x"
+        << frame.height();
+
+    // The window carries the app's class and icon for the desktop's task bar.
+    const QString props = x(QStringLiteral(TESSALINE_XPROP),
+                            {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS"),
+                             QStringLiteral("_NET_WM_ICON")})
+                              .value_or(QString());
+    EXPECT_TRUE(props.contains(QLatin1String("\"tessaline\", \"Tessaline\"")))
+        << props.left(200).toStdString();
+    EXPECT_TRUE(props.contains(QLatin1String("Icon (48 x 48)"))) << "xprop (Debian: x11-utils)";
 
     QImage previous;
     QRect alertShown;  // on the server's screen
@@ -372,7 +359,7 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
             ASSERT_GE(alertShown.height(), changed.height());
             alertInShot = QRect(changed.topLeft(), alertShown.size());
             double best = 1;
-            QTest::qWaitFor(
+            const bool placed = QTest::qWaitFor(
                 [&] {
                     const QImage shown = server.grab(alertShown);
                     for (int top = changed.bottom() + 1 - alertShown.height(); top <= changed.top();
@@ -387,20 +374,21 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
                     return best <= kAlertDifferingShare;
                 },
                 kStepGuardMs);
+            EXPECT_TRUE(placed) << "the alert shown matches no place in the shot";
             region = alertShown;
             wanted = expected.copy(alertInShot);
         }
         const double allowed = step.alert ? kAlertDifferingShare : kDifferingShare;
         QImage shown;
         double share = 1;
-        QTest::qWaitFor(
+        const bool matched = QTest::qWaitFor(
             [&] {
                 shown = server.grab(region);
                 share = differingShare(shown, wanted);
                 return share <= allowed;
             },
             kStepGuardMs);
-        if (share > allowed) {
+        if (!matched) {
             const QString keep =
                 QDir::temp().filePath(QStringLiteral("tessaline-real-window-%1-%2.png")
                                           .arg(QString::fromUtf8(step.name))

@@ -1,6 +1,5 @@
-#include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,21 +40,17 @@ class LaunchValue : public ::testing::TestWithParam<ValueRow> {};
 TEST_P(LaunchValue, IsRefusedAtStartUp) {
     const ValueRow &row = GetParam();
     QTemporaryDir dir;
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
     const QString out = dir.filePath(QStringLiteral("shots"));
-    process.start(QStringLiteral(TESSALINE_BINARY),
-                  QStringList{QStringLiteral("--headless"), QStringLiteral("--tour"),
-                              QStringLiteral("--out"), out, QStringLiteral("--assets"),
-                              TestApp::assetDir(), QStringLiteral("--settings"),
-                              QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)} +
-                      row.args);
-    ASSERT_TRUE(process.waitForFinished(kGuardMs));
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 2);
+    const ProcessOutcome r = TestProcess({QStringLiteral("--headless"), QStringLiteral("--tour"),
+                                          QStringLiteral("--out"), out})
+                                 .withTestFiles()
+                                 .addArgs(row.args)
+                                 .offscreen()
+                                 .guard(kGuardMs)
+                                 .run();
+    ASSERT_TRUE(r.finished);
+    const QString &err = r.err;
+    EXPECT_EQ(r.status, 2);
     const QString said = row.said ? QString::fromUtf8(row.said) : kLocationForm;
     EXPECT_TRUE(err.contains(said)) << err.toStdString();
     EXPECT_EQ(err.count(QStringLiteral("tessaline: ")), 1) << err.toStdString();

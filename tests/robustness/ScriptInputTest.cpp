@@ -1,8 +1,7 @@
-#include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -59,7 +58,7 @@ TEST_P(ScriptInput, IsRefusedWithOneLine) {
     const ScriptRow &row = GetParam();
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("script.txt"));
-    QProcess process;
+    TestProcess process;
     switch (row.source) {
     case Source::File: {
         QFile file(path);
@@ -84,26 +83,26 @@ TEST_P(ScriptInput, IsRefusedWithOneLine) {
     }
     case Source::EndlessInput:
         path = QStringLiteral("-");
-        process.setStandardInputFile(QStringLiteral("/dev/zero"));
+        process.inputFrom(QStringLiteral("/dev/zero"));
         break;
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TESSALINE_BINARY),
-                  {QStringLiteral("--headless"), QStringLiteral("--script"), path,
-                   QStringLiteral("--out"), dir.filePath(QStringLiteral("shots")),
-                   QStringLiteral("--assets"), TestApp::assetDir(), QStringLiteral("--settings"),
-                   QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)});
-    ASSERT_TRUE(process.waitForFinished(kGuardMs)) << "still running";
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 2);
+    const ProcessOutcome r =
+        process
+            .addArgs({QStringLiteral("--headless"), QStringLiteral("--script"), path,
+                      QStringLiteral("--out"), dir.filePath(QStringLiteral("shots"))})
+            .withTestFiles()
+            .offscreen()
+            .guard(kGuardMs)
+            .run();
+    ASSERT_TRUE(r.finished) << "still running";
+    const QString &err = r.err;
+    EXPECT_EQ(r.status, 2);
     const QString said = QString::fromUtf8(row.said).replace(QStringLiteral("{path}"), path);
     EXPECT_TRUE(err.contains(said + QLatin1Char('\n'))) << err.toStdString();
     const bool unread = row.source != Source::File;
-    if (unread)
+    if (unread) {
         EXPECT_EQ(err.count(QStringLiteral("tessaline: ")), 1) << err.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptInput, ::testing::ValuesIn(kRows),

@@ -1,11 +1,11 @@
 #include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -145,25 +145,23 @@ TEST_P(BadSettingsFile, StopsStartUpNamingTheFault) {
     const QString out = dir.filePath(QStringLiteral("shots"));
     ASSERT_TRUE(QDir().mkpath(out));
 
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TESSALINE_BINARY),
-                  {QStringLiteral("--headless"), QStringLiteral("--tour"), QStringLiteral("--out"),
-                   out, QStringLiteral("--assets"), TestApp::assetDir(),
-                   QStringLiteral("--settings"), settings});
-    ASSERT_TRUE(process.waitForFinished(kGuardMs));
-    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const ProcessOutcome r =
+        TestProcess({QStringLiteral("--headless"), QStringLiteral("--tour"),
+                     QStringLiteral("--out"), out, QStringLiteral("--assets"), TestApp::assetDir(),
+                     QStringLiteral("--settings"), settings})
+            .offscreen()
+            .guard(kGuardMs)
+            .run();
+    ASSERT_TRUE(r.finished);
+    const QString &err = r.err;
 
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_GT(r.status, 0) << "crashed or passed";
     const QString named =
         row.named ? QStringLiteral("\"%1\"").arg(QLatin1String(row.named)) : settings;
     EXPECT_TRUE(err.contains(named)) << err.toStdString();
     // One line says it.
     EXPECT_EQ(err.count(QStringLiteral("tessaline: ")), 1) << err.toStdString();
-    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(QDir(out).isEmpty()) << "something was drawn";
 }
 

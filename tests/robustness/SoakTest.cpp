@@ -10,9 +10,9 @@
 #include "platform/System.h"
 #include "platform/TouchRouter.h"
 #include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QProcess>
 #include <QTextStream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -82,35 +82,12 @@ TEST(SoakMemory, SeesGrowthOverTheLastHalf) {
     EXPECT_TRUE(report.contains(QStringLiteral("Soak memory: "))) << report.toStdString();
 }
 
-struct Outcome {
-    int status = -1;
-    QString out;
-};
-
-Outcome soakProcess(quint64 seed, bool device) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    QStringList args{QStringLiteral("--headless"),
-                     QStringLiteral("--assets"),
-                     TestApp::assetDir(),
-                     QStringLiteral("--settings"),
-                     QStringLiteral(TESSALINE_TEST_SETTINGS_FILE),
-                     QStringLiteral("--soak"),
-                     QStringLiteral("1500"),
-                     QStringLiteral("--seed"),
-                     QString::number(seed)};
+ProcessOutcome soakProcess(quint64 seed, bool device) {
+    QStringList args{QStringLiteral("--headless"), QStringLiteral("--soak"), QStringLiteral("1500"),
+                     QStringLiteral("--seed"), QString::number(seed)};
     if (device)
         args.append(QStringLiteral("--device"));
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(QStringLiteral(TESSALINE_BINARY), args);
-    Outcome result;
-    if (!process.waitForFinished(kGuardMs))
-        return result;
-    result.status = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    return result;
+    return TestProcess(args).withTestFiles().offscreen().guard(kGuardMs).run();
 }
 
 QString fingerprintOf(const QString &out) {
@@ -125,9 +102,9 @@ QString fingerprintOf(const QString &out) {
 // course, on either path, and another seed takes another.
 TEST(SoakSeed, AloneReproducesTheRun) {
     for (const bool device : {false, true}) {
-        const Outcome first = soakProcess(9, device);
-        const Outcome again = soakProcess(9, device);
-        const Outcome other = soakProcess(10, device);
+        const ProcessOutcome first = soakProcess(9, device);
+        const ProcessOutcome again = soakProcess(9, device);
+        const ProcessOutcome other = soakProcess(10, device);
         EXPECT_EQ(first.status, 0) << first.out.toStdString();
         EXPECT_TRUE(first.out.contains(QStringLiteral("Soak passed: seed 9, 1500 events")))
             << first.out.toStdString();

@@ -1,75 +1,41 @@
 #include "app/Launch.h"
-#include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/resource.h>
 
 namespace {
 
-// Only a guard against a hung process.
-constexpr int kGuardMs = 300 * 1000;
 // Small shots: the tour's writing is under test, not its pictures.
 const QSize kScreen(200, 356);
 const QString kScreenArg = QStringLiteral("200x356");
 constexpr int kShotsPerTour = 62;
 
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
+// The app offscreen at a density, with the tests' art and settings.
+TestProcess appAt(int density, const QStringList &args) {
+    TestProcess app(args);
+    app.offscreen().setEnv(QStringLiteral("QT_SCALE_FACTOR"), QString::number(density));
+    app.withTestFiles();
+    return app;
+}
 
-struct Launch {
-    QStringList args;
-    int density = 1;
-    // The largest file the process may write, in bytes, as a full disk would stop it.
-    std::optional<rlim_t> fileSizeLimit;
-    QString tmpDir;      // TMPDIR, when given
-    bool display = true; // false: no display variables at all
-};
-
-Outcome runApp(const Launch &launch) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(launch.density));
-    if (!launch.tmpDir.isEmpty())
-        env.insert(QStringLiteral("TMPDIR"), launch.tmpDir);
-    if (!launch.display) {
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    }
-    process.setProcessEnvironment(env);
-    if (launch.fileSizeLimit) {
-        const rlim_t limit = *launch.fileSizeLimit;
-        // In the child, before the app starts: a write past the limit then fails as on a full
-        // disk (the signal that would end the process instead is ignored, across exec too).
-        process.setChildProcessModifier([limit] {
-            const rlimit size{limit, limit};
-            setrlimit(RLIMIT_FSIZE, &size);
-            std::signal(SIGXFSZ, SIG_IGN);
-        });
-    }
-    QStringList args = launch.args;
-    args << QStringLiteral("--assets") << TestApp::assetDir() << QStringLiteral("--settings")
-         << QStringLiteral(TESSALINE_TEST_SETTINGS_FILE);
-    process.start(QStringLiteral(TESSALINE_BINARY), args);
-    Outcome run;
-    if (!process.waitForFinished(kGuardMs))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+// The largest file the process may write, in bytes, as a full disk would stop it: set in the
+// child before the app starts, a write past it then fails as on a full disk (the signal that
+// would end the process instead is ignored, across exec too).
+std::function<void()> fileSizeLimit(rlim_t limit) {
+    return [limit] {
+        const rlimit size{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &size);
+        std::signal(SIGXFSZ, SIG_IGN);
+    };
 }
 
 QStringList tourArgs(const QString &out) {
@@ -121,7 +87,7 @@ TEST_P(TourWrite, AShotNotWrittenFailsTheRunNamingIt) {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("shots"));
 
-    const Outcome whole = runApp({tourArgs(out), density});
+    const ProcessOutcome whole = appAt(density, tourArgs(out)).run();
     ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
     EXPECT_TRUE(whole.out.contains(QStringLiteral("Tour: %1 screens written").arg(kShotsPerTour)))
         << whole.out.toStdString();
@@ -142,7 +108,8 @@ TEST_P(TourWrite, AShotNotWrittenFailsTheRunNamingIt) {
     ASSERT_LT(largestShots.size(), shots.size());
 
     // Room for every shot but the largest: those fail and keep what was there.
-    const Outcome most = runApp({tourArgs(out), density, rlim_t(largest - 1)});
+    const ProcessOutcome most =
+        appAt(density, tourArgs(out)).inChild(fileSizeLimit(rlim_t(largest - 1))).run();
     EXPECT_EQ(most.status, 1);
     EXPECT_EQ(namedFailures(most.err), largestShots) << most.err.toStdString();
     EXPECT_TRUE(most.err.contains(QStringLiteral("the tour failed: %1 of %2 shots not written")
@@ -156,7 +123,8 @@ TEST_P(TourWrite, AShotNotWrittenFailsTheRunNamingIt) {
     // A disk with no room at all: every shot fails, and none is left in a fresh folder.
     const QString fresh = dir.filePath(QStringLiteral("fresh"));
     ASSERT_TRUE(QDir().mkpath(fresh));
-    const Outcome none = runApp({tourArgs(fresh), density, rlim_t(0)});
+    const ProcessOutcome none =
+        appAt(density, tourArgs(fresh)).inChild(fileSizeLimit(rlim_t(0))).run();
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(namedFailures(none.err).size(), kShotsPerTour) << none.err.toStdString();
     EXPECT_TRUE(none.out.contains(QStringLiteral("Tour: 0 screens written")))
@@ -177,7 +145,7 @@ TEST_P(TourWrite, ReplacesALinkInsteadOfFollowingIt) {
     ASSERT_TRUE(QFile::link(victim, QDir(out).filePath(QStringLiteral("scene1.png"))));
     ASSERT_TRUE(QFile::link(nowhere, QDir(out).filePath(QStringLiteral("historia-en.png"))));
 
-    const Outcome run = runApp({tourArgs(out), density});
+    const ProcessOutcome run = appAt(density, tourArgs(out)).run();
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(contentOf(victim), QByteArray("someone else's file\n"));
     EXPECT_FALSE(QFileInfo::exists(nowhere));
@@ -199,10 +167,10 @@ TEST_P(TourWrite, WithoutADisplayWritesIntoAFreshPrivateFolder) {
     writeFile(victim, "someone else's file\n");
     ASSERT_TRUE(QFile::link(victimDir, tmp.filePath(QStringLiteral("tessaline-tour"))));
 
-    Launch launch{{QStringLiteral("--screen"), kScreenArg}, density};
-    launch.tmpDir = tmp.path();
-    launch.display = false;
-    const Outcome run = runApp(launch);
+    const ProcessOutcome run = appAt(density, {QStringLiteral("--screen"), kScreenArg})
+                                   .setEnv(QStringLiteral("TMPDIR"), tmp.path())
+                                   .withoutDisplay()
+                                   .run();
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
 
     static const QRegularExpression said(
@@ -242,8 +210,10 @@ TEST(TourAllPhones, AFolderThatCannotBeMadeFailsTheRun) {
     for (const PhoneShape &phone : phoneShapes())
         writeFile(QDir(out).filePath(QLatin1String(phone.name)), "in the way\n");
 
-    const Outcome run = runApp({{QStringLiteral("--headless"), QStringLiteral("--tour"),
-                                 QStringLiteral("--all-phones"), QStringLiteral("--out"), out}});
+    const ProcessOutcome run =
+        appAt(1, {QStringLiteral("--headless"), QStringLiteral("--tour"),
+                  QStringLiteral("--all-phones"), QStringLiteral("--out"), out})
+            .run();
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
     for (const PhoneShape &phone : phoneShapes()) {
         const QString folder = QDir(out).filePath(QLatin1String(phone.name));

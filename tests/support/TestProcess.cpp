@@ -1,0 +1,125 @@
+#include "tests/support/TestProcess.h"
+
+#include "tests/support/TestApp.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+QStringList ProcessOutcome::outLines() const {
+    return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TestProcess::TestProcess(QStringList args)
+    : TestProcess(QStringLiteral(TESSALINE_BINARY), std::move(args)) {}
+
+TestProcess::TestProcess(QString program, QStringList args)
+    : m_program(std::move(program))
+    , m_args(std::move(args)) {}
+
+TestProcess &TestProcess::setEnv(const QString &name, const QString &value) {
+    m_env.append({name, value});
+    return *this;
+}
+
+TestProcess &TestProcess::unsetEnv(const QString &name) {
+    m_env.append({name, std::nullopt});
+    return *this;
+}
+
+TestProcess &TestProcess::offscreen() {
+    return setEnv(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+}
+
+TestProcess &TestProcess::withoutDisplay() {
+    return unsetEnv(QStringLiteral("DISPLAY")).unsetEnv(QStringLiteral("WAYLAND_DISPLAY"));
+}
+
+TestProcess &TestProcess::withRuntimeFolder() {
+    m_runtimeFolder = true;
+    return *this;
+}
+
+TestProcess &TestProcess::withTestFiles() {
+    return addArgs(testFileArgs());
+}
+
+TestProcess &TestProcess::addArgs(const QStringList &args) {
+    m_args += args;
+    return *this;
+}
+
+TestProcess &TestProcess::inFolder(const QString &folder) {
+    m_folder = folder;
+    return *this;
+}
+
+TestProcess &TestProcess::input(const QByteArray &bytes) {
+    m_input = bytes;
+    return *this;
+}
+
+TestProcess &TestProcess::inputFrom(const QString &file) {
+    m_inputFile = file;
+    return *this;
+}
+
+TestProcess &TestProcess::mergeOutput() {
+    m_merge = true;
+    return *this;
+}
+
+TestProcess &TestProcess::inChild(std::function<void()> modifier) {
+    m_inChild = std::move(modifier);
+    return *this;
+}
+
+TestProcess &TestProcess::guard(int ms) {
+    m_guardMs = ms;
+    return *this;
+}
+
+ProcessOutcome TestProcess::run() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : m_env) {
+        if (value)
+            env.insert(name, *value);
+        else
+            env.remove(name);
+    }
+    QTemporaryDir runtime;
+    if (m_runtimeFolder && !env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    if (!m_folder.isEmpty())
+        process.setWorkingDirectory(m_folder);
+    if (m_merge)
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!m_inputFile.isEmpty())
+        process.setStandardInputFile(m_inputFile);
+    if (m_inChild)
+        process.setChildProcessModifier(m_inChild);
+    process.start(m_program, m_args);
+    if (m_inputFile.isEmpty()) {
+        process.write(m_input);
+        process.closeWriteChannel();
+    }
+    ProcessOutcome outcome;
+    if (!process.waitForFinished(m_guardMs)) {
+        process.kill();
+        process.waitForFinished();
+        return outcome;
+    }
+    outcome.finished = true;
+    outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+QStringList testFileArgs() {
+    return {QStringLiteral("--assets"), TestApp::assetDir(), QStringLiteral("--settings"),
+            QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)};
+}
