@@ -34,6 +34,10 @@ const char *pathName(Path p) {
     return p == Path::Device ? "device" : "simulator";
 }
 
+void PrintTo(Path p, std::ostream *os) {
+    *os << pathName(p);
+}
+
 // The clipping's pose: where its centre is in content units, its turn and its scale.
 struct Pose {
     QPointF centre;

@@ -352,8 +352,9 @@ TEST_P(PictureSize, DecidesTheSameOnAnyNumberOfCores) {
                 << helpers << " helpers: " << r.fault.toStdString();
         }
         // The banded decoder keeps the limit on its own too.
-        if (!row.fits)
+        if (!row.fits) {
             EXPECT_TRUE(tl::jpegbands::decode(bytes, pool, helpers + 1).isNull());
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <random>
 
 namespace {
@@ -104,6 +105,14 @@ TEST_P(JustifyInput, GivesEveryWordAFinitePlace) {
     const double height = justify::paragraphHeight(paragraph.get());
     EXPECT_TRUE(std::isfinite(height) && height >= 0) << height;
     EXPECT_EQ(height == 0, placed.isEmpty());
+}
+
+void PrintTo(const Input &input, std::ostream *os) {
+    *os << input.name;
+}
+
+void PrintTo(const Width &width, std::ostream *os) {
+    *os << width.name;
 }
 
 std::string inputName(const ::testing::TestParamInfo<std::tuple<Input, Width>> &row) {

@@ -107,8 +107,7 @@ TEST_P(Wording, NoStretchedLineGapsWiderThanThreeSpaces) {
 INSTANTIATE_TEST_SUITE_P(Pages, Wording,
                          ::testing::Values(Page{"drovels", false}, Page{"drovels", true},
                                            Page{"origem", false}, Page{"origem", true},
-                                           Page{"quemsomos", true},
-                                           Page{"notas", false, true},
+                                           Page{"quemsomos", true}, Page{"notas", false, true},
                                            Page{"notas", true, true}));
 
 class Credits : public ::testing::TestWithParam<bool> {};
@@ -133,9 +132,8 @@ TEST_P(Credits, EachCreditIsOneLine) {
     EXPECT_EQ(credits, 12 + 1 + 1 + 1 + 9 + 5 + 1 + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Credits, ::testing::Values(false, true),
-                         [](const auto &info) {
-                             return std::string(info.param ? "English" : "Portuguese");
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, Credits, ::testing::Values(false, true), [](const auto &row) {
+    return std::string(row.param ? "English" : "Portuguese");
+});
 
 } // namespace
