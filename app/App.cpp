@@ -4,6 +4,7 @@
 #include "platform/Alerts.h"
 #include "platform/Console.h"
 #include "platform/Location.h"
+#include "platform/LocationPermission.h"
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
@@ -57,7 +58,12 @@ void App::start() {
     tl::LocationSource &location = m_runtime->location();
     connect(&location, &tl::LocationSource::position, this, &App::onPosition);
     connect(&location, &tl::LocationSource::error, this, &App::onLocationError);
-    location.start();
+    // Refused, the source never starts: no position ever comes, and the directions row shows
+    // its GPS alert.
+    m_runtime->locationPermission().request(this, [this](bool granted) {
+        if (granted)
+            m_runtime->location().start();
+    });
 }
 
 void App::onPosition(double latitude, double longitude) {

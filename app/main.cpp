@@ -7,6 +7,7 @@
 #include "platform/Driver.h"
 #include "platform/FirstFrameExit.h"
 #include "platform/Location.h"
+#include "platform/LocationPermission.h"
 #include "platform/SafeFile.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
@@ -293,6 +294,7 @@ Exit givePosition(App &app, const LaunchOptions &launch) {
     }
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
     app.rt().setLocationSource(new tl::SystemLocationSource());
+    app.rt().setLocationPermission(std::make_unique<tl::SystemLocationPermission>());
 #endif
     return std::nullopt;
 }

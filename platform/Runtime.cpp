@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
 #include "platform/Location.h"
+#include "platform/LocationPermission.h"
 #include "platform/RadioSwitch.h"
 #include "platform/SceneManager.h"
 #include "platform/Screen.h"
@@ -43,6 +44,7 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     m_system->setLaunching(options.launchUrls);
     m_system->setStatusBarWindow(&m_stage->view());
     m_location = new LocationSource(this);
+    m_locationPermission = std::make_unique<GrantedLocationPermission>();
     m_assets->setDisplayScale(m_stage->displayScale());
     // What was decoded ahead for the screen before is kept or let go before the next one;
     // a built screen has its art decoded side by side before its first frame.
@@ -107,6 +109,10 @@ void Runtime::setLocationSource(LocationSource *source) {
     source->setParent(this);
     delete m_location;
     m_location = source;
+}
+
+void Runtime::setLocationPermission(std::unique_ptr<LocationPermission> permission) {
+    m_locationPermission = std::move(permission);
 }
 
 void Runtime::setContentSize(QSizeF content) {

@@ -17,6 +17,7 @@ class Container;
 class Group;
 class Image;
 class ImageButton;
+class LocationPermission;
 class LocationSource;
 class RadioSwitch;
 class SceneManager;
@@ -61,6 +62,9 @@ public:
     // The source whose events the app listens to; replaced before start-up if need be.
     LocationSource &location() { return *m_location; }
     void setLocationSource(LocationSource *source);
+    // Asked before the source starts; granted unless a device's own is set.
+    LocationPermission &locationPermission() { return *m_locationPermission; }
+    void setLocationPermission(std::unique_ptr<LocationPermission> permission);
 
     // Shows the window (offscreen when the platform is).
     void show();
@@ -86,6 +90,7 @@ private:
     std::unique_ptr<Alerts> m_alerts;
     std::unique_ptr<System> m_system;
     LocationSource *m_location = nullptr;
+    std::unique_ptr<LocationPermission> m_locationPermission;
     // Runs out once the window has painted nothing for a while; then images that later
     // screens may need are decoded.
     QVariantAnimation *m_idle = nullptr;

@@ -15,8 +15,9 @@ constexpr int kMaxDrags = 60;
 const char *const kPages[] = {"origem", "quemsomos", "notas", "contactos"};
 } // namespace
 
-AboutHarness::AboutHarness(QSize screen, bool device)
-    : TestApp(screen, device) {
+AboutHarness::AboutHarness(QSize screen, bool device,
+                           const std::function<void(App &)> &beforeStart)
+    : TestApp(screen, device, false, beforeStart) {
     setSettleMs(kSettleMs);
 }
 

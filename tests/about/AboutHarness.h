@@ -16,7 +16,8 @@ class ScrollView;
 class AboutHarness : public TestApp {
 public:
     // device: real touch events, as on a phone; the mouse otherwise.
-    explicit AboutHarness(QSize screen = {640, 1136}, bool device = false);
+    explicit AboutHarness(QSize screen = {640, 1136}, bool device = false,
+                          const std::function<void(App &)> &beforeStart = {});
 
     // Long enough for any motion a page starts (fades 100 ms, bounces 300 ms), in ms.
     static constexpr int kSettleMs = 500;

@@ -9,7 +9,8 @@
 #include <cmath>
 #include <functional>
 
-TestApp::TestApp(QSize screen, bool device, bool followScreen) {
+TestApp::TestApp(QSize screen, bool device, bool followScreen,
+                 const std::function<void(App &)> &beforeStart) {
     AppOptions options;
     options.screen = screen;
     options.followScreen = followScreen;
@@ -20,6 +21,8 @@ TestApp::TestApp(QSize screen, bool device, bool followScreen) {
     options.settings = settings();
     m_app = std::make_unique<App>(options);
     registerScenes(*m_app);
+    if (beforeStart)
+        beforeStart(*m_app);
     m_app->start();
     m_driver = std::make_unique<tl::Driver>(m_app->rt(), device);
     m_driver->wait(0);

@@ -6,6 +6,7 @@
 #include "tests/support/UrlRecorder.h"
 
 #include <QJsonObject>
+#include <functional>
 #include <memory>
 
 namespace tl {
@@ -17,7 +18,10 @@ class DisplayObject;
 class TestApp {
 public:
     // `followScreen`: the window is the device's screen, as `--screen device` makes it.
-    explicit TestApp(QSize screen = {640, 1136}, bool device = false, bool followScreen = false);
+    // `beforeStart` runs once the scenes are registered, before the app starts (a test's own
+    // location source or permission, say).
+    explicit TestApp(QSize screen = {640, 1136}, bool device = false, bool followScreen = false,
+                     const std::function<void(App &)> &beforeStart = {});
     ~TestApp();
 
     App &app() { return *m_app; }
