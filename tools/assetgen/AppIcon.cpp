@@ -55,13 +55,15 @@ QString pathData(const QPainterPath &path) {
 
 } // namespace
 
-AppIcon::Mark AppIcon::mark(double size) {
+AppIcon::Mark AppIcon::mark(double size, bool fullBleed) {
     Mark m;
     // Desktops show icons side by side: a small margin keeps the tile from touching its
     // neighbours, none at the smallest sizes where every pixel counts.
-    const double margin = size >= kDetailFrom ? size * 0.06 : 0;
+    const double margin = size >= kDetailFrom && !fullBleed ? size * 0.06 : 0;
     m.tile = QRectF(margin, margin, size - 2 * margin, size - 2 * margin);
-    m.radius = m.tile.width() * 0.2;
+    // Full bleed, the corners follow the ones iOS cuts, so that the stitched edge runs
+    // along them.
+    m.radius = m.tile.width() * (fullBleed ? 0.225 : 0.2);
 
     QPainterPath letter;
     letter.addText(0, 0, Brand::font(Face::Script, m.tile.height() * 0.78), QStringLiteral("T"));
@@ -92,11 +94,14 @@ AppIcon::Mark AppIcon::mark(double size) {
     return m;
 }
 
-void AppIcon::paint(QPainter &painter, int pixels) {
-    const Mark m = mark(pixels);
+void AppIcon::paint(QPainter &painter, int pixels, bool fullBleed) {
+    const Mark m = mark(pixels, fullBleed);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath tile;
-    tile.addRoundedRect(m.tile, m.radius, m.radius);
+    if (fullBleed)
+        tile.addRect(m.tile);
+    else
+        tile.addRoundedRect(m.tile, m.radius, m.radius);
     if (pixels >= kDetailFrom) {
         Cloth::paintWool(painter, tile,
                          {Brand::burgundy(), 19, m.tile.width() / 90, m.tile.width() / 14, 0.8});
@@ -151,6 +156,35 @@ QByteArray AppIcon::svg() {
                     hex(Brand::gold()));
     out += QStringLiteral("</svg>\n");
     return out.toUtf8();
+}
+
+QStringList AppIcon::writePhoneArt(const QString &dir) {
+    QStringList errors;
+    const auto write = [&](const QString &relative, int size, bool opaque) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        // iOS cuts its own rounded corners out of an icon with no transparency.
+        image.fill(opaque ? Brand::burgundy() : QColor(Qt::transparent));
+        {
+            QPainter painter(&image);
+            paint(painter, size, opaque);
+        }
+        const QString path = QDir(dir).filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QSaveFile file(path);
+        QImageWriter writer(&file, "png");
+        const QImage out = image.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        if (!file.open(QIODevice::WriteOnly) || !writer.write(out) || !file.commit())
+            errors << QStringLiteral("%1: %2").arg(path, file.errorString());
+    };
+    // Android's launcher densities: 48 dp at 1, 1.5, 2, 3 and 4 pixels per dp.
+    const std::pair<const char *, int> densities[] = {
+        {"mdpi", 48}, {"hdpi", 72}, {"xhdpi", 96}, {"xxhdpi", 144}, {"xxxhdpi", 192}};
+    for (const auto &[name, size] : densities)
+        write(QStringLiteral("android/res/mipmap-%1/icon.png").arg(QLatin1String(name)), size, false);
+    write(QStringLiteral("ios/AppIcon.png"), 1024, true);
+    // 180 points on the launch screen at 3 pixels per point.
+    write(QStringLiteral("ios/LaunchMark.png"), 540, false);
+    return errors;
 }
 
 QStringList AppIcon::writeTheme(const QString &dir) {

@@ -21,13 +21,20 @@ public:
     // The id that names the icon, the desktop entry and the metainfo.
     static QString id() { return QStringLiteral("pt.tessaline.app"); }
 
-    static void paint(QPainter &painter, int pixels);
+    // fullBleed: the tile fills the whole square (iOS masks its own corners out of it).
+    static void paint(QPainter &painter, int pixels, bool fullBleed = false);
     // The mark as an SVG document, its shapes as paths (no font needed to show it).
     static QByteArray svg();
 
     // Writes hicolor/NxN/apps/ID.png for every size and hicolor/scalable/apps/ID.svg under
     // dir; returns the errors, none when all went well.
     static QStringList writeTheme(const QString &dir);
+    // The phones' art under dir: Android's launcher icon at each density
+    // (android/res/mipmap-*/icon.png) and, for iOS, the store and home screen icon (opaque and
+    // full bleed, as iOS wants it: ios/AppIcon.png, 1024 pixels) and the launch screen's mark
+    // (ios/LaunchMark.png, 180 points at 3 pixels a point). Returns the errors, none when all
+    // went well.
+    static QStringList writePhoneArt(const QString &dir);
 
 private:
     struct Mark {
@@ -38,7 +45,7 @@ private:
         QRectF inset;        // the gold stitched edge; empty where it would blur
         double insetPen;
     };
-    static Mark mark(double size);
+    static Mark mark(double size, bool fullBleed = false);
 };
 
 } // namespace assetgen

@@ -39,18 +39,31 @@ int main(int argc, char **argv) {
         QStringLiteral("icons"),
         QStringLiteral("Draw the desktop icons into this folder's hicolor/ and stop."),
         QStringLiteral("dir"));
-    parser.addOptions({outOption, realOption, onlyOption, jobsOption, iconsOption});
+    const QCommandLineOption phoneOption(
+        QStringLiteral("phone-art"),
+        QStringLiteral("Draw the phones' launcher icons and launch screen mark into this folder "
+                       "and stop."),
+        QStringLiteral("dir"));
+    parser.addOptions({outOption, realOption, onlyOption, jobsOption, iconsOption, phoneOption});
     parser.process(app);
 
     QTextStream err(stderr);
-    if (!(parser.isSet(outOption) || parser.isSet(iconsOption)) || !parser.isSet(realOption)) {
-        err << "tessaline-assetgen: --out (or --icons) and --real-assets are required\n";
+    if (!(parser.isSet(outOption) || parser.isSet(iconsOption) || parser.isSet(phoneOption)) ||
+        !parser.isSet(realOption)) {
+        err << "tessaline-assetgen: --out (or --icons, --phone-art) and --real-assets are "
+               "required\n";
         return 2;
     }
     const QString realAssets = QDir(parser.value(realOption)).absolutePath();
     if (!Brand::loadFonts(realAssets + QStringLiteral("/fonts"))) {
         err << "tessaline-assetgen: cannot load the fonts in " << realAssets << "/fonts\n";
         return 1;
+    }
+    if (parser.isSet(phoneOption)) {
+        const QStringList errors = AppIcon::writePhoneArt(parser.value(phoneOption));
+        for (const QString &error : errors)
+            err << "tessaline-assetgen: " << error << '\n';
+        return errors.isEmpty() ? 0 : 1;
     }
     if (parser.isSet(iconsOption)) {
         const QStringList errors = AppIcon::writeTheme(parser.value(iconsOption));
