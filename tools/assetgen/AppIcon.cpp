@@ -123,6 +123,35 @@ void AppIcon::paint(QPainter &painter, int pixels, bool fullBleed) {
         painter.fillRect(m.rule, Brand::gold());
 }
 
+namespace {
+// Android's adaptive icon: 108 dp a side, of which a circle of 66 dp is never masked away.
+constexpr double kAdaptiveSide = 108;
+constexpr double kAdaptiveSafe = 66;
+} // namespace
+
+void AppIcon::paintAdaptiveBackground(QPainter &painter, int pixels) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath square;
+    square.addRect(0, 0, pixels, pixels);
+    Cloth::paintWool(painter, square, {Brand::burgundy(), 19, pixels / 90.0, pixels / 14.0, 0.8});
+    Cloth::paintDrape(painter, square, 0.6);
+}
+
+void AppIcon::paintAdaptiveForeground(QPainter &painter, int pixels) {
+    // The full-bleed mark's letter and rule, laid out for a tile that just fits the circle
+    // (its rule's ends, the farthest from the centre, stay inside it).
+    const double tile = pixels * kAdaptiveSafe / kAdaptiveSide * 0.92;
+    const Mark m = mark(tile, true);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.save();
+    painter.translate((pixels - tile) / 2, (pixels - tile) / 2);
+    painter.fillPath(m.letter.translated(0, tile * 0.015), QColor(0, 0, 0, 70));
+    painter.fillPath(m.letter, Brand::cream());
+    if (!m.rule.isEmpty())
+        painter.fillRect(m.rule, Brand::gold());
+    painter.restore();
+}
+
 QByteArray AppIcon::svg() {
     constexpr int kSize = 256;
     const Mark m = mark(kSize);
@@ -160,13 +189,15 @@ QByteArray AppIcon::svg() {
 
 QStringList AppIcon::writePhoneArt(const QString &dir) {
     QStringList errors;
-    const auto write = [&](const QString &relative, int size, bool opaque) {
+    // A square picture of `size` pixels; opaque ones (iOS cuts its own rounded corners out of
+    // an icon with no transparency) start from the wool's colour.
+    const auto save = [&](const QString &relative, int size, bool opaque,
+                          const std::function<void(QPainter &)> &draw) {
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        // iOS cuts its own rounded corners out of an icon with no transparency.
         image.fill(opaque ? Brand::burgundy() : QColor(Qt::transparent));
         {
             QPainter painter(&image);
-            paint(painter, size, opaque);
+            draw(painter);
         }
         const QString path = QDir(dir).filePath(relative);
         QDir().mkpath(QFileInfo(path).path());
@@ -176,11 +207,33 @@ QStringList AppIcon::writePhoneArt(const QString &dir) {
         if (!file.open(QIODevice::WriteOnly) || !writer.write(out) || !file.commit())
             errors << QStringLiteral("%1: %2").arg(path, file.errorString());
     };
+    const auto write = [&](const QString &relative, int size, bool opaque) {
+        save(relative, size, opaque, [&](QPainter &painter) { paint(painter, size, opaque); });
+    };
     // Android's launcher densities: 48 dp at 1, 1.5, 2, 3 and 4 pixels per dp.
     const std::pair<const char *, int> densities[] = {
         {"mdpi", 48}, {"hdpi", 72}, {"xhdpi", 96}, {"xxhdpi", 144}, {"xxxhdpi", 192}};
-    for (const auto &[name, size] : densities)
-        write(QStringLiteral("android/res/mipmap-%1/icon.png").arg(QLatin1String(name)), size, false);
+    for (const auto &[name, size] : densities) {
+        const QString folder = QStringLiteral("android/res/mipmap-%1/").arg(QLatin1String(name));
+        write(folder + QStringLiteral("icon.png"), size, false);
+        const int side = size * int(kAdaptiveSide) / 48;
+        save(folder + QStringLiteral("icon_background.png"), side, false,
+             [side](QPainter &painter) { paintAdaptiveBackground(painter, side); });
+        save(folder + QStringLiteral("icon_foreground.png"), side, false,
+             [side](QPainter &painter) { paintAdaptiveForeground(painter, side); });
+    }
+    // Android 8 and later take the adaptive icon over the pictures of the same name.
+    const QString adaptive = QDir(dir).filePath(QStringLiteral("android/res/mipmap-anydpi-v26/icon.xml"));
+    QDir().mkpath(QFileInfo(adaptive).path());
+    QSaveFile xml(adaptive);
+    if (!xml.open(QIODevice::WriteOnly) ||
+        xml.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                  "<adaptive-icon xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+                  "    <background android:drawable=\"@mipmap/icon_background\"/>\n"
+                  "    <foreground android:drawable=\"@mipmap/icon_foreground\"/>\n"
+                  "</adaptive-icon>\n") < 0 ||
+        !xml.commit())
+        errors << QStringLiteral("%1: %2").arg(adaptive, xml.errorString());
     write(QStringLiteral("ios/AppIcon.png"), 1024, true);
     // 180 points on the launch screen at 3 pixels per point.
     write(QStringLiteral("ios/LaunchMark.png"), 540, false);

@@ -23,6 +23,11 @@ public:
 
     // fullBleed: the tile fills the whole square (iOS masks its own corners out of it).
     static void paint(QPainter &painter, int pixels, bool fullBleed = false);
+    // Android's adaptive icon, 108 dp a side in two layers that the launcher masks and moves:
+    // the wool filling the square behind, and in front the letter and its rule inside the
+    // 66 dp circle every mask keeps.
+    static void paintAdaptiveBackground(QPainter &painter, int pixels);
+    static void paintAdaptiveForeground(QPainter &painter, int pixels);
     // The mark as an SVG document, its shapes as paths (no font needed to show it).
     static QByteArray svg();
 
@@ -30,7 +35,9 @@ public:
     // dir; returns the errors, none when all went well.
     static QStringList writeTheme(const QString &dir);
     // The phones' art under dir: Android's launcher icon at each density
-    // (android/res/mipmap-*/icon.png) and, for iOS, the store and home screen icon (opaque and
+    // (android/res/mipmap-*/icon.png, and from Android 8 on the adaptive icon
+    // mipmap-anydpi-v26/icon.xml with its layers mipmap-*/icon_background.png and
+    // icon_foreground.png) and, for iOS, the store and home screen icon (opaque and
     // full bleed, as iOS wants it: ios/AppIcon.png, 1024 pixels) and the launch screen's mark
     // (ios/LaunchMark.png, 180 points at 3 pixels a point). Returns the errors, none when all
     // went well.
