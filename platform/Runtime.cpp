@@ -20,6 +20,9 @@
 #include "platform/System.h"
 #include "platform/TouchRouter.h"
 
+#include <QScreen>
+#include <QWindow>
+
 
 namespace tl {
 
@@ -122,11 +125,36 @@ void Runtime::setContentSize(QSizeF content) {
 }
 
 void Runtime::show() {
-    if (m_options.fullScreen)
+    if (m_options.fullScreen) {
         m_stage->view().showFullScreen();
-    else
+        followScreen();
+    } else {
         m_stage->view().show();
+    }
     m_assets->setDisplayScale(m_stage->displayScale());
+}
+
+void Runtime::followScreen() {
+    // A full-screen window covers its screen as that screen is now: one that turns or changes
+    // size, or another screen the window is moved to. Phones resize the window themselves;
+    // desktops need not.
+    QWindow *window = m_stage->view().windowHandle();
+    if (!window)
+        return;
+    if (!m_screenMoves)
+        m_screenMoves = connect(window, &QWindow::screenChanged, this, [this](QScreen *screen) {
+            if (screen)
+                coverScreen(screen->geometry());
+            followScreen();
+        });
+    disconnect(m_screenResizes);
+    if (QScreen *screen = window->screen())
+        m_screenResizes = connect(screen, &QScreen::geometryChanged, this, &Runtime::coverScreen);
+}
+
+void Runtime::coverScreen(const QRect &geometry) {
+    if (!geometry.isEmpty() && m_stage->view().geometry() != geometry)
+        m_stage->view().setGeometry(geometry);
 }
 
 Group *Runtime::newGroup(QGraphicsItem *parent) {

@@ -82,6 +82,9 @@ public:
                               double height);
 
 private:
+    void followScreen();
+    void coverScreen(const QRect &geometry);
+
     RuntimeOptions m_options;
     std::unique_ptr<AnimationClock> m_clock;
     std::unique_ptr<Assets> m_assets;
@@ -94,6 +97,9 @@ private:
     // Runs out once the window has painted nothing for a while; then images that later
     // screens may need are decoded.
     QVariantAnimation *m_idle = nullptr;
+    // The full-screen window's screen: its size changes, and the window's moves to another.
+    QMetaObject::Connection m_screenResizes;
+    QMetaObject::Connection m_screenMoves;
 };
 
 } // namespace tl

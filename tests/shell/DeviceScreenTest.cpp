@@ -3,6 +3,8 @@
 #include "platform/StageView.h"
 #include "tests/support/TestApp.h"
 
+#include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 // The app on the device's own screen: a screen that turns or changes size gives a new display
@@ -56,6 +58,26 @@ TEST_P(ScreenChange, ReDerivesTheDisplayAtTheNextBuild) {
     // Nothing else changes: the language and the screen's own state stay.
     EXPECT_EQ(t.state().idio, 2);
     EXPECT_EQ(t.scene(), QStringLiteral("noticias"));
+}
+
+// The screen itself reports its new size (it turned, or a folding phone opened): the
+// full-screen window covers it, and the next build re-derives the display from it.
+TEST_P(ScreenChange, TheWindowFollowsItsScreen) {
+    const Change c = GetParam();
+    TestApp t({360, 780}, false, true);
+    t.go(QStringLiteral("catalogo"));
+    tl::StageView &view = t.app().rt().stage().view();
+    QScreen *screen = view.windowHandle()->screen();
+    ASSERT_NE(screen, nullptr);
+    // Offscreen screens cannot change size, so the change arrives as the system would send it.
+    emit screen->geometryChanged(QRect(QPoint(0, 0), c.after));
+    t.wait(100);
+    EXPECT_EQ(view.size(), c.after);
+
+    t.go(QStringLiteral("noticias"));
+    EXPECT_NEAR(t.W(), c.w, 0.01);
+    EXPECT_NEAR(t.H(), c.h, 0.01);
+    EXPECT_EQ(t.state().v, c.v);
 }
 
 INSTANTIATE_TEST_SUITE_P(
