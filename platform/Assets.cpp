@@ -104,21 +104,55 @@ QString Assets::suffixFor(double displayScale) {
 QString Assets::resolve(const QString &name) const {
     if (const auto it = m_resolved.constFind(name); it != m_resolved.constEnd())
         return *it;
+    QString path = pathWith(name, suffixFor(m_displayScale));
+    m_resolved.insert(name, path);
+    return path;
+}
+
+QString Assets::resolveAt(const QString &name, double displayScale) const {
+    const QString suffix = suffixFor(displayScale);
+    return suffix == suffixFor(m_displayScale) ? resolve(name) : pathWith(name, suffix);
+}
+
+QString Assets::pathWith(const QString &name, const QString &suffix) const {
     QString plain = QDir(m_root).filePath(name);
-    const QString suffix = suffixFor(m_displayScale);
     if (!suffix.isEmpty()) {
         const QFileInfo info(plain);
         QString variant = info.path() + QLatin1Char('/') + info.completeBaseName() + suffix +
                           QLatin1Char('.') + info.suffix();
         if (QFileInfo::exists(variant)) {
-            m_resolved.insert(name, variant);
             m_names.insert(variant, name);
             return variant;
         }
     }
-    m_resolved.insert(name, plain);
     m_names.insert(plain, name);
     return plain;
+}
+
+void Assets::decodeAheadAt(const QString &name, double displayScale) {
+    const QString path = resolveAt(name, displayScale);
+    if (!m_cache.contains(path))
+        m_decoder.ahead(path, ImageDecoder::Urgency::Soon);
+}
+
+QPixmap Assets::imageFromWorker(const QString &name, double displayScale, bool awaitWorker,
+                                bool *ready) {
+    const QString path = resolveAt(name, displayScale);
+    *ready = true;
+    if (auto it = m_cache.find(path); it != m_cache.end()) {
+        it->lastUse = ++m_uses;
+        return it->pixmap;
+    }
+    // Started anew if it was let go before any worker began it.
+    m_decoder.ahead(path, ImageDecoder::Urgency::Soon);
+    if (!m_decoder.isDone(path)) {
+        if (!awaitWorker) {
+            *ready = false;
+            return {};
+        }
+        m_decoder.awaitWorker(path);
+    }
+    return keep(QDir(m_root).relativeFilePath(path), path, m_decoder.take(path));
 }
 
 QPixmap Assets::image(const QString &name) {

@@ -32,6 +32,22 @@ public:
     // file.
     QString resolve(const QString &name) const;
 
+    // The path read for a name where it is drawn at another display scale (enlarged by the
+    // fingers, say).
+    QString resolveAt(const QString &name, double displayScale) const;
+    // Starts decoding the image for a name at a display scale on a worker, unless it is kept.
+    void decodeAheadAt(const QString &name, double displayScale);
+    // The image for a name at a display scale, never decoded on the calling thread: kept, or
+    // finished by a worker. Otherwise a worker starts on it and a null pixmap comes back with
+    // `*ready` false; with `awaitWorker` the call waits for the worker instead.
+    QPixmap imageFromWorker(const QString &name, double displayScale, bool awaitWorker,
+                            bool *ready);
+    // On the manual clock, whatever waits for a worker waits at the frame that takes it, so
+    // that what is drawn never depends on how fast the worker was: that clock's frames are
+    // not a person's.
+    void setAwaitWorkers(bool await) { m_awaitWorkers = await; }
+    bool awaitsWorkers() const { return m_awaitWorkers; }
+
     // The decoded image for a name. A file that is missing or cannot be decoded gives a
     // null pixmap and one console line naming the file (once per name).
     QPixmap image(const QString &name);
@@ -76,10 +92,13 @@ private:
         quint64 lastUse;
     };
     QPixmap keep(const QString &name, const QString &path, ImageDecoder::Result decoded);
+    // The variant with `suffix` when it exists, else the plain file.
+    QString pathWith(const QString &name, const QString &suffix) const;
     void trim();
 
     QString m_root;
     double m_displayScale = 1;
+    bool m_awaitWorkers = false;
     mutable QHash<QString, QString> m_resolved; // name to path, for the display scale
     mutable QHash<QString, QString> m_names;    // and back
     ImageDecoder m_decoder;

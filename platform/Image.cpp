@@ -1,9 +1,12 @@
 #include "platform/Image.h"
 
 #include "platform/Assets.h"
+#include "platform/Clock.h"
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QVariantAnimation>
+#include <cmath>
 
 namespace tl {
 
@@ -27,17 +30,78 @@ void Image::setFile(const QString &file) {
     m_file = file;
     m_pixmap = QPixmap();
     m_decoded = false;
+    m_art.clear();
+    m_artComing.clear();
+    if (m_artCheck)
+        m_artCheck->stop();
     update();
 }
 
 const QPixmap &Image::pixmap() const {
     if (!m_decoded) {
         m_pixmap = m_assets.image(m_file);
+        m_art = m_assets.resolve(m_file);
         m_decoded = true;
         if (m_pixmap.isNull())
             emit const_cast<Image *>(this)->failedToLoad();
     }
     return m_pixmap;
+}
+
+double Image::artScale() const {
+    return m_assets.displayScale() * std::max(1.0, m_zoom);
+}
+
+void Image::setZoom(double zoom) {
+    m_zoom = std::isfinite(zoom) ? std::abs(zoom) : 1;
+    // A file that did not load has no sharper art either.
+    if (!m_decoded || m_pixmap.isNull())
+        return;
+    const QString wanted = m_assets.resolveAt(m_file, artScale());
+    if (wanted == m_art) {
+        m_artComing.clear();
+        if (m_artCheck)
+            m_artCheck->stop();
+        return;
+    }
+    if (wanted == m_artComing)
+        return;
+    m_artComing = wanted;
+    m_assets.decodeAheadAt(m_file, artScale());
+    // Looked for at the end of each frame from now on, never here: a frame always passes
+    // before it is drawn, on either clock.
+    if (!m_artCheck) {
+        m_artCheck = new QVariantAnimation(this);
+        m_artCheck->setStartValue(0);
+        m_artCheck->setEndValue(0);
+        m_artCheck->setDuration(AnimationClock::kFrameMs);
+        connect(m_artCheck, &QAbstractAnimation::finished, this, [this] {
+            if (!takeArtComing(m_assets.awaitsWorkers()))
+                m_artCheck->start();
+        });
+    }
+    m_artCheck->stop();
+    m_artCheck->start();
+}
+
+bool Image::takeArtComing(bool awaitWorker) {
+    if (m_artComing.isEmpty())
+        return true;
+    bool ready = false;
+    const QPixmap sharper =
+        m_assets.imageFromWorker(m_file, artScale(), awaitWorker, &ready);
+    if (!ready)
+        return false;
+    // Art that failed to decode leaves the picture as it was.
+    if (!sharper.isNull()) {
+        m_pixmap = sharper;
+        m_art = m_artComing;
+        update();
+    }
+    m_artComing.clear();
+    if (m_artCheck)
+        m_artCheck->stop();
+    return true;
 }
 
 bool Image::opaqueAsFarAsKnown() const {

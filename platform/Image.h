@@ -4,6 +4,8 @@
 
 #include <QPixmap>
 
+class QVariantAnimation;
+
 namespace tl {
 
 class Assets;
@@ -36,6 +38,17 @@ public:
     void setSmooth(bool smooth);
     bool smooth() const { return m_smooth; }
 
+    // Drawn `zoom` times its size (the fingers enlarged it): from the art for the display
+    // scale times the zoom ("@2x" from 1.5, "@4x" from 3), never from coarser art than the
+    // display's own. Sharper art is decoded on a worker; until it comes, the picture drawn
+    // before is drawn, scaled. Takes effect once the image has been drawn.
+    void setZoom(double zoom);
+    double zoom() const { return m_zoom; }
+    // The file whose pixels are drawn (empty before the first draw), and the sharper or
+    // coarser one asked for that has not come yet (empty when none).
+    QString art() const { return m_art; }
+    QString artComing() const { return m_artComing; }
+
     void prepareToDraw() override;
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
@@ -53,6 +66,9 @@ signals:
 
 private:
     const QPixmap &pixmap() const;
+    double artScale() const;
+    // Takes the art asked for once it is there; true when it came.
+    bool takeArtComing(bool awaitWorker);
 
     Assets &m_assets;
     QString m_file;
@@ -60,6 +76,11 @@ private:
     mutable QPixmap m_pixmap;
     mutable bool m_decoded = false;
     bool m_smooth = true;
+    double m_zoom = 1;
+    mutable QString m_art;
+    QString m_artComing;
+    // Runs on the app's clock while art is coming: at each end, the art is looked for.
+    QVariantAnimation *m_artCheck = nullptr;
 };
 
 } // namespace tl

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMutex>
 #include <QPixmap>
 #include <atomic>
 #include <chrono>
@@ -67,6 +68,12 @@ constexpr int kMostBands = 3;
 constexpr qint64 kBandedFromPixels = 1'000'000;
 int bandHelperCount() {
     return qBound(0, QThread::idealThreadCount() - 1, kMostBands - 1);
+}
+
+QMutex watcherMutex;
+std::function<void(const QString &)> &decodeWatcher() {
+    static std::function<void(const QString &)> watcher;
+    return watcher;
 }
 } // namespace
 
@@ -188,6 +195,25 @@ void ImageDecoder::letGo(QPixmap pixmap) {
                  int(Urgency::Later) - 1);
 }
 
+bool ImageDecoder::isDone(const QString &path) const {
+    const auto it = m_jobs.constFind(path);
+    return it != m_jobs.constEnd() && (*it)->started &&
+           (*it)->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void ImageDecoder::awaitWorker(const QString &path) {
+    if (!m_jobs.contains(path))
+        return;
+    // Whatever waits for it goes first, ahead of what may be shown later.
+    ahead(path, Urgency::Soon);
+    m_jobs.value(path)->result.wait();
+}
+
+void ImageDecoder::setDecodeWatcher(std::function<void(const QString &)> watcher) {
+    const QMutexLocker lock(&watcherMutex);
+    decodeWatcher() = std::move(watcher);
+}
+
 QString ImageDecoder::pastAllocationLimit(QSize size, int bitsPerPixel) {
     const int limitMiB = QImageReader::allocationLimit();
     if (limitMiB <= 0)
@@ -206,6 +232,11 @@ QString ImageDecoder::pastAllocationLimit(QSize size, int bitsPerPixel) {
 
 ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format opaque,
                                           QImage::Format alpha, QThreadPool *bandHelpers) {
+    {
+        const QMutexLocker lock(&watcherMutex);
+        if (decodeWatcher())
+            decodeWatcher()(path);
+    }
     Result r;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

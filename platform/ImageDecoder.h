@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QThreadPool>
+#include <functional>
 #include <memory>
 
 namespace tl {
@@ -53,6 +54,15 @@ public:
     // refused from its header, whichever way it would be decoded.
     static Result decode(const QString &path, QImage::Format opaque, QImage::Format alpha,
                          QThreadPool *bandHelpers = nullptr);
+
+    // Whether a worker has finished a file that was started ahead: taking it waits for nothing.
+    bool isDone(const QString &path) const;
+    // Waits until a worker has decoded a file started ahead, never decoding it on the calling
+    // thread; returns at once when it is not ahead.
+    void awaitWorker(const QString &path);
+    // Told the path of every file decoded, on the thread that decodes it, as it begins (tests
+    // see which thread decodes what). Empty: no one is told.
+    static void setDecodeWatcher(std::function<void(const QString &path)> watcher);
 
     // The one limit on a decoded picture's memory, for every decoder: Qt's image reader's
     // allocation limit (QImageReader::setAllocationLimit, in MiB; 0 for none).

@@ -40,6 +40,7 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     , m_assets(std::make_unique<Assets>(options.assetRoot)) {
     m_clock->install();
     m_assets->registerFonts();
+    m_assets->setAwaitWorkers(options.manualClock);
     m_stage = std::make_unique<Stage>(options.content, options.window, *m_clock);
     m_scenes = std::make_unique<SceneManager>(*m_stage);
     m_alerts = std::make_unique<Alerts>(&m_stage->view());

@@ -14,6 +14,7 @@
 #include "screens/news/TouchMarker.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kResetSide = 45; // units, whatever the screen
@@ -134,6 +135,7 @@ void ArticleScreen::devPinch(const tl::TouchEvent &event, TouchChange change) {
         m_touches.erase(entry);
     }
     pinchlib::doPinchZoom(m_clipping, &m_touches, kRotationLock, kScaleLock);
+    followZoom();
     // While fingers move it, the clipping is drawn with fast filtering; smooth once they lift.
     m_clipping->setSmooth(m_touches.isEmpty());
 }
@@ -194,7 +196,13 @@ void ArticleScreen::simPinch() {
             points.append(down->touchPoint());
     }
     pinchlib::doPinchZoom(m_clipping, &points, kRotationLock, kScaleLock);
+    followZoom();
     m_clipping->setSmooth(points.isEmpty());
+}
+
+void ArticleScreen::followZoom() {
+    // The clipping's text stays sharp when enlarged: finer art once the zoom asks for it.
+    m_clipping->setZoom(std::max(std::abs(m_clipping->xScale()), std::abs(m_clipping->yScale())));
 }
 
 void ArticleScreen::removeMarkers() {

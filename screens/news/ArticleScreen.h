@@ -38,6 +38,7 @@ private:
     enum class TouchChange { Update, Remove };
     void devPinch(const tl::TouchEvent &event, TouchChange change);
     void endGesture();
+    void followZoom();
 
     TouchMarker *addMarker(QPointF at);
     bool onMarkerTap(TouchMarker *marker);

@@ -1,0 +1,205 @@
+#include "platform/Assets.h"
+#include "platform/Clock.h"
+#include "platform/ImageDecoder.h"
+#include "platform/Image.h"
+#include "platform/Runtime.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "tests/support/Density.h"
+#include "tests/support/TestApp.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QThread>
+#include <cmath>
+#include <gtest/gtest.h>
+
+// A press clipping enlarged by the fingers is drawn from finer art once the zoom times the
+// display scale asks for it ("@2x" from 1.5, "@4x" from 3), decoded on a worker; until it
+// comes the picture before is drawn, scaled.
+
+namespace {
+
+constexpr double kW = 320;
+constexpr double kH = 568;
+constexpr qint64 kOneStepMs = 16; // less than a frame: the art is not looked for yet
+constexpr qint64 kArtFrameMs = 40;
+
+// Every decode of a clipping's art, with whether it ran on the app's own thread.
+class DecodeLog {
+public:
+    DecodeLog() {
+        tl::ImageDecoder::setDecodeWatcher([this](const QString &path) {
+            if (!path.contains(QLatin1String("imagens/news/")))
+                return;
+            const QMutexLocker lock(&m_mutex);
+            m_decodes.append({QFileInfo(path).fileName(),
+                              QThread::currentThread() == qApp->thread()});
+        });
+    }
+    ~DecodeLog() { tl::ImageDecoder::setDecodeWatcher({}); }
+    // How often a file was decoded, and how often of those on the app's thread.
+    std::pair<int, int> of(const QString &file) {
+        const QMutexLocker lock(&m_mutex);
+        int all = 0;
+        int onAppThread = 0;
+        for (const auto &[name, app] : m_decodes) {
+            if (name == file) {
+                ++all;
+                onAppThread += app ? 1 : 0;
+            }
+        }
+        return {all, onAppThread};
+    }
+
+private:
+    QMutex m_mutex;
+    QList<std::pair<QString, bool>> m_decodes;
+};
+
+// The window for `density` device pixels per content unit at the test's own pixel ratio,
+// rounded up: the display scale is the density or a hair above it.
+QSize windowFor(double density) {
+    const double logical = density / testDensity();
+    return {int(std::ceil(kW * logical - 1e-9)), int(std::ceil(kH * logical - 1e-9))};
+}
+
+QString fileOf(const QString &path) {
+    return QFileInfo(path).fileName();
+}
+
+// news1 ("imagens/news/1.jpg") on a device, two fingers down: finger 1 stays at (100, 300),
+// finger 2 goes down 40 units right of it; moving finger 2 alone to 40·zoom units from
+// finger 1 scales the clipping by exactly zoom.
+class ZoomedClipping {
+public:
+    explicit ZoomedClipping(double density)
+        : t(windowFor(density), true) {
+        t.go(QStringLiteral("news1"));
+        draw();
+        t.driver().press(kStill, 1);
+        t.driver().press(kStill + QPointF(40, 0), 2);
+    }
+    tl::Runtime &rt() { return t.app().rt(); }
+    tl::Image *clipping() const {
+        return dynamic_cast<tl::Image *>(t.find(QStringLiteral("clipping")));
+    }
+    // Finger 2 moved so that the clipping stands at `zoom` times its starting size.
+    void zoomTo(double zoom) { t.driver().move(kStill + QPointF(40 * zoom, 0), 2); }
+    // The whole window painted, as a frame is.
+    void draw() { rt().stage().view().grab(); }
+
+    static constexpr QPointF kStill{100, 300};
+    TestApp t;
+};
+
+struct ArtRow {
+    double density;
+    double zoom;
+    const char *drawn; // the clipping's file once the zoom has taken effect
+};
+
+void PrintTo(const ArtRow &r, std::ostream *os) {
+    *os << "density " << r.density << ", zoom " << r.zoom;
+}
+
+class ClippingArt : public ::testing::TestWithParam<ArtRow> {};
+
+TEST_P(ClippingArt, FollowsZoomTimesDensityAndComesFromAWorker) {
+    const ArtRow row = GetParam();
+    DecodeLog log;
+    ZoomedClipping p(row.density);
+    ASSERT_GE(p.rt().assets().displayScale(), row.density - 1e-9);
+    ASSERT_LT(p.rt().assets().displayScale(), row.density * 1.01);
+    tl::Image *clipping = p.clipping();
+    ASSERT_TRUE(clipping && clipping->loaded());
+    const QString start = fileOf(clipping->art());
+    const char *const startFor[] = {"1.jpg", "1@2x.jpg", "1@4x.jpg"};
+    EXPECT_EQ(start, QLatin1String(startFor[int(row.density) - 1]));
+
+    p.zoomTo(row.zoom);
+    ASSERT_DOUBLE_EQ(clipping->xScale(), row.zoom);
+    const QString drawn = QString::fromLatin1(row.drawn);
+    const bool changes = drawn != start;
+    // Asked for, not drawn yet: the picture before is drawn, enlarged, in this frame and
+    // the next, whatever the worker has done meanwhile.
+    EXPECT_EQ(fileOf(clipping->artComing()), changes ? drawn : QString());
+    p.draw();
+    EXPECT_EQ(fileOf(clipping->art()), start);
+    p.t.wait(kOneStepMs);
+    p.draw();
+    EXPECT_EQ(fileOf(clipping->art()), start);
+
+    p.t.wait(kArtFrameMs - kOneStepMs);
+    p.draw();
+    EXPECT_EQ(fileOf(clipping->art()), drawn);
+    EXPECT_TRUE(clipping->artComing().isEmpty());
+    if (changes) {
+        EXPECT_EQ(log.of(drawn), std::make_pair(1, 0))
+            << "decoded once, and never on the app's thread";
+    }
+
+    // Lifting the fingers keeps the art the zoom asked for.
+    p.t.driver().release(ZoomedClipping::kStill, 1);
+    p.t.driver().release(ZoomedClipping::kStill + QPointF(40 * row.zoom, 0), 2);
+    p.t.wait(kArtFrameMs);
+    EXPECT_EQ(fileOf(clipping->art()), drawn);
+}
+
+// Zooms either side of each bound: 1.45 is below 1.5 by more than a window rounded up adds.
+const ArtRow kArtRows[] = {
+    {1, 0.5, "1.jpg"},     {1, 1, "1.jpg"},          {1, 1.45, "1.jpg"},
+    {1, 1.5, "1@2x.jpg"},  {1, 2.9, "1@2x.jpg"},     {1, 3, "1@4x.jpg"},
+    {1, 4, "1@4x.jpg"},    {2, 0.5, "1@2x.jpg"},     {2, 1, "1@2x.jpg"},
+    {2, 1.45, "1@2x.jpg"}, {2, 1.5, "1@4x.jpg"},     {2, 4, "1@4x.jpg"},
+    {3, 0.5, "1@4x.jpg"},  {3, 1, "1@4x.jpg"},       {3, 4, "1@4x.jpg"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Zooms, ClippingArt, ::testing::ValuesIn(kArtRows),
+                         [](const ::testing::TestParamInfo<ArtRow> &row) {
+                             return QStringLiteral("density%1_zoom%2")
+                                 .arg(row.param.density)
+                                 .arg(row.param.zoom)
+                                 .replace(QLatin1Char('.'), QLatin1Char('_'))
+                                 .toStdString();
+                         });
+
+// Shrunk back, the clipping is drawn from the display's own art again.
+TEST(ClippingArtBack, ShrunkBackTheDisplaysArtReturns) {
+    DecodeLog log;
+    ZoomedClipping p(1);
+    tl::Image *clipping = p.clipping();
+    ASSERT_TRUE(clipping);
+    p.zoomTo(4);
+    p.t.wait(kArtFrameMs);
+    ASSERT_EQ(fileOf(clipping->art()), QStringLiteral("1@4x.jpg"));
+    p.zoomTo(1.6);
+    EXPECT_EQ(fileOf(clipping->artComing()), QStringLiteral("1@2x.jpg"));
+    p.zoomTo(1);
+    ASSERT_NEAR(clipping->xScale(), 1, 1e-12);
+    EXPECT_EQ(fileOf(clipping->artComing()), QStringLiteral("1.jpg"));
+    p.t.wait(kArtFrameMs);
+    p.draw();
+    EXPECT_EQ(fileOf(clipping->art()), QStringLiteral("1.jpg"));
+    EXPECT_EQ(log.of(QStringLiteral("1@4x.jpg")).second, 0);
+}
+
+// The same on the desktop simulator's markers: the finer art comes during the drag.
+TEST(ClippingArtBack, MarkersAskForItToo) {
+    DecodeLog log;
+    TestApp t(windowFor(1));
+    t.go(QStringLiteral("news2"));
+    auto *clipping = dynamic_cast<tl::Image *>(t.find(QStringLiteral("clipping")));
+    ASSERT_TRUE(clipping);
+    t.app().rt().stage().view().grab();
+    ASSERT_EQ(fileOf(clipping->art()), QStringLiteral("2.jpg"));
+    t.tap(100, 300);
+    t.tap(140, 300);
+    t.driver().drag({140, 300}, {220, 300}, 8); // three times as far apart
+    ASSERT_NEAR(clipping->xScale(), 3, 1e-9);
+    t.wait(kArtFrameMs);
+    EXPECT_EQ(fileOf(clipping->art()), QStringLiteral("2@4x.jpg"));
+    EXPECT_EQ(log.of(QStringLiteral("2@4x.jpg")), std::make_pair(1, 0));
+}
+
+} // namespace
