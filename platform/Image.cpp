@@ -88,8 +88,7 @@ bool Image::takeArtComing(bool awaitWorker) {
     if (m_artComing.isEmpty())
         return true;
     bool ready = false;
-    const QPixmap sharper =
-        m_assets.imageFromWorker(m_file, artScale(), awaitWorker, &ready);
+    const QPixmap sharper = m_assets.imageFromWorker(m_file, artScale(), awaitWorker, &ready);
     if (!ready)
         return false;
     // Art that failed to decode leaves the picture as it was.

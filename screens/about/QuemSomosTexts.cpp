@@ -52,7 +52,8 @@ QStringList quemsomosTexts(bool english) {
                 "VISION - To turn emotion into action by sharing our regional and national "
                 "culture and way of life."),
             QStringLiteral(
-                "MISSION / STRATEGY - A blend of elegance and novelty in fashion, joined to quality "
+                "MISSION / STRATEGY - A blend of elegance and novelty in fashion, joined to "
+                "quality "
                 "and tradition, for a market without borders that values what is made with "
                 "care and time."),
             QStringLiteral("VALUES - Innovation, commitment and balance."),
@@ -60,50 +61,44 @@ QStringList quemsomosTexts(bool english) {
     }
     return {
         QStringLiteral("PERFIL"),
-        QStringLiteral(
-            "A Tessaline nasceu de uma ideia acalentada ao longo de muitos anos de amizade entre "
-            "duas amigas transmontanas."),
-        QStringLiteral(
-            "As fundadoras conhecem-se desde os tempos de estudantes em Coimbra e, desde então, "
-            "partilham sonhos, viagens e projectos."),
-        QStringLiteral(
-            "A marca propõe-se reinterpretar as peças de vestuário tradicionais à luz das ideias "
-            "actuais de estética, conforto e qualidade, sem lhes retirar a identidade que as "
-            "tornou únicas e tão queridas."),
-        QStringLiteral(
-            "Os materiais sustentáveis que escolhemos trazem elegância, leveza, cor e alegria a "
-            "peças quentes e confortáveis, pensadas para acompanhar o dia-a-dia de quem as "
-            "veste."),
-        QStringLiteral(
-            "Com um desenho novo, que respeita a alma da peça original, juntámos a tradição à "
-            "inovação: cortes actuais, acabamentos cuidados e pormenores feitos à mão deram "
-            "origem a um drovel e a uma samarra elegantes e intemporais, que se usam tanto no "
-            "campo como na cidade e passam de geração em geração."),
+        QStringLiteral("A Tessaline nasceu de uma ideia que duas amigas transmontanas "
+                       "acalentaram ao longo de muitos anos de amizade."),
+        QStringLiteral("As fundadoras conhecem-se desde os seus tempos de estudantes em "
+                       "Coimbra e, desde então, partilham sonhos, viagens e projectos."),
+        QStringLiteral("A marca propõe-se reinterpretar as peças de vestuário tradicionais à "
+                       "luz das ideias actuais de estética, conforto e qualidade, mas sem "
+                       "lhes retirar a identidade que as tornou únicas e tão queridas."),
+        QStringLiteral("Os materiais sustentáveis que nós escolhemos trazem a elegância, a "
+                       "leveza, a cor e a alegria a peças quentes e confortáveis, pensadas "
+                       "para o dia-a-dia de quem as veste."),
+        QStringLiteral("Com um desenho novo, fiel à alma da peça original, nós juntámos a "
+                       "tradição e a inovação: os cortes actuais, os acabamentos cuidados e "
+                       "os pormenores bordados à mão deram origem a um drovel e a uma "
+                       "samarra belas e intemporais, que se usam tanto no campo como na "
+                       "cidade e passam de geração em geração."),
         QStringLiteral("REINVENTAR O DROVEL"),
-        QStringLiteral(
-            "Num dia de inverno muito frio, daqueles em que a geada não chega a levantar, um "
-            "grupo de amigas encontrou-se para um café no centro de Bragança. Uma delas chegou "
-            "embrulhada num drovel tradicional, herdado do avô, de lã grossa e castanha. "
-            "Enquanto as outras tremiam de frio dentro dos casacos modernos, ela sorria, "
-            "quente e descansada."),
-        QStringLiteral(
-            "A dona do drovel não se cansava de lhe elogiar o calor e a liberdade de movimentos "
-            "que dava, muito maiores do que os de qualquer casaco. Lamentava apenas que fosse "
-            "tão pesado e de uma cor tão triste, que o deixava esquecido no armário."),
-        QStringLiteral(
-            "Nesse dia surgiu a ideia: guardar todas as virtudes do drovel e fazer dele uma peça "
-            "moderna, leve, colorida e feminina, que as mulheres de hoje tivessem vontade de "
-            "vestir. Foi assim que nasceu a Tessaline, com um lema que ainda hoje nos guia: "
-            "\"Tradição que aquece, cor que alegra.\""),
+        QStringLiteral("Num dia de inverno muito frio, um daqueles em que a geada não chega "
+                       "a levantar, um grupo de amigas encontrou-se para um café no centro "
+                       "de Bragança. Uma delas chegou embrulhada num drovel dos antigos, "
+                       "herdado do avô, de lã grossa e castanha. Enquanto as outras tremiam "
+                       "de frio nos casacos modernos, ela sorria, quentinha e descansada."),
+        QStringLiteral("A dona do drovel não se cansava de lhe elogiar o calor e a liberdade "
+                       "de movimentos que dava, muito maiores do que os de qualquer outro "
+                       "casaco. Lamentava apenas que fosse tão pesado e de uma cor tão "
+                       "triste, que o deixava esquecido no armário."),
+        QStringLiteral("Nesse dia surgiu a ideia: guardar todas as virtudes do drovel e "
+                       "fazer dele uma peça moderna e leve, colorida e também feminina, que "
+                       "as mulheres de hoje tivessem vontade de vestir. Foi assim que nasceu "
+                       "a Tessaline, com um lema que ainda hoje nos guia e inspira: "
+                       "\"Tradição que aquece, cor que alegra.\""),
         QStringLiteral("ESTE PROJECTO É ORIENTADO POR 4 RAZÕES:"),
-        QStringLiteral("OBJECTIVO - Reinventar e promover o drovel e as outras peças de vestuário "
-                       "tradicionais do nosso país."),
-        QStringLiteral(
-            "VISÃO - Transformar a emoção em acção, partilhando a cultura e o modo de vida "
-            "regional e nacional."),
-        QStringLiteral(
-            "MISSÃO/ESTRATÉGIA - Sofisticação e novidade na moda, aliadas à qualidade e à "
-            "tradição, para um mercado sem fronteiras que valorize o que é feito com tempo."),
-        QStringLiteral("VALORES - Inovação, compromisso e equilíbrio."),
+        QStringLiteral("OBJECTIVO - Reinventar o drovel e promover as outras peças de "
+                       "vestuário tradicionais do país."),
+        QStringLiteral("VISÃO - Transformar a emoção em acção, partilhando a cultura e o "
+                       "modo de vida regional e nacional."),
+        QStringLiteral("MISSÃO/ESTRATÉGIA - Unir, na moda, a sofisticação e a novidade à "
+                       "qualidade e à tradição, para um mercado sem quaisquer fronteiras que "
+                       "valorize o que é feito com tempo."),
+        QStringLiteral("VALORES - A inovação, o nosso compromisso e o equilíbrio."),
     };
 }

@@ -1,7 +1,7 @@
 #include "platform/Assets.h"
 #include "platform/Clock.h"
-#include "platform/ImageDecoder.h"
 #include "platform/Image.h"
+#include "platform/ImageDecoder.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
@@ -33,8 +33,8 @@ public:
             if (!path.contains(QLatin1String("imagens/news/")))
                 return;
             const QMutexLocker lock(&m_mutex);
-            m_decodes.append({QFileInfo(path).fileName(),
-                              QThread::currentThread() == qApp->thread()});
+            m_decodes.append(
+                {QFileInfo(path).fileName(), QThread::currentThread() == qApp->thread()});
         });
     }
     ~DecodeLog() { tl::ImageDecoder::setDecodeWatcher({}); }
@@ -148,11 +148,10 @@ TEST_P(ClippingArt, FollowsZoomTimesDensityAndComesFromAWorker) {
 
 // Zooms either side of each bound: 1.45 is below 1.5 by more than a window rounded up adds.
 const ArtRow kArtRows[] = {
-    {1, 0.5, "1.jpg"},     {1, 1, "1.jpg"},          {1, 1.45, "1.jpg"},
-    {1, 1.5, "1@2x.jpg"},  {1, 2.9, "1@2x.jpg"},     {1, 3, "1@4x.jpg"},
-    {1, 4, "1@4x.jpg"},    {2, 0.5, "1@2x.jpg"},     {2, 1, "1@2x.jpg"},
-    {2, 1.45, "1@2x.jpg"}, {2, 1.5, "1@4x.jpg"},     {2, 4, "1@4x.jpg"},
-    {3, 0.5, "1@4x.jpg"},  {3, 1, "1@4x.jpg"},       {3, 4, "1@4x.jpg"},
+    {1, 0.5, "1.jpg"},    {1, 1, "1.jpg"},       {1, 1.45, "1.jpg"},   {1, 1.5, "1@2x.jpg"},
+    {1, 2.9, "1@2x.jpg"}, {1, 3, "1@4x.jpg"},    {1, 4, "1@4x.jpg"},   {2, 0.5, "1@2x.jpg"},
+    {2, 1, "1@2x.jpg"},   {2, 1.45, "1@2x.jpg"}, {2, 1.5, "1@4x.jpg"}, {2, 4, "1@4x.jpg"},
+    {3, 0.5, "1@4x.jpg"}, {3, 1, "1@4x.jpg"},    {3, 4, "1@4x.jpg"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Zooms, ClippingArt, ::testing::ValuesIn(kArtRows),

@@ -107,8 +107,8 @@ TEST_P(Wording, NoStretchedLineGapsWiderThanThreeSpaces) {
 INSTANTIATE_TEST_SUITE_P(Pages, Wording,
                          ::testing::Values(Page{"drovels", false}, Page{"drovels", true},
                                            Page{"origem", false}, Page{"origem", true},
-                                           Page{"quemsomos", true}, Page{"notas", false, true},
-                                           Page{"notas", true, true}));
+                                           Page{"quemsomos", false}, Page{"quemsomos", true},
+                                           Page{"notas", false, true}, Page{"notas", true, true}));
 
 class Credits : public ::testing::TestWithParam<bool> {};
 
