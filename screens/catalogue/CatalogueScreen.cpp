@@ -43,33 +43,31 @@ const QStringList kHeading{QStringLiteral("Velumbra"), QStringLiteral("Velumber"
 
 const QStringList kTextPt{
     QStringLiteral(
-        "A nova coleção da Tessaline liga as suas nove cores a doze ofícios e emblemas da nossa "
-        "tradição: a olaria, a filigrana, a cestaria, a renda de bilros, o bordado, a tecelagem, "
-        "o azulejo, a cortiça, o chocalho, o galo, o lenço de namorados e o coração de Viana. Cada "
-        "cor guarda um deles, e cada drovel conta a sua história, do fio de lã ao último ponto, "
-        "para "
-        "que a tradição se vista também nos dias de hoje."),
+        "A nova coleção da Tessaline liga as nove cores da marca a doze ofícios e emblemas da "
+        "nossa tradição: a renda de bilros, a olaria, o azulejo, a cortiça, a cestaria, a "
+        "tecelagem, o bordado, a filigrana, o lenço de namorados, o chocalho, o galo e o coração "
+        "de Viana. Cada cor guarda um deles, e cada drovel conta a sua história, do fio de lã ao "
+        "último ponto, para que a tradição se vista também nos dias de hoje."),
     QStringLiteral(
-        "Nasceu da parceria com artesãos e artistas da região e do respeito que a Tessaline sempre "
-        "teve pelo saber-fazer, passado de geração em geração."),
-    QStringLiteral("A Velumbra é o resultado do empenho de todos aqueles que procuram o melhor de "
-                   "dois mundos: "
-                   "o de ontem e o de amanhã."),
+        "Nasceu da parceria com artesãos e artistas da região e do respeito que a Tessaline desde "
+        "sempre teve pelo saber-fazer, passado de geração em geração."),
+    QStringLiteral("A coleção Velumbra é o resultado do empenho de todos aqueles que procuram o "
+                   "melhor de dois mundos: o de ontem e o de amanhã."),
     QStringLiteral(
-        "Desejo a todos vós um inverno bem tradicional e cheio de cor, aconchegados num drovel."),
+        "Desejo a todos vós um inverno tradicional e cheio de cor, bem aconchegados num drovel."),
 };
 
 const QStringList kTextEn{
     QStringLiteral(
         "Tessaline's new collection ties its nine colours to twelve crafts and emblems of our "
-        "tradition: pottery, filigree, basketry, bobbin lace, embroidery, weaving, tiles, cork, "
-        "cowbells, the rooster, the lovers' scarf and the heart of Viana. Each colour keeps one; "
+        "tradition: bobbin lace, pottery, tiles, cork, basketry, weaving, embroidery, filigree, "
+        "the lovers' scarf, cowbells, the rooster and the heart of Viana. Each colour keeps one; "
         "each drovel tells its story, thread to stitch, so tradition is worn today."),
     QStringLiteral(
         "It was born of the partnership with artisans and artists of the region and of the respect "
         "Tessaline has always had for know-how."),
     QStringLiteral(
-        "Velumber is the result of the commitment of all those who seek the best of both worlds: "
+        "Velumber is the outcome of the commitment of all those who seek the best of both worlds: "
         "yesterday's and tomorrow's."),
     QStringLiteral(
         "I wish you all a truly traditional, colourful winter, warmly wrapped in a drovel."),

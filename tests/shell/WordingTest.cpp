@@ -23,6 +23,7 @@ struct Page {
     bool english;
     // Only the credit lines: the page's other texts are given words, kept as they are.
     bool creditsOnly = false;
+    const char *scroll = "onBottom"; // the scroll view holding the paragraphs
 };
 
 void PrintTo(const Page &p, std::ostream *os) {
@@ -38,9 +39,9 @@ QList<tl::Text *> wordsOf(const tl::Group *paragraph) {
 }
 
 // The page's justified paragraphs: the groups of words in its scroll view.
-QList<tl::Group *> paragraphsOf(const TestApp &t) {
+QList<tl::Group *> paragraphsOf(const TestApp &t, const char *scroll = "onBottom") {
     QList<tl::Group *> found;
-    auto *view = dynamic_cast<tl::ScrollView *>(t.find(QStringLiteral("onBottom")));
+    auto *view = dynamic_cast<tl::ScrollView *>(t.find(QString::fromLatin1(scroll)));
     if (!view)
         return found;
     for (QGraphicsItem *child : view->content()->childItems()) {
@@ -81,7 +82,7 @@ TEST_P(Wording, NoStretchedLineGapsWiderThanThreeSpaces) {
     t.go(QString::fromLatin1(page.scene));
     if (page.english)
         t.tapEnglish();
-    const QList<tl::Group *> paragraphs = paragraphsOf(t);
+    const QList<tl::Group *> paragraphs = paragraphsOf(t, page.scroll);
     ASSERT_FALSE(paragraphs.isEmpty());
     for (const tl::Group *paragraph : paragraphs) {
         if (page.creditsOnly && wordsOf(paragraph).front()->text() != QStringLiteral("-"))
@@ -108,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, Wording,
                          ::testing::Values(Page{"drovels", false}, Page{"drovels", true},
                                            Page{"origem", false}, Page{"origem", true},
                                            Page{"quemsomos", false}, Page{"quemsomos", true},
-                                           Page{"notas", false, true}, Page{"notas", true, true}));
+                                           Page{"notas", false, true}, Page{"notas", true, true},
+                                           Page{"catalogo", false, false, "column"},
+                                           Page{"catalogo", true, false, "column"}));
 
 class Credits : public ::testing::TestWithParam<bool> {};
 
