@@ -93,7 +93,7 @@ TEST_F(ScriptMode, TreeListsEveryObjectWithItsFields) {
 }
 
 TEST_F(ScriptMode, A11yIncreaseAndDecreaseStepTheSlideshow) {
-    const Outcome r = script(QStringLiteral("a11y-increase Fotografias\n"
+    const ProcessOutcome r = script(QStringLiteral("a11y-increase Fotografias\n"
                                             "wait 500\n"
                                             "a11y-increase Fotografias\n"
                                             "wait 500\n"
@@ -110,7 +110,7 @@ TEST_F(ScriptMode, A11yIncreaseAndDecreaseStepTheSlideshow) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QJsonObject indicator;
     QJsonObject state;
-    for (const QString &line : r.out) {
+    for (const QString &line : r.outLines()) {
         const QJsonObject row = object(line);
         if (row.value("name").toString() == QStringLiteral("Fotografias"))
             indicator = row;
