@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/App.h"
-#include "platform/Driver.h"
+#include "harness/Driver.h"
 
 #include <QPointF>
 #include <QStringList>

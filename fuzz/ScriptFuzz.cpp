@@ -4,9 +4,9 @@
 // app either succeeds or stops with "line N: <reason>", never anything undefined.
 #include "app/App.h"
 #include "app/SceneTable.h"
-#include "app/ScriptRunner.h"
+#include "harness/ScriptRunner.h"
 #include "platform/Alerts.h"
-#include "platform/Driver.h"
+#include "harness/Driver.h"
 #include "platform/SceneManager.h"
 
 #include <QApplication>

@@ -40,7 +40,8 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${source} ${binary})
 file(GLOB_RECURSE project_files RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/cmake/* ${SOURCE_DIR}/android/* ${SOURCE_DIR}/ios/* ${SOURCE_DIR}/packaging/*
-     ${SOURCE_DIR}/assets/* ${SOURCE_DIR}/app/* ${SOURCE_DIR}/platform/* ${SOURCE_DIR}/screens/* ${SOURCE_DIR}/tools/*
+     ${SOURCE_DIR}/assets/* ${SOURCE_DIR}/app/* ${SOURCE_DIR}/platform/* ${SOURCE_DIR}/screens/*
+     ${SOURCE_DIR}/harness/* ${SOURCE_DIR}/tools/*
      ${SOURCE_DIR}/tests/CMakeLists.txt ${SOURCE_DIR}/bench/CMakeLists.txt)
 foreach(file CMakeLists.txt LICENSE ${project_files})
     get_filename_component(folder ${source}/${file} DIRECTORY)

@@ -1,4 +1,4 @@
-#include "app/Soak.h"
+#include "harness/Soak.h"
 
 #include "platform/Group.h"
 #include "platform/Location.h"

@@ -1,7 +1,7 @@
-#include "app/Tour.h"
+#include "harness/Tour.h"
 
 #include "app/App.h"
-#include "platform/Driver.h"
+#include "harness/Driver.h"
 #include "platform/SceneManager.h"
 
 #include <QDir>

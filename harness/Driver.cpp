@@ -1,4 +1,4 @@
-#include "platform/Driver.h"
+#include "harness/Driver.h"
 
 #include "platform/Accessibility.h"
 #include "platform/AccessibleObject.h"

@@ -1,10 +1,10 @@
-#include "app/Soak.h"
+#include "harness/Soak.h"
 
 #include "app/App.h"
 #include "app/DisplayConfig.h"
 #include "platform/Alerts.h"
 #include "platform/DisplayObject.h"
-#include "platform/Driver.h"
+#include "harness/Driver.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Location.h"

@@ -1,7 +1,7 @@
-#include "app/ScriptRunner.h"
+#include "harness/ScriptRunner.h"
 
 #include "app/App.h"
-#include "platform/Driver.h"
+#include "harness/Driver.h"
 #include "platform/Location.h"
 #include "platform/SceneManager.h"
 
