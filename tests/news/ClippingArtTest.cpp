@@ -1,18 +1,25 @@
+#include "app/SceneTable.h"
 #include "platform/Assets.h"
 #include "platform/Clock.h"
+#include "platform/Console.h"
 #include "platform/Image.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Runtime.h"
+#include "platform/SceneManager.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/support/Density.h"
 #include "tests/support/TestApp.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 // A press clipping enlarged by the fingers is drawn from finer art once the zoom times the
 // display scale asks for it ("@2x" from 1.5, "@4x" from 3), decoded on a worker; until it
@@ -199,6 +206,101 @@ TEST(ClippingArtBack, MarkersAskForItToo) {
     t.wait(kArtFrameMs);
     EXPECT_EQ(fileOf(clipping->art()), QStringLiteral("2@4x.jpg"));
     EXPECT_EQ(log.of(QStringLiteral("2@4x.jpg")), std::make_pair(1, 0));
+}
+
+// The built art with one file damaged: every other file is a link to the built one.
+class DamagedArt {
+public:
+    explicit DamagedArt(const QString &damaged) {
+        link(QDir(TestApp::assetDir()), QDir(m_dir.path()), damaged);
+        tl::clearConsoleHistory();
+        AppOptions options;
+        options.screen = windowFor(1);
+        options.manualClock = true;
+        options.device = true;
+        options.launchUrls = false;
+        options.assetRoot = m_dir.path();
+        options.settings = TestApp::settings();
+        app = std::make_unique<App>(options);
+        registerScenes(*app);
+        app->start();
+        driver = std::make_unique<tl::Driver>(app->rt(), true);
+        driver->wait(0);
+    }
+    ~DamagedArt() {
+        driver.reset();
+        app.reset();
+    }
+
+    std::unique_ptr<App> app;
+    std::unique_ptr<tl::Driver> driver;
+
+private:
+    // Links what lies on the way to `damaged` file by file, the rest folder by folder.
+    static void link(const QDir &from, const QDir &to, const QString &damaged) {
+        const QString first = damaged.section(QLatin1Char('/'), 0, 0);
+        const QString rest = damaged.section(QLatin1Char('/'), 1);
+        for (const QFileInfo &entry :
+             from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString target = to.filePath(entry.fileName());
+            if (entry.fileName() != first) {
+                QFile::link(entry.absoluteFilePath(), target);
+            } else if (rest.isEmpty()) {
+                QFile in(entry.absoluteFilePath());
+                QFile out(target);
+                if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
+                    // Cut off in the middle of its picture.
+                    const QByteArray bytes = in.readAll();
+                    out.write(bytes.left(bytes.size() / 2));
+                }
+            } else {
+                QDir().mkpath(target);
+                link(QDir(entry.absoluteFilePath()), QDir(target), rest);
+            }
+        }
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Finer art that cannot be decoded leaves the picture drawn as it was, says so once, and
+// does not stand in the way of art finer still.
+TEST(ClippingArtBack, DamagedFinerArtKeepsThePicture) {
+    DamagedArt a(QStringLiteral("imagens/news/1@2x.jpg"));
+    a.app->rt().scenes().gotoScene(QStringLiteral("news1"));
+    a.driver->wait(40);
+    tl::Image *clipping = nullptr;
+    for (QGraphicsItem *item : a.app->rt().stage().scene().items()) {
+        auto *image = dynamic_cast<tl::Image *>(item->toGraphicsObject());
+        if (image && image->name() == QStringLiteral("clipping"))
+            clipping = image;
+    }
+    ASSERT_TRUE(clipping);
+    a.app->rt().stage().view().grab();
+    ASSERT_EQ(fileOf(clipping->art()), QStringLiteral("1.jpg"));
+
+    a.driver->press(ZoomedClipping::kStill, 1);
+    a.driver->press(ZoomedClipping::kStill + QPointF(40, 0), 2);
+    a.driver->move(ZoomedClipping::kStill + QPointF(80, 0), 2); // twice the size: "@2x"
+    a.driver->wait(kArtFrameMs);
+    EXPECT_EQ(fileOf(clipping->art()), QStringLiteral("1.jpg"));
+    EXPECT_TRUE(clipping->artComing().isEmpty());
+    EXPECT_TRUE(clipping->loaded());
+    const auto named = [] {
+        int n = 0;
+        for (const QString &line : tl::consoleHistory())
+            n += line.startsWith(QLatin1String("Image not loaded: imagens/news/1@2x.jpg")) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(named(), 1);
+
+    a.driver->move(ZoomedClipping::kStill + QPointF(160, 0), 2); // four times: "@4x"
+    a.driver->wait(kArtFrameMs);
+    EXPECT_EQ(fileOf(clipping->art()), QStringLiteral("1@4x.jpg"));
+    a.driver->move(ZoomedClipping::kStill + QPointF(80, 0), 2); // "@2x" again, still damaged
+    a.driver->wait(kArtFrameMs);
+    EXPECT_EQ(fileOf(clipping->art()), QStringLiteral("1@4x.jpg"));
+    EXPECT_EQ(named(), 1);
 }
 
 } // namespace
