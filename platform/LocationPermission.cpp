@@ -1,9 +1,14 @@
 #include "platform/LocationPermission.h"
 
 #include <QtGlobal>
+// From Qt 6.5 on, where Qt was built with its permissions API (Qt's own Android and iOS builds
+// are).
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#if QT_CONFIG(permissions)
+#define TESSALINE_ASKS_FOR_LOCATION 1
 #include <QCoreApplication>
 #include <QPermissions>
+#endif
 #endif
 
 namespace tl {
@@ -16,7 +21,7 @@ void GrantedLocationPermission::request(QObject *context, Answer answer) {
 void SystemLocationPermission::request(QObject *context, Answer answer) {
     if (!context || !answer)
         return;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#ifdef TESSALINE_ASKS_FOR_LOCATION
     QLocationPermission permission;
     permission.setAccuracy(QLocationPermission::Precise);
     permission.setAvailability(QLocationPermission::WhenInUse);
