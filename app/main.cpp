@@ -149,7 +149,8 @@ int failWith(const QString &message, int status) {
     return status;
 }
 
-// A step that may end the run says so with the exit status; nothing lets the run go on.
+// What a step that may end the run returns: the exit status when it ends it, nothing when the
+// run goes on.
 using Exit = std::optional<int>;
 
 // The command line, or the exit once --help, --version or an unknown option is answered.
@@ -174,7 +175,8 @@ Exit readCommandLine(int argc, char **argv, LaunchOptions &launch) {
     return std::nullopt;
 }
 
-// Once the platform has loaded: the app's names and icon, as the desktop shows them.
+// Once the platform has loaded: the choice of platforms is over, and the app takes the names
+// and icon the desktop shows.
 void nameTheApplication(bool weChosePlatforms) {
     g_choosingPlatform = false;
     // Programs the app starts (a browser for a link) choose their own platform.
