@@ -19,6 +19,7 @@
 #include "screens/catalogue/CatalogueModels.h"
 #include "screens/news/TouchMarker.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -30,6 +31,19 @@
 #if defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
 #include <unistd.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TL_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TL_SANITIZED_HEAP 1
+#endif
+#endif
+#if TL_SANITIZED_HEAP
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+#include <malloc.h>
+#define TL_GLIBC_HEAP 1
+#endif
 
 namespace {
 
@@ -38,6 +52,9 @@ constexpr qint64 kSettleMs = 1200;
 constexpr int kRecentEvents = 16;
 // A long run's resident memory is read this often, in events.
 constexpr qint64 kMemorySampleEvents = 100;
+// A long run says how far it has got this many times, so that hours under the sanitizers can
+// be followed and its memory read at the start, the middle and the end.
+constexpr qint64 kProgressLines = 20;
 // Tries at a control that a finger can reach before the event goes elsewhere.
 constexpr int kPickTries = 4;
 constexpr int kMaxFingers = 6;
@@ -167,6 +184,17 @@ qint64 Soak::residentBytes() {
 #endif
 }
 
+qint64 Soak::heapBytes() {
+#if TL_SANITIZED_HEAP
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#elif TL_GLIBC_HEAP
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
+}
+
 std::optional<Soak::Failure> Soak::run(qint64 events) {
     std::optional<Failure> failure;
     const bool watched = events >= m_watch.fromEvents;
@@ -174,6 +202,9 @@ std::optional<Soak::Failure> Soak::run(qint64 events) {
     // decoded pictures come and go by megabytes, their peaks recur; what a leak adds stays.
     m_residentAtHalf = m_residentAtEnd = -1;
     const qint64 every = std::max<qint64>(1, std::min<qint64>(kMemorySampleEvents, events / 40));
+    const qint64 progressEvery = std::max<qint64>(1, events / kProgressLines);
+    QElapsedTimer elapsed;
+    elapsed.start();
     for (qint64 i = 1; i <= events && !failure; ++i) {
         m_event = i;
         ++m_eventsPerScene[m_app.rt().scenes().current()];
@@ -189,6 +220,8 @@ std::optional<Soak::Failure> Soak::run(qint64 events) {
             else if (i > events - events / 4)
                 m_residentAtEnd = std::max(m_residentAtEnd, residentBytes());
         }
+        if (watched && (i == 1 || i % progressEvery == 0))
+            writeProgress(i, events, elapsed.elapsed());
     }
     if (watched && !failure && m_residentAtHalf >= 0 && m_residentAtEnd >= 0) {
         const qint64 growth = m_residentAtEnd - m_residentAtHalf;
@@ -214,6 +247,18 @@ QStringList Soak::unvisited() const {
             missing.append(scene);
     }
     return missing;
+}
+
+void Soak::writeProgress(qint64 event, qint64 events, qint64 elapsedMs) const {
+    QTextStream standardOutput(stdout);
+    QTextStream &out = m_report ? *m_report : standardOutput;
+    const qsizetype scenes = m_app.rt().scenes().names().size();
+    out << "Soak progress: " << event << " of " << events << " events, " << elapsedMs / 1000
+        << " s, " << scenes - unvisited().size() << " of " << scenes << " scenes visited, "
+        << mebibytes(residentBytes()) << " MiB resident";
+    if (const qint64 heap = heapBytes(); heap >= 0)
+        out << ", " << mebibytes(heap) << " MiB in use on the heap";
+    out << Qt::endl;
 }
 
 void Soak::writeCoverage(QTextStream &out) const {

@@ -42,10 +42,15 @@ public:
     void setMemoryWatch(MemoryWatch watch) { m_watch = watch; }
     // The process's resident memory in bytes, or -1 where the system does not say.
     static qint64 residentBytes();
+    // What the program holds from its allocator now, in bytes, or -1 where it does not say:
+    // unlike resident memory, none of the allocator's own caches (or a sanitizer's).
+    static qint64 heapBytes();
 
     // Runs `events` events; the first broken invariant ends the run, and a long run whose
-    // memory grew over its last half fails at its end. Then writes the coverage: every scene
-    // visited, with the events sent while it was showing, and the memory of a long run.
+    // memory grew over its last half fails at its end. A long run says how far it has got
+    // twenty times on the way (events, seconds, scenes visited, resident memory). Then writes
+    // the coverage: every scene visited, with the events sent while it was showing, and the
+    // memory of a long run.
     std::optional<Failure> run(qint64 events);
     // What the last events were, for a failure report.
     QStringList recent() const { return m_recent; }
@@ -107,6 +112,7 @@ private:
     void touched();
     void note(const QString &what);
     void writeCoverage(QTextStream &out) const;
+    void writeProgress(qint64 event, qint64 events, qint64 elapsedMs) const;
     QString checkUrls();
 
     QPointF randomPoint();
