@@ -238,8 +238,9 @@ void Assets::trim() {
 void Assets::registerFonts() {
     m_fonts.clear();
     const QDir dir(QDir(m_root).filePath(QStringLiteral("fonts")));
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
+    // Pipes and devices by a font's name are listed too (System), to be refused with a line.
+    const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
+                                            QDir::Files | QDir::System);
     for (const QString &file : files) {
         QByteArray bytes;
         QString fault = readFileSafely(dir.filePath(file), kMostFontBytes, &bytes);

@@ -1,6 +1,7 @@
 #include "platform/ImageDecoder.h"
 
 #include "platform/JpegBands.h"
+#include "platform/SafeFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -66,6 +67,8 @@ constexpr int kMostBands = 3;
 // Below about a megapixel a picture decodes in one band: the time bands save is smaller than
 // what handing them out costs the other threads.
 constexpr qint64 kBandedFromPixels = 1'000'000;
+// What a picture's file may hold: far past any picture that the allocation limit lets through.
+constexpr qint64 kMostPictureFileBytes = qint64(256) << 20;
 int bandHelperCount() {
     return qBound(0, QThread::idealThreadCount() - 1, kMostBands - 1);
 }
@@ -238,16 +241,12 @@ ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format op
             decodeWatcher()(path);
     }
     Result r;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // The reader names what kept the file from being read.
-        QImageReader reader(path);
-        reader.read();
-        r.fault = reader.errorString();
+    // Read once: the decoder and the completeness check share the bytes. A named pipe or a
+    // device in the art folder is refused unopened: opening one could keep the app waiting.
+    QByteArray bytes;
+    r.fault = readFileSafely(path, kMostPictureFileBytes, &bytes);
+    if (!r.fault.isEmpty())
         return r;
-    }
-    // Read once: the decoder and the completeness check share the bytes.
-    QByteArray bytes = file.readAll();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
@@ -262,7 +261,8 @@ ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format op
         if (!r.fault.isEmpty())
             return r;
     }
-    if (jpeg && opaque == QImage::Format_RGB32 && jpegComplete(bytes)) {
+    const bool complete = jpeg && jpegComplete(bytes);
+    if (complete && opaque == QImage::Format_RGB32) {
         // The general reader shows damaged data grey or garbled and says nothing; the library
         // behind it does, to a decoder of our own. A small picture decodes in one band.
         QThreadPool *helpers =
@@ -281,12 +281,18 @@ ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format op
             return r;
         }
     }
+    // Progressive and CMYK files, among others, are the general reader's; the library reads
+    // their data through first, as the reader would not say what it found.
+    if (complete && jpegbands::dataDamaged(bytes)) {
+        r.fault = QStringLiteral("the file is damaged: the picture breaks off or is garbled");
+        return r;
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         r.fault = reader.errorString();
         return r;
     }
-    if (jpeg && !jpegComplete(bytes)) {
+    if (jpeg && !complete) {
         r.fault = QStringLiteral("the file ends before the picture does");
         return r;
     }

@@ -343,9 +343,45 @@ QImage decodePlain(const QByteArray &bytes, QThreadPool *helpers, int bands, boo
     return decodeLaidOut(bytes, layout, shared ? helpers : nullptr, shared ? bands : 1, damaged);
 }
 
+bool dataDamaged(const QByteArray &bytes) {
+    Decoder d;
+    // A fault before the picture's data is the general reader's to name.
+    volatile bool inData = false;
+    if (setjmp(d.failure.jump)) {
+        jpeg_destroy_decompress(&d.info);
+        return inData;
+    }
+    d.open(bytes);
+    jpeg_read_header(&d.info, TRUE);
+    const long headerWarnings = d.failure.manager.num_warnings;
+    inData = true;
+    // Every coded byte is still read, but each block makes one pixel: the check costs little
+    // more than the reading.
+    d.info.scale_num = 1;
+    d.info.scale_denom = 8;
+    d.info.dct_method = JDCT_IFAST;
+    d.info.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&d.info); // a progressive file's scans are all read here
+    JSAMPARRAY row = (*d.info.mem->alloc_sarray)(
+        reinterpret_cast<j_common_ptr>(&d.info), JPOOL_IMAGE,
+        d.info.output_width * JDIMENSION(d.info.output_components), 1);
+    while (d.info.output_scanline < d.info.output_height) {
+        if (jpeg_read_scanlines(&d.info, row, 1) != 1)
+            onError(reinterpret_cast<j_common_ptr>(&d.info));
+    }
+    jpeg_finish_decompress(&d.info);
+    const bool damaged = d.failure.manager.num_warnings != headerWarnings;
+    jpeg_destroy_decompress(&d.info);
+    return damaged;
+}
+
 #else
 
 bool available() {
+    return false;
+}
+
+bool dataDamaged(const QByteArray &) {
     return false;
 }
 

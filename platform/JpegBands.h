@@ -39,4 +39,11 @@ QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands);
 // asked. The answer is the same whatever the number of bands.
 QImage decodePlain(const QByteArray &bytes, QThreadPool *helpers, int bands, bool *damaged);
 
+// Whether the library, reading through the coded data of any JPEG (progressive, CMYK or any
+// other that decodePlain leaves to the general reader), finds it damaged: garbled, or
+// breaking off before the picture ends. The general reader shows such damage grey and says
+// nothing. False when the header itself does not read (the general reader names that), and
+// in a build without libjpeg-turbo.
+bool dataDamaged(const QByteArray &bytes);
+
 } // namespace tl::jpegbands

@@ -78,6 +78,16 @@ QString sizeText(qint64 bytes) {
     return bytes % 1024 == 0 ? QStringLiteral("%1 KiB").arg(bytes / 1024)
                              : QStringLiteral("%1 bytes").arg(bytes);
 }
+// Why a file of `info` is not read, or empty when it is a regular file of at most `maxBytes`.
+QString notARegularFile(const struct stat &info, qint64 maxBytes) {
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("it is a folder");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("it is not a regular file");
+    if (info.st_size > maxBytes)
+        return QStringLiteral("it is larger than %1").arg(sizeText(maxBytes));
+    return {};
+}
 } // namespace
 
 QString readStreamSafely(int fd, qint64 maxBytes, QByteArray *bytes) {
@@ -120,21 +130,25 @@ QString readFileSafely(const QString &path, qint64 maxBytes, QByteArray *bytes) 
         }
         return {};
     }
-    // Not blocking: opening a named pipe would otherwise wait for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // What is not a regular file is refused before it is opened: opening a named pipe wakes
+    // whoever waits to write into it, and opening a device may do anything.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return systemError(errno);
+    if (const QString fault = notARegularFile(info, maxBytes); !fault.isEmpty())
+        return fault;
+    // Not blocking all the same, and checked again once open: the name may have been given to
+    // a pipe in between, which would otherwise wait for a writer.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return systemError(errno);
-    struct stat info {};
     QString fault;
     if (::fstat(fd, &info) != 0)
         fault = systemError(errno);
-    else if (S_ISDIR(info.st_mode))
-        fault = QStringLiteral("it is a folder");
-    else if (!S_ISREG(info.st_mode))
-        fault = QStringLiteral("it is not a regular file");
-    else if (info.st_size > maxBytes)
-        fault = QStringLiteral("it is larger than %1").arg(sizeText(maxBytes));
     else
+        fault = notARegularFile(info, maxBytes);
+    if (fault.isEmpty())
         fault = readStreamSafely(fd, maxBytes, bytes);
     ::close(fd);
     return fault;

@@ -15,8 +15,8 @@ namespace tl {
 QString writeFileSafely(const QString &path, const std::function<bool(QIODevice &)> &write);
 
 // Reads a whole file of at most `maxBytes` into `bytes`, refusing what is not a regular file (a
-// folder, a device such as /dev/zero, a named pipe that would wait for a writer) without
-// waiting on it. Returns an empty string, or the reason it was not read, in a few words.
+// folder, a device such as /dev/zero, a named pipe that would wait for a writer) before it is
+// opened, and never waiting on it. Returns an empty string, or the reason it was not read, in a few words.
 QString readFileSafely(const QString &path, qint64 maxBytes, QByteArray *bytes);
 // The same for an open descriptor such as standard input, which may be a pipe: read up to
 // `maxBytes`, refused past it.

@@ -21,9 +21,18 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThreadPool>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <vector>
+#if TESSALINE_TEST_JPEG
+#include <jpeglib.h>
+#endif
 
 namespace {
 
@@ -35,7 +44,78 @@ constexpr int kSoakEvents = 400;
 // The placeholder's frame and cross, drawn where a picture could not be loaded.
 const QColor kPlaceholder(200, 0, 120);
 
-enum class Fault { Missing, Empty, Truncated, NotAnImage, PastTheLimit, Damaged };
+enum class Fault {
+    Missing,
+    Empty,
+    Truncated,
+    NotAnImage,
+    PastTheLimit,
+    Damaged,
+    Pipe,               // a named pipe, with no writer ever
+    Device,             // a link to an endless device
+    Folder,             // a folder by the file's name
+    ProgressiveDamaged, // the picture made progressive, then damaged in the middle
+    CmykDamaged,        // the picture in CMYK, then damaged in the middle
+};
+
+// JPEGs that Qt's writer cannot make, encoded with the library itself.
+enum class Coding { Progressive, Cmyk, CmykProgressive, Ycck };
+
+#if TESSALINE_TEST_JPEG
+// Libjpeg's own error handler would end the process; a fault here is the test's.
+[[noreturn]] void onEncodeError(j_common_ptr info) {
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    throw std::runtime_error(text);
+}
+
+QByteArray encodeAs(const QImage &picture, Coding coding) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    const bool cmyk = coding != Coding::Progressive;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = onEncodeError;
+    jpeg_create_compress(&info);
+    unsigned char *out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(rgb.width());
+    info.image_height = JDIMENSION(rgb.height());
+    info.input_components = cmyk ? 4 : 3;
+    info.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 85, TRUE);
+    if (coding == Coding::Ycck)
+        jpeg_set_colorspace(&info, JCS_YCCK);
+    if (coding == Coding::Progressive || coding == Coding::CmykProgressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(std::size_t(rgb.width()) * std::size_t(info.input_components));
+    while (info.next_scanline < info.image_height) {
+        const uchar *in = rgb.constScanLine(int(info.next_scanline));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const uchar *p = in + 3 * x;
+            if (cmyk) {
+                // Inverted, as Adobe's files hold it and Qt's reader reads it.
+                const uchar k = std::max({p[0], p[1], p[2]});
+                for (int c = 0; c < 3; ++c)
+                    row[4 * x + c] = k == 0 ? 0 : uchar(255 * p[c] / k);
+                row[4 * x + 3] = k;
+            } else {
+                std::copy(p, p + 3, row.begin() + 3 * x);
+            }
+        }
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(outSize));
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return bytes;
+}
+#endif
 
 // A JPEG damaged in the middle, past its headers: a marker that has no place inside the coded
 // data, which the general reader would show garbled and call whole.
@@ -56,13 +136,18 @@ QByteArray middleTakenOut(QByteArray bytes) {
 constexpr int kTestLimitMiB = 4;
 const QSize kPastTheLimit(1200, 1000);
 
-QByteArray jpegOf(QSize size, QImage::Format format = QImage::Format_RGB32) {
+QImage jpegPicture(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x)
             line[x] = qRgb(x % 256, y % 256, (x ^ y) % 256);
     }
+    return image;
+}
+
+QByteArray jpegOf(QSize size, QImage::Format format = QImage::Format_RGB32) {
+    const QImage image = jpegPicture(size);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -118,6 +203,18 @@ public:
             ASSERT_TRUE(QFile::remove(path));
             if (fault == Fault::Missing)
                 continue;
+            if (fault == Fault::Pipe) {
+                ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+                continue;
+            }
+            if (fault == Fault::Device) {
+                ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+                continue;
+            }
+            if (fault == Fault::Folder) {
+                ASSERT_TRUE(QDir().mkpath(path));
+                continue;
+            }
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             if (fault == Fault::Truncated)
                 file.write(bytes.left(bytes.size() / 2));
@@ -127,6 +224,12 @@ public:
                 file.write(jpegOf(kPastTheLimit));
             else if (fault == Fault::Damaged)
                 file.write(damagedInTheMiddle(bytes));
+#if TESSALINE_TEST_JPEG
+            else if (fault == Fault::ProgressiveDamaged)
+                file.write(damagedInTheMiddle(encodeAs(QImage::fromData(bytes), Coding::Progressive)));
+            else if (fault == Fault::CmykDamaged)
+                file.write(damagedInTheMiddle(encodeAs(QImage::fromData(bytes), Coding::Cmyk)));
+#endif
         }
     }
 
@@ -217,8 +320,9 @@ struct Broken {
     const char *name;
     const char *file;
     Fault fault;
-    const char *scene; // where it is drawn
-    QSizeF size;       // the size asked for, content units
+    const char *scene;          // where it is drawn
+    QSizeF size;                // the size asked for, content units
+    const char *why = nullptr;  // what the line says of it, where it matters here
 };
 
 void PrintTo(const Broken &row, std::ostream *os) {
@@ -246,7 +350,45 @@ const Broken kBroken[] = {
      Fault::NotAnImage,
      "contactos",
      {80 * kV, 84 * kV}},
+    // Nothing in the art folder can keep the app waiting: a pipe is never opened.
+    {"slidePipe", "imagens/bg2.jpg", Fault::Pipe, "scene1", {kW, kH}, "it is not a regular file"},
+    {"homeButtonPipe",
+     "botoes/painel.png",
+     Fault::Pipe,
+     "scene1",
+     {163 * kV, 163 * kV},
+     "it is not a regular file"},
+    {"photographDevice",
+     "imagens/catalogo/71/3.jpg",
+     Fault::Device,
+     "fotografias",
+     {kW, kH},
+     "it is not a regular file"},
+    {"clippingFolder", "imagens/news/6.jpg", Fault::Folder, "news9", {1.47 * kH, kH}, "it is a folder"},
+    // Qt's reader draws these half grey and says nothing.
+    {"slideProgressiveDamaged",
+     "imagens/bg2.jpg",
+     Fault::ProgressiveDamaged,
+     "scene1",
+     {kW, kH},
+     "the file is damaged: the picture breaks off or is garbled"},
+    {"thumbnailCmykDamaged",
+     "imagens/fotos/71/3.jpg",
+     Fault::CmykDamaged,
+     "go71",
+     {0.2 * kW, 0.2 * kW},
+     "the file is damaged: the picture breaks off or is garbled"},
+    {"photographProgressiveDamaged",
+     "imagens/catalogo/71/3.jpg",
+     Fault::ProgressiveDamaged,
+     "fotografias",
+     {kW, kH},
+     "the file is damaged: the picture breaks off or is garbled"},
 };
+
+[[maybe_unused]] bool needsTheEncoder(Fault fault) {
+    return fault == Fault::ProgressiveDamaged || fault == Fault::CmykDamaged;
+}
 
 class BrokenAsset : public ::testing::TestWithParam<Broken> {};
 
@@ -254,6 +396,10 @@ class BrokenAsset : public ::testing::TestWithParam<Broken> {};
 // console however often it is drawn, and the app goes on.
 TEST_P(BrokenAsset, DrawsAPlaceholderSaysSoOnceAndGoesOn) {
     const Broken &row = GetParam();
+#if !TESSALINE_TEST_JPEG
+    if (needsTheEncoder(row.fault))
+        GTEST_SKIP() << "no libjpeg to make the file with";
+#endif
     const QString file = QString::fromLatin1(row.file);
     BrokenAssets a;
     a.breakFile(file, row.fault);
@@ -277,6 +423,12 @@ TEST_P(BrokenAsset, DrawsAPlaceholderSaysSoOnceAndGoesOn) {
     a.app->rt().scenes().reload();
     a.driver->wait(0);
     EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Image not loaded: ") + file), 1);
+    if (row.why) {
+        EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Image not loaded: %1 (%2)")
+                                                .arg(file, QLatin1String(row.why))),
+                  1)
+            << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+    }
 
     EXPECT_EQ(a.soak(), QString());
 }
@@ -414,6 +566,76 @@ TEST_P(DamagedPicture, IsAFaultOnAnyNumberOfCores) {
 INSTANTIATE_TEST_SUITE_P(Pictures, DamagedPicture, ::testing::ValuesIn(kDamages),
                          [](const auto &row) { return std::string(row.param.name); });
 
+struct Coded {
+    const char *name;
+    Coding coding;
+    QSize size;
+    QByteArray (*damage)(QByteArray); // null: left whole
+};
+
+void PrintTo(const Coded &row, std::ostream *os) {
+    *os << row.name;
+}
+
+QByteArray cutOff(QByteArray bytes) {
+    return bytes.chopped(bytes.size() / 3);
+}
+
+const Coded kCoded[] = {
+    {"progressiveWhole", Coding::Progressive, {1200, 900}, nullptr},
+    {"progressiveGarbled", Coding::Progressive, {1200, 900}, damagedInTheMiddle},
+    {"progressiveMiddleTakenOut", Coding::Progressive, {1200, 900}, middleTakenOut},
+    {"progressiveSmallGarbled", Coding::Progressive, {200, 150}, damagedInTheMiddle},
+    {"progressiveCutOff", Coding::Progressive, {1200, 900}, cutOff},
+    {"cmykWhole", Coding::Cmyk, {800, 600}, nullptr},
+    {"cmykGarbled", Coding::Cmyk, {800, 600}, damagedInTheMiddle},
+    {"cmykMiddleTakenOut", Coding::Cmyk, {800, 600}, middleTakenOut},
+    {"cmykProgressiveWhole", Coding::CmykProgressive, {800, 600}, nullptr},
+    {"cmykProgressiveGarbled", Coding::CmykProgressive, {800, 600}, damagedInTheMiddle},
+    {"ycckWhole", Coding::Ycck, {800, 600}, nullptr},
+    {"ycckGarbled", Coding::Ycck, {800, 600}, damagedInTheMiddle},
+};
+
+class CodedPicture : public ::testing::TestWithParam<Coded> {};
+
+// Progressive and CMYK files, which only Qt's reader decodes, are faults when damaged as
+// baseline ones are, where that reader would make a picture of them and say nothing; whole,
+// they decode as before. A cut-off one is said to end early, as any JPEG is.
+TEST_P(CodedPicture, DamageIsAFaultWholeIsAPicture) {
+#if TESSALINE_TEST_JPEG
+    const Coded &row = GetParam();
+    const QByteArray whole = encodeAs(jpegPicture(row.size), row.coding);
+    const QByteArray bytes = row.damage ? row.damage(whole) : whole;
+    if (row.damage && row.damage != cutOff) {
+        // What this is about: the general reader makes a picture of the damaged file.
+        QImage silent;
+        ASSERT_TRUE(silent.loadFromData(bytes, "JPEG")) << "the damage is not a silent one";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QThreadPool pool;
+    const tl::ImageDecoder::Result r = tl::ImageDecoder::decode(
+        path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, &pool);
+    if (!row.damage) {
+        EXPECT_EQ(r.fault, QString());
+        EXPECT_EQ(r.image.size(), row.size);
+    } else {
+        EXPECT_TRUE(r.image.isNull());
+        EXPECT_EQ(r.fault, row.damage == cutOff ? kCutOff : kDamaged);
+    }
+#else
+    GTEST_SKIP() << "no libjpeg to make the file with";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, CodedPicture, ::testing::ValuesIn(kCoded),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 struct BrokenFontRow {
     const char *name;
     const char *file;
@@ -430,6 +652,7 @@ const BrokenFontRow kBrokenFonts[] = {
     {"cutOff", "goodfoot.otf", Fault::Truncated},
     {"cutOffTrueType", "Pacifico.ttf", Fault::Truncated},
     {"notAFont", "goodfoot.otf", Fault::NotAnImage},
+    {"namedPipe", "goodfoot.otf", Fault::Pipe},
 };
 
 class BrokenFont : public ::testing::TestWithParam<BrokenFontRow> {};
