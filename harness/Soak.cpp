@@ -195,12 +195,24 @@ qint64 Soak::heapBytes() {
 #endif
 }
 
+bool Soak::watchesHeap() {
+#if TL_SANITIZED_HEAP
+    return true;
+#else
+    return false;
+#endif
+}
+
+qint64 Soak::watchedBytes() {
+    return watchesHeap() ? heapBytes() : residentBytes();
+}
+
 std::optional<Soak::Failure> Soak::run(qint64 events) {
     std::optional<Failure> failure;
     const bool watched = events >= m_watch.fromEvents;
-    // The highest resident memory in the quarter before the half and in the last quarter:
-    // decoded pictures come and go by megabytes, their peaks recur; what a leak adds stays.
-    m_residentAtHalf = m_residentAtEnd = -1;
+    // The highest memory in the quarter before the half and in the last quarter: decoded
+    // pictures come and go by megabytes, their peaks recur; what a leak adds stays.
+    m_watchedAtHalf = m_watchedAtEnd = -1;
     const qint64 every = std::max<qint64>(1, std::min<qint64>(kMemorySampleEvents, events / 40));
     const qint64 progressEvery = std::max<qint64>(1, events / kProgressLines);
     QElapsedTimer elapsed;
@@ -216,18 +228,19 @@ std::optional<Soak::Failure> Soak::run(qint64 events) {
             failure = Failure{i, broken};
         if (watched && (i % every == 0 || i == events)) {
             if (i > events / 4 && i <= events / 2)
-                m_residentAtHalf = std::max(m_residentAtHalf, residentBytes());
+                m_watchedAtHalf = std::max(m_watchedAtHalf, watchedBytes());
             else if (i > events - events / 4)
-                m_residentAtEnd = std::max(m_residentAtEnd, residentBytes());
+                m_watchedAtEnd = std::max(m_watchedAtEnd, watchedBytes());
         }
         if (watched && (i == 1 || i % progressEvery == 0))
             writeProgress(i, events, elapsed.elapsed());
     }
-    if (watched && !failure && m_residentAtHalf >= 0 && m_residentAtEnd >= 0) {
-        const qint64 growth = m_residentAtEnd - m_residentAtHalf;
+    if (watched && !failure && m_watchedAtHalf >= 0 && m_watchedAtEnd >= 0) {
+        const qint64 growth = m_watchedAtEnd - m_watchedAtHalf;
         if (growth > m_watch.flatBytes)
-            failure = Failure{events, QStringLiteral("resident memory grew by %1 MiB over the last "
-                                                     "half of the run, more than %2 MiB")
+            failure = Failure{events, QStringLiteral("%1 grew by %2 MiB over the last half of the "
+                                                     "run, more than %3 MiB")
+                                          .arg(watchedMemory())
                                           .arg(mebibytes(growth))
                                           .arg(mebibytes(m_watch.flatBytes))};
     }
@@ -272,9 +285,10 @@ void Soak::writeCoverage(QTextStream &out) const {
     }
     if (!missing.isEmpty())
         out << "  not visited: " << missing.join(QStringLiteral(", ")) << '\n';
-    if (m_residentAtHalf >= 0 && m_residentAtEnd >= 0)
-        out << "Soak memory: at most " << mebibytes(m_residentAtHalf)
-            << " MiB resident in the quarter before the half, " << mebibytes(m_residentAtEnd)
+    if (m_watchedAtHalf >= 0 && m_watchedAtEnd >= 0)
+        out << "Soak memory: at most " << mebibytes(m_watchedAtHalf) << " MiB "
+            << (watchesHeap() ? "in use on the heap" : "resident")
+            << " in the quarter before the half, " << mebibytes(m_watchedAtEnd)
             << " MiB in the last quarter (allowed: " << mebibytes(m_watch.flatBytes)
             << " MiB more)\n";
     out << "Soak fingerprint: " << QString::number(m_fingerprint, 16) << Qt::endl;

@@ -31,10 +31,18 @@ public:
     // `report` receives the coverage at the end of a run; standard output when null.
     Soak(App &app, tl::Driver &driver, quint64 seed, QTextStream *report = nullptr);
 
-    // A long run's memory stays flat over its last half: the highest resident memory of its
-    // last quarter may exceed the highest of the quarter before its half by at most
-    // `flatBytes`. Runs shorter than `fromEvents` are still warming their caches and are not
-    // held to it.
+    // A long run's memory stays flat over its last half: the highest memory of its last
+    // quarter may exceed the highest of the quarter before its half by at most `flatBytes`.
+    // Runs shorter than `fromEvents` are still warming their caches and are not held to it.
+    // The memory is the resident memory, or under AddressSanitizer the heap in use: there
+    // resident memory climbs all run long with the sanitizer's own memory. Freed blocks wait
+    // in its quarantine (256 MiB by default) and every allocation's call stack is kept for
+    // good; with both switched off (quarantine_size_mb=0, malloc_context_size=0) it is flat.
+    // Measured on 100,000 events of seed 8675309 on the device path: resident memory grew by
+    // 33 MiB over the last half, by 10 MiB with no quarantine and by 5 with no call stacks
+    // kept either; on 1,000,000 events of seed 7, by 106 MiB (simulator) and 113 MiB (device).
+    // Meanwhile the heap in use stayed between 11 and 15 MiB, as in a build without the
+    // sanitizer.
     struct MemoryWatch {
         qint64 fromEvents = 20'000;
         qint64 flatBytes = qint64(4) << 20;
@@ -45,6 +53,14 @@ public:
     // What the program holds from its allocator now, in bytes, or -1 where it does not say:
     // unlike resident memory, none of the allocator's own caches (or a sanitizer's).
     static qint64 heapBytes();
+    // Whether the memory check reads the heap in use (under AddressSanitizer) rather than the
+    // resident memory, and what it reads, in bytes; in words for a report.
+    static bool watchesHeap();
+    static qint64 watchedBytes();
+    static QString watchedMemory() {
+        return watchesHeap() ? QStringLiteral("the heap in use")
+                             : QStringLiteral("resident memory");
+    }
 
     // Runs `events` events; the first broken invariant ends the run, and a long run whose
     // memory grew over its last half fails at its end. A long run says how far it has got
@@ -132,6 +148,6 @@ private:
     QHash<QString, qint64> m_settledObjects; // live display objects, per screen as first settled
     quint64 m_fingerprint = 0;
     MemoryWatch m_watch;
-    qint64 m_residentAtHalf = -1;
-    qint64 m_residentAtEnd = -1;
+    qint64 m_watchedAtHalf = -1;
+    qint64 m_watchedAtEnd = -1;
 };

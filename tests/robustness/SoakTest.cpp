@@ -74,7 +74,8 @@ TEST(SoakMemory, SeesGrowthOverTheLastHalf) {
     const auto failure = soak.run(kEvents);
     ASSERT_TRUE(failure) << report.toStdString();
     EXPECT_EQ(failure->event, kEvents);
-    EXPECT_TRUE(failure->what.startsWith(QStringLiteral("resident memory grew by ")))
+    // Resident memory, or the heap in use under AddressSanitizer.
+    EXPECT_TRUE(failure->what.startsWith(Soak::watchedMemory() + QStringLiteral(" grew by ")))
         << failure->what.toStdString();
     EXPECT_TRUE(
         failure->what.endsWith(QStringLiteral("over the last half of the run, more than 8.0 MiB")))
