@@ -405,6 +405,8 @@ QString Driver::accessibleAction(const QString &name, const QString &action, con
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&m_runtime.stage().view());
     if (!view)
         return QStringLiteral("no accessible view");
+    if (m_runtime.alerts().showing())
+        return QStringLiteral("an alert is showing: only its buttons can be pressed");
     QAccessibleInterface *node = findAccessible(view, name, action);
     if (!node) {
         return findAccessible(view, name)

@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QGraphicsScene>
 #include <QHash>
+#include <QKeyEvent>
 #include <algorithm>
 
 namespace tl {
@@ -167,7 +168,7 @@ ScrollView *Accessibility::containerOf(const DisplayObject *node) const {
 
 QRectF Accessibility::rectOf(const DisplayObject *node) const {
     if (node->accessibleRole() == Role::Heading)
-        return m_stage.scene().sceneRect();
+        return m_stage.shownArea();
     if (!node->boundingRect().isEmpty())
         return node->sceneBoundingRect();
     return node->mapRectToScene(node->childrenBoundingRect());
@@ -187,8 +188,10 @@ bool Accessibility::hidden(const DisplayObject *node) const {
         if (a->flags() & QGraphicsItem::ItemClipsChildrenToShape)
             shown &= a->sceneBoundingRect();
     }
-    shown &= m_stage.scene().sceneRect();
-    return shown.isEmpty();
+    shown &= m_stage.shownArea();
+    // A slide beside the one showing abuts it; its float edge may overlap by a rounding.
+    constexpr double kNoArea = 1e-6; // units
+    return shown.width() <= kNoArea || shown.height() <= kNoArea;
 }
 
 bool Accessibility::offscreen(const DisplayObject *node) const {
@@ -212,7 +215,7 @@ double Accessibility::shiftIntoView(const DisplayObject *node, const ScrollView 
 }
 
 bool Accessibility::press(DisplayObject *control) {
-    if (!control || !isControl(control) || hidden(control))
+    if (!control || !isControl(control) || hidden(control) || covered())
         return false;
     // A finger can only press what shows: a control not wholly in view comes into view
     // at once, and is pressed in the middle of what shows of it.
@@ -224,7 +227,7 @@ bool Accessibility::press(DisplayObject *control) {
         }
         shown &= scroll->sceneBoundingRect();
     }
-    shown &= m_stage.scene().sceneRect();
+    shown &= m_stage.shownArea();
     m_stage.router().activate(control, shown.center(), kReaderTouchId, m_clock.now());
     return true;
 }
@@ -245,11 +248,65 @@ void Accessibility::focus(DisplayObject *node) {
 bool Accessibility::step(DisplayObject *adjustable, int direction) {
     const DisplayObject::AccessibleSteps *steps =
         adjustable ? adjustable->accessibleSteps() : nullptr;
-    if (!steps || hidden(adjustable) || !steps->step(direction))
+    if (!steps || hidden(adjustable) || covered() || !steps->step(direction))
         return false;
     QAccessibleValueChangeEvent event(adjustable, steps->current());
     send(event);
     return true;
+}
+
+void Accessibility::appendChain(const DisplayObject *container,
+                                QList<DisplayObject *> &out) const {
+    for (DisplayObject *node : nodes(container)) {
+        if (hidden(node))
+            continue;
+        out.append(node);
+        if (node->accessibleRole() == Role::Scroll)
+            appendChain(node, out);
+    }
+}
+
+QList<DisplayObject *> Accessibility::focusChain() const {
+    QList<DisplayObject *> chain;
+    appendChain(nullptr, chain);
+    return chain;
+}
+
+void Accessibility::moveFocus(int direction) {
+    const QList<DisplayObject *> chain = focusChain();
+    if (chain.isEmpty())
+        return;
+    const qsizetype at = chain.indexOf(m_focus.data());
+    // From nowhere, Tab starts at the first and Shift+Tab at the last; past an end it wraps.
+    const qsizetype n = chain.size();
+    const qsizetype next = at < 0 ? (direction > 0 ? 0 : n - 1) : ((at + direction) % n + n) % n;
+    focus(chain.at(next));
+}
+
+bool Accessibility::key(const QKeyEvent &key) {
+    switch (key.key()) {
+    case Qt::Key_Tab:
+        moveFocus(key.modifiers() & Qt::ShiftModifier ? -1 : 1);
+        return true;
+    case Qt::Key_Backtab:
+        moveFocus(-1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // A held key repeats: one press.
+        return !key.isAutoRepeat() && m_focus && press(m_focus.data());
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        if (!m_focus || !m_focus->accessibleSteps())
+            return false;
+        step(m_focus.data(), key.key() == Qt::Key_Right || key.key() == Qt::Key_Up ? 1 : -1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Accessibility::scrollPage(ScrollView *scroll, int direction) {

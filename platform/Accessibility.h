@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAccessibleEvent;
+class QKeyEvent;
 class QGraphicsItem;
 class QGraphicsScene;
 
@@ -62,6 +63,14 @@ public:
     // its new value; false, doing nothing, for a hidden object, one without steps, or at its
     // end that way.
     bool step(DisplayObject *adjustable, int direction);
+    // While this says so, an alert covers the app: the reader presses and steps nothing
+    // under it, as a finger cannot.
+    void setCovered(std::function<bool()> covered) { m_covered = std::move(covered); }
+    bool covered() const { return m_covered && m_covered(); }
+    // The keyboard as a reader's: Tab and Shift+Tab move the focus along the screen in
+    // reading order (into and through scroll views, which bring it into view), Enter and
+    // Space press the control it is on, the arrow keys step an adjustable. True when used.
+    bool key(const QKeyEvent &key);
     // Scrolls by most of a view's height: direction -1 towards the top, 1 towards the end.
     void scrollPage(ScrollView *scroll, int direction);
     // The screen showing is new (or built again): the reader is told, its focus on the
@@ -81,10 +90,16 @@ private:
     void collect(const QGraphicsItem *item, QList<DisplayObject *> &out) const;
     // How far a scroll view's content moves down to show a node, content units.
     double shiftIntoView(const DisplayObject *node, const ScrollView &scroll) const;
+    // What Tab reaches, in reading order: every node not hidden, those inside scroll views
+    // after their view.
+    QList<DisplayObject *> focusChain() const;
+    void appendChain(const DisplayObject *container, QList<DisplayObject *> &out) const;
+    void moveFocus(int direction);
 
     Stage &m_stage;
     const AnimationClock &m_clock;
     QPointer<DisplayObject> m_focus;
+    std::function<bool()> m_covered;
 };
 
 } // namespace tl

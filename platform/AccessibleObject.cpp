@@ -80,8 +80,16 @@ QString AccessibleObject::text(QAccessible::Text t) const {
     if (!isValid())
         return {};
     switch (t) {
-    case QAccessible::Name:
-        return displayObject()->accessibleName();
+    case QAccessible::Name: {
+        // A scroll view holds the screen's content: it goes by the screen's name.
+        const QString name = displayObject()->accessibleName();
+        const Accessibility *a = accessibility();
+        if (name.isEmpty() && isScroll() && a) {
+            if (QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&a->view()))
+                return view->text(QAccessible::Name);
+        }
+        return name;
+    }
     case QAccessible::Description: {
         // An image's name is what it shows.
         const QString description = displayObject()->accessibleDescription();
@@ -163,6 +171,9 @@ QStringList AccessibleObject::actionNames() const {
         return {};
     if (isScroll())
         return {scrollUpAction(), scrollDownAction(), setFocusAction()};
+    // Under an alert a reader, like a finger, can only read.
+    if (a->covered())
+        return {setFocusAction()};
     if (steps())
         return {increaseAction(), decreaseAction(), setFocusAction()};
     if (Accessibility::isControl(displayObject()))

@@ -44,6 +44,7 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     m_stage = std::make_unique<Stage>(options.content, options.window, *m_clock);
     m_scenes = std::make_unique<SceneManager>(*m_stage);
     m_alerts = std::make_unique<Alerts>(&m_stage->view());
+    m_stage->accessibility().setCovered([this] { return m_alerts && m_alerts->showing(); });
     m_system = std::make_unique<System>(*m_clock, options.simulator);
     m_system->setLaunching(options.launchUrls);
     m_system->setStatusBarWindow(&m_stage->view());

@@ -28,6 +28,7 @@ Stage::Stage(QSizeF content, QSize windowSize, const AnimationClock &clock, QObj
     m_view = std::make_unique<StageView>(&m_scene, content, *m_router, clock);
     m_view->resize(windowSize);
     m_accessibility = std::make_unique<Accessibility>(*this, clock);
+    m_view->onKey([this](const QKeyEvent &key) { return m_accessibility->key(key); });
 }
 
 Stage::~Stage() {

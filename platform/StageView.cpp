@@ -109,7 +109,10 @@ void StageView::drawForeground(QPainter *painter, const QRectF &rect) {
 
 void StageView::keyPressEvent(QKeyEvent *event) {
     if (event->key() != Qt::Key_Back && event->key() != Qt::Key_Escape) {
-        QGraphicsView::keyPressEvent(event);
+        if (m_onKey && m_onKey(*event))
+            event->accept();
+        else
+            QGraphicsView::keyPressEvent(event);
         return;
     }
     // A held key repeats: one press, one step back.
@@ -117,6 +120,20 @@ void StageView::keyPressEvent(QKeyEvent *event) {
         event->accept();
     else
         event->ignore();
+}
+
+bool StageView::event(QEvent *event) {
+    // Tab and Shift+Tab would move the window's focus to the next widget before any key
+    // handler sees them; here they move the reader's focus along the screen.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_onKey &&
+            m_onKey(*key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QGraphicsView::event(event);
 }
 
 bool StageView::viewportEvent(QEvent *event) {

@@ -35,6 +35,9 @@ public:
     QRectF shownArea() const { return m_shown; }
     // What Android's Back key and Escape do; returning false lets the system have the key.
     void onBack(std::function<bool()> handler) { m_onBack = std::move(handler); }
+    // Every other key, Tab and Shift+Tab included, before the view's own handling; true
+    // when it was used.
+    void onKey(std::function<bool(const QKeyEvent &)> handler) { m_onKey = std::move(handler); }
 
 signals:
     // The window has painted a frame of its own.
@@ -44,6 +47,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -61,6 +65,7 @@ private:
     QPointF m_lastMouse;
     QHash<int, QPointF> m_touches; // fingers down: id and last position, content units
     std::function<bool()> m_onBack;
+    std::function<bool(const QKeyEvent &)> m_onKey;
 };
 
 } // namespace tl

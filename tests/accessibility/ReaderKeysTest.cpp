@@ -1,0 +1,170 @@
+// A reader's keys, its shapes and the alert over it, through the real view: what a keyboard or
+// screen-reader user reaches is what shows, and nothing under an alert is pressed.
+#include "platform/Accessibility.h"
+#include "platform/DisplayObject.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "tests/accessibility/ReaderApp.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+QString u(const char *text) {
+    return QString::fromUtf8(text);
+}
+
+QString focusedName(ReaderApp &t) {
+    const tl::DisplayObject *focus = t.app().rt().stage().accessibility().focused();
+    if (!focus)
+        return {};
+    QAccessibleInterface *iface =
+        QAccessible::queryAccessibleInterface(const_cast<tl::DisplayObject *>(focus));
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+tl::StageView &view(ReaderApp &t) {
+    return t.app().rt().stage().view();
+}
+
+// Tabs until the focus is on `name`; false if a whole round of the screen never gets there.
+bool tabTo(ReaderApp &t, const QString &name) {
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(&view(t), Qt::Key_Tab);
+        t.wait(ReaderApp::kSettleMs);
+        if (focusedName(t) == name)
+            return true;
+    }
+    return false;
+}
+
+struct ShapeRow {
+    const char *label;
+    QSize screen;
+};
+
+void PrintTo(const ShapeRow &row, std::ostream *os) {
+    *os << row.label;
+}
+
+const ShapeRow kShapes[] = {
+    {"phone640x1136", {640, 1136}}, {"r13_1000x1300", {1000, 1300}},
+    {"square1000x1000", {1000, 1000}}, {"tablet1536x2048", {1536, 2048}},
+    {"tall1080x2340", {1080, 2340}},
+};
+
+class ReaderShapes : public ::testing::TestWithParam<ShapeRow> {};
+
+// What home draws, also in the band above the content at r = 1.3, the reader finds and presses;
+// the slide beside the one showing lies off the screen and is not reported.
+TEST_P(ReaderShapes, HomeShowsItsFrameToTheReader) {
+    ReaderApp t(GetParam().screen);
+    for (const QString &name : {QStringLiteral("Tessaline App"), QStringLiteral("English"),
+                                u("Português"), QStringLiteral("Menu"), u("Fotografias"),
+                                u("Fotografia 1 de 8")}) {
+        const ReaderApp::Node node = t.named(name);
+        ASSERT_NE(node.iface, nullptr) << name.toStdString();
+        EXPECT_FALSE(node.hidden) << name.toStdString();
+    }
+    const ReaderApp::Node beside = t.named(u("Fotografia 2 de 8"));
+    EXPECT_TRUE(!beside.iface || beside.hidden);
+    ASSERT_EQ(t.driver().accessiblePress(QStringLiteral("English")), QString());
+    t.wait(ReaderApp::kSettleMs);
+    EXPECT_EQ(t.state().idio.value_or(1), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReaderShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<ShapeRow> &row) {
+                             return std::string(row.param.label);
+                         });
+
+// Under an alert a finger reaches nothing of the app; neither does the reader.
+TEST(ReaderUnderAlert, PressesNothingUnderIt) {
+    ReaderApp t;
+    t.enter(QStringLiteral("contactos"), false);
+    // Directions with no position yet: the GPS alert.
+    ASSERT_EQ(t.driver().accessiblePress(u("Direções até ao atelier")), QString());
+    t.wait(ReaderApp::kSettleMs);
+    ASSERT_FALSE(t.driver().alert().isEmpty());
+    const qsizetype urls = t.urls().size();
+    const ReaderApp::Node call = t.named(QStringLiteral("Ligar para a loja"));
+    ASSERT_NE(call.iface, nullptr);
+    EXPECT_FALSE(call.iface->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+    call.iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(t.driver().accessiblePress(QStringLiteral("Ligar para a loja")),
+              QStringLiteral("an alert is showing: only its buttons can be pressed"));
+    QTest::keyClick(&view(t), Qt::Key_Return);
+    t.wait(ReaderApp::kSettleMs);
+    EXPECT_EQ(t.urls().size(), urls);
+    // Once it is closed, the row calls.
+    ASSERT_TRUE(t.driver().alertPress(0));
+    ASSERT_EQ(t.driver().accessiblePress(QStringLiteral("Ligar para a loja")), QString());
+    t.wait(ReaderApp::kSettleMs);
+    ASSERT_EQ(t.urls().size(), urls + 1);
+    EXPECT_TRUE(t.urls().last().startsWith(QStringLiteral("tel:")));
+}
+
+// Tab and Shift+Tab walk the screen in reading order, Enter presses, the arrows step.
+TEST(ReaderKeys, TabWalksTheScreenAndEnterPresses) {
+    ReaderApp t;
+    QStringList walked;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(&view(t), Qt::Key_Tab);
+        t.wait(ReaderApp::kSettleMs);
+        walked.append(focusedName(t));
+    }
+    // The screen's heading had the focus first; Tab goes on from there, and wraps.
+    QStringList order;
+    for (const ReaderApp::Node &node : t.nodes()) {
+        if (!node.hidden)
+            order.append(node.name);
+    }
+    ASSERT_GE(order.size(), 3);
+    EXPECT_EQ(walked.first(), order.at(1));
+    QTest::keyClick(&view(t), Qt::Key_Backtab);
+    t.wait(ReaderApp::kSettleMs);
+    EXPECT_EQ(focusedName(t), walked.at(walked.size() - 2));
+
+    ASSERT_TRUE(tabTo(t, u("Fotografias")));
+    QTest::keyClick(&view(t), Qt::Key_Right);
+    t.wait(ReaderApp::kSettleMs);
+    QTest::keyClick(&view(t), Qt::Key_Right);
+    t.wait(ReaderApp::kSettleMs);
+    QTest::keyClick(&view(t), Qt::Key_Left);
+    t.wait(ReaderApp::kSettleMs);
+    EXPECT_EQ(t.named(u("Fotografias")).iface->valueInterface()->currentValue().toInt(), 2);
+
+    ASSERT_TRUE(tabTo(t, QStringLiteral("Menu")));
+    QTest::keyClick(&view(t), Qt::Key_Return);
+    t.wait(ReaderApp::kSettleMs);
+    EXPECT_EQ(t.state().o1, 1);
+    ASSERT_TRUE(tabTo(t, u("Catálogo")));
+    QTest::keyClick(&view(t), Qt::Key_Space);
+    t.wait(ReaderApp::kSettleMs);
+    EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
+    EXPECT_EQ(t.state().fotodrovel, 2);
+}
+
+// Tab goes into a scroll view's content and brings what it reaches into view; the view
+// itself goes by the screen's name.
+TEST(ReaderKeys, TabReachesARowOutOfViewAndBringsItIn) {
+    ReaderApp t;
+    t.enter(QStringLiteral("catalogo"), false);
+    bool named = false;
+    for (const ReaderApp::Node &node : t.nodes()) {
+        if (node.role == QAccessible::Pane)
+            named = node.name == u("Catálogo");
+    }
+    EXPECT_TRUE(named);
+    ASSERT_TRUE(t.named(QStringLiteral("Modelo 71")).offscreen);
+    ASSERT_TRUE(tabTo(t, QStringLiteral("Modelo 71")));
+    EXPECT_FALSE(t.named(QStringLiteral("Modelo 71")).offscreen);
+    QTest::keyClick(&view(t), Qt::Key_Enter);
+    t.wait(ReaderApp::kSettleMs);
+    EXPECT_EQ(t.scene(), QStringLiteral("go71"));
+}
+
+} // namespace
