@@ -38,11 +38,18 @@ if(NOT DEFINED TL_STAGE)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${source} ${binary})
-file(GLOB_RECURSE project_files RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/cmake/* ${SOURCE_DIR}/android/* ${SOURCE_DIR}/ios/* ${SOURCE_DIR}/packaging/*
-     ${SOURCE_DIR}/assets/* ${SOURCE_DIR}/app/* ${SOURCE_DIR}/platform/* ${SOURCE_DIR}/screens/*
-     ${SOURCE_DIR}/harness/* ${SOURCE_DIR}/tools/*
-     ${SOURCE_DIR}/tests/CMakeLists.txt ${SOURCE_DIR}/bench/CMakeLists.txt)
+# Every folder of the project but its history, its documents and any build tree inside it; of
+# the tests and benchmarks, which a phone build leaves out, only their CMakeLists.txt.
+file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+set(project_files tests/CMakeLists.txt bench/CMakeLists.txt)
+foreach(entry ${entries})
+    if(NOT IS_DIRECTORY ${SOURCE_DIR}/${entry} OR entry MATCHES "^(\\.|build|docs$|tests$|bench$)"
+       OR EXISTS ${SOURCE_DIR}/${entry}/CMakeCache.txt)
+        continue()
+    endif()
+    file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${entry}/*)
+    list(APPEND project_files ${files})
+endforeach()
 foreach(file CMakeLists.txt LICENSE ${project_files})
     get_filename_component(folder ${source}/${file} DIRECTORY)
     file(COPY ${SOURCE_DIR}/${file} DESTINATION ${folder})
