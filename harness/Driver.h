@@ -31,8 +31,9 @@ public:
     // One phase of finger `id`, at a content point. Returns false (and does nothing) for a
     // phase that makes no sense now: a second press of a finger that is down, a move of one
     // that is not, or a second finger on the mouse. While an alert shows, a finger put down
-    // reaches nothing of the app until it lifts: the native alert is modal. A cancel cancels
-    // every finger down, as the system does.
+    // reaches nothing of the app until it lifts: the native alert is modal. A finger already
+    // down when an alert comes up is cancelled by the app; what it does afterwards reaches
+    // nothing. A cancel cancels every finger down, as the system does.
     bool press(QPointF pos, int id = 1);
     bool move(QPointF pos, int id = 1);
     bool release(QPointF pos, int id = 1);

@@ -38,6 +38,7 @@ void Alerts::show(const QString &title, const QString &message, const QStringLis
     m_open.removeIf([](const Open &o) { return !o.box; });
     m_open.append(open);
     box->open();
+    emit opened();
 }
 
 const Alerts::Open *Alerts::topOpen() const {

@@ -38,6 +38,10 @@ public:
     bool press(int index);
     QMessageBox *topBox() const;
 
+signals:
+    // An alert has just come up.
+    void opened();
+
 private:
     struct Open {
         QPointer<QMessageBox> box;

@@ -45,6 +45,9 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     m_scenes = std::make_unique<SceneManager>(*m_stage);
     m_alerts = std::make_unique<Alerts>(&m_stage->view());
     m_stage->accessibility().setCovered([this] { return m_alerts && m_alerts->showing(); });
+    // An alert takes the screen's touches, as the phone's own alert does: fingers down on the
+    // screen beneath are cancelled, so none completes into a press or a drag once it closes.
+    connect(m_alerts.get(), &Alerts::opened, this, [this] { m_stage->view().cancelAll(); });
     m_system = std::make_unique<System>(*m_clock, options.simulator);
     m_system->setLaunching(options.launchUrls);
     m_system->setStatusBarWindow(&m_stage->view());

@@ -9,6 +9,9 @@ namespace tl {
 
 namespace {
 constexpr qint64 kVelocityWindowMs = 100;
+// A finger that has stood still this long before it lifts has stopped the content: its
+// release flings nothing, however fast it moved before.
+constexpr qint64 kRestMs = 50;
 constexpr double kMinFlingSpeed = 0.05; // content units per ms
 constexpr double kOverscrollResistance = 0.5;
 } // namespace
@@ -42,6 +45,9 @@ double ScrollView::minScrollY() const {
 void ScrollView::scrollToY(double y, int ms) {
     m_motion.cancel();
     const double target = qBound(minScrollY(), y, 0.0);
+    // Already there: nothing moves, and a finger put down meanwhile is no stopping touch.
+    if (target == scrollY())
+        return;
     m_motion = tween(m_content, "y", target, ms, Easing::OutCubic);
 }
 
@@ -84,7 +90,10 @@ bool ScrollView::pastHandOver(const TouchEvent &event) {
 
 bool ScrollView::takeOver(DisplayObject *holder, const TouchEvent &event) {
     Q_UNUSED(holder);
-    if (event.phase != Phase::Moved || !pastHandOver(event))
+    // A finger put down on moving content stops it, and that is all it does: the control
+    // passing under it never sees the press. The touch is the view's from the start.
+    const bool stops = event.phase == Phase::Pressed && moving();
+    if (!stops && (event.phase != Phase::Moved || !pastHandOver(event)))
         return false;
     // From this event on the touch scrolls the content; the holder is told it was cancelled.
     beginDrag(event);
@@ -96,6 +105,16 @@ double ScrollView::velocity() const {
     if (m_samples.size() < 2)
         return 0;
     const Sample &last = m_samples.last();
+    // Only recent movement counts: a finger that rested before lifting flings nothing.
+    qint64 lastMoved = m_samples.first().time;
+    for (qsizetype i = m_samples.size() - 1; i > 0; --i) {
+        if (m_samples.at(i).y != m_samples.at(i - 1).y) {
+            lastMoved = m_samples.at(i).time;
+            break;
+        }
+    }
+    if (last.time - lastMoved >= kRestMs)
+        return 0;
     const Sample *first = &m_samples.last();
     for (const Sample &s : m_samples) {
         if (last.time - s.time <= kVelocityWindowMs) {
@@ -107,7 +126,7 @@ double ScrollView::velocity() const {
     return dt > 0 ? (last.y - first->y) / double(dt) : 0;
 }
 
-void ScrollView::endDrag() {
+void ScrollView::endDrag(bool fling) {
     m_dragging = false;
     m_touchId = -1;
     const double lowest = minScrollY();
@@ -116,7 +135,7 @@ void ScrollView::endDrag() {
         m_motion = tween(m_content, "y", qBound(lowest, y, 0.0), kBounceMs, Easing::OutCubic);
         return;
     }
-    const double v = velocity();
+    const double v = fling ? velocity() : 0;
     if (std::abs(v) < kMinFlingSpeed)
         return;
     // Constant deceleration: the distance is v²/2a, covered in v/a; an ease-out-quad curve
@@ -152,7 +171,8 @@ bool ScrollView::touch(const TouchEvent &event) {
         if (!m_dragging || event.id != m_touchId)
             return false;
         m_samples.append({event.time, event.y()});
-        endDrag();
+        // A touch the system took away (an alert came up) leaves the content where it is.
+        endDrag(event.phase == Phase::Released);
         return true;
     }
     return false;

@@ -17,7 +17,9 @@ class TouchRouter;
 // app's one clock. A control inside it (a button, a switch) has a touch only until the finger
 // has gone more than kHandOverDistance from where it pressed, along either axis: then the view
 // takes the touch over and the control is sent a cancel, so a control acts on a release only
-// when the touch never became a scroll.
+// when the touch never became a scroll. A finger put down while the content moves (a fling, a
+// scroll to an offset) stops it and is the view's from its press: the control under it gets
+// nothing. The release flings with the speed of the last moves, and not at all after a rest.
 class ScrollView : public DisplayObject {
     Q_OBJECT
 public:
@@ -65,7 +67,7 @@ private:
         double y;
     };
     void beginDrag(const TouchEvent &event);
-    void endDrag();
+    void endDrag(bool fling); // fling: on with the finger's speed, or only back into range
     void setScrollY(double y);
     double velocity() const; // content units per ms, from the last moves
 

@@ -72,7 +72,11 @@ void TouchRouter::dispatch(const TouchEvent &in) {
         handled = true;
     } else {
         for (DisplayObject *object : objectsAt(event.pos)) {
-            if (object->handlesTouch() && deliver(object, event)) {
+            if (!object->handlesTouch())
+                continue;
+            // What the object lies in may take a press before it (a moving list stops).
+            if ((event.phase == Phase::Pressed && offerToEnclosing(object, event)) ||
+                deliver(object, event)) {
                 handled = true;
                 break;
             }

@@ -382,4 +382,155 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollTo{"pastTheEndWithRoomBelow", 0, -5000, -260, 60}),
     [](const ::testing::TestParamInfo<ScrollTo> &row) { return std::string(row.param.label); });
 
+// How long the finger stands still between its last move and the release: the release
+// flings only on movement that is recent.
+struct Rest {
+    const char *label;
+    int ms;
+    bool flings;
+};
+
+void PrintTo(const Rest &r, std::ostream *os) {
+    *os << r.label;
+}
+
+class ScrollRest : public ScrollTest, public ::testing::WithParamInterface<Rest> {};
+
+TEST_P(ScrollRest, AFingerThatRestedBeforeLiftingFlingsNothing) {
+    const Rest r = GetParam();
+    build(60);
+    tl::Driver &d = rig.driver();
+    d.press({60, 380});
+    for (int i = 1; i <= 5; ++i) {
+        d.wait(tl::Driver::kDragStepMs);
+        d.move({60, 380.0 - 40 * i}); // 2.5 units per ms
+    }
+    d.wait(r.ms);
+    d.release({60, 180});
+    const double released = scroll->scrollY();
+    ASSERT_DOUBLE_EQ(released, -200);
+    d.wait(2000);
+    if (r.flings) {
+        EXPECT_LT(scroll->scrollY(), released - 100);
+    } else {
+        EXPECT_DOUBLE_EQ(scroll->scrollY(), released);
+        EXPECT_FALSE(scroll->moving());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rests, ScrollRest,
+                         ::testing::Values(Rest{"none", 0, true}, Rest{"ms30", 30, true},
+                                           Rest{"ms60", 60, false}, Rest{"ms120", 120, false}),
+                         [](const ::testing::TestParamInfo<Rest> &row) {
+                             return std::string(row.param.label);
+                         });
+
+// What sets the content moving before a finger comes down on it.
+struct Motion {
+    const char *label;
+    void (*start)(tl::ScrollView &, tl::Driver &); // from the top of 60 rows
+    int buttonRow; // where the button stands in them, from 0: it passes the view's middle
+};
+
+void PrintTo(const Motion &m, std::ostream *os) {
+    *os << m.label;
+}
+
+void fling(tl::ScrollView &view, tl::Driver &d) {
+    view.jumpToY(-1000);
+    d.drag({60, 150}, {60, 350}, 4); // down, 200 units in 64 ms
+}
+
+void scrollTo(tl::ScrollView &view, tl::Driver &) {
+    view.jumpToY(-600);
+    view.scrollToY(0, 1000);
+}
+
+void bounce(tl::ScrollView &view, tl::Driver &d) {
+    view.jumpToY(view.minScrollY());
+    d.press({60, 390});
+    d.wait(16);
+    d.move({60, 150}); // pulled 120 units past the end
+    d.wait(200);
+    d.release({60, 150});
+}
+
+class ScrollStop : public ScrollTest, public ::testing::WithParamInterface<Motion> {};
+
+// A finger put down on moving content stops it there and does nothing else: the button
+// passing under it gets no phase at all, the content stays under the finger while it is held
+// and after it lifts. Once the content is still, the same touch presses the button.
+TEST_P(ScrollStop, ATouchOnMovingContentOnlyStopsIt) {
+    build(60);
+    const double buttonRowY = kRow / 2 + kRow * GetParam().buttonRow;
+    button->setY(buttonRowY);
+    GetParam().start(*scroll, rig.driver());
+    tl::Driver &d = rig.driver();
+    // The button comes into the view's middle third.
+    double buttonY = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        buttonY = kTop + scroll->scrollY() + buttonRowY;
+        if (buttonY > kTop + kHeight / 3 && buttonY < kTop + 2 * kHeight / 3)
+            break;
+        d.wait(16);
+    }
+    ASSERT_GT(buttonY, kTop + kHeight / 3);
+    ASSERT_LT(buttonY, kTop + 2 * kHeight / 3);
+    ASSERT_TRUE(scroll->moving());
+    d.wait(16);
+    ASSERT_TRUE(scroll->moving());
+    const QPointF at(200, kTop + scroll->scrollY() + buttonRowY);
+    const double stopped = scroll->scrollY();
+
+    d.press(at);
+    EXPECT_FALSE(scroll->moving());
+    EXPECT_FALSE(button->showsPressed());
+    d.wait(300);
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), stopped);
+    d.release(at);
+    d.wait(16);
+    EXPECT_TRUE(buttonPhases.isEmpty()) << buttonPhases.join(' ').toStdString();
+    d.wait(1000);
+    // Past an end, the content goes back into its range; inside it, it stays.
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), qBound(scroll->minScrollY(), stopped, 0.0));
+    EXPECT_TRUE(buttonPhases.isEmpty());
+
+    const QPointF still(200, kTop + scroll->scrollY() + buttonRowY);
+    d.tap(still);
+    EXPECT_THAT(buttonPhases, ElementsAreArray({"pressed", "released"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motions, ScrollStop,
+                         ::testing::Values(Motion{"fling", fling, 10},
+                                           Motion{"scrollTo", scrollTo, 10},
+                                           Motion{"bounce", bounce, 58}),
+                         [](const ::testing::TestParamInfo<Motion> &row) {
+                             return std::string(row.param.label);
+                         });
+
+// A scroll to where the content already stands moves nothing: a touch meanwhile is an
+// ordinary one.
+TEST_F(ScrollTest, AScrollToWhereItStandsLeavesTouchesAlone) {
+    build(60);
+    scroll->scrollToY(0, 100);
+    EXPECT_FALSE(scroll->moving());
+    rig.driver().tap({200, kTop + kRow / 2});
+    EXPECT_THAT(buttonPhases, ElementsAreArray({"pressed", "released"}));
+}
+
+// A touch the system takes away in mid-drag ends it where it stands: no fling.
+TEST_F(ScrollTest, ACancelledDragFlingsNothing) {
+    build(60);
+    tl::Driver &d = rig.driver();
+    d.press({60, 380});
+    for (int i = 1; i <= 5; ++i) {
+        d.wait(tl::Driver::kDragStepMs);
+        d.move({60, 380.0 - 40 * i});
+    }
+    d.cancel({60, 180});
+    d.wait(2000);
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), -200);
+    EXPECT_FALSE(scroll->moving());
+}
+
 } // namespace
