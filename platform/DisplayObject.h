@@ -49,8 +49,9 @@ public:
     virtual bool touch(const TouchEvent &event);
     bool tap(const TapEvent &event);
     // Offered every phase of a touch that an object inside this one holds, before that object
-    // gets it, and the press of a touch that an object inside this one is about to get. Returns true when this object took the touch over (the router has then sent the
-    // holder its cancel); false lets the holder have the event.
+    // gets it, and the press that an object inside this one is about to get. Returns true when
+    // this object took the touch over (the router has then sent the holder, if any, its
+    // cancel); false lets the holder have the event.
     virtual bool takeOver(DisplayObject *holder, const TouchEvent &event) {
         Q_UNUSED(holder);
         Q_UNUSED(event);

@@ -48,7 +48,7 @@ void ScrollView::scrollToY(double y, int ms) {
     // Already there: nothing moves, and a finger put down meanwhile is no stopping touch.
     if (target == scrollY())
         return;
-    m_motion = tween(m_content, "y", target, ms, Easing::OutCubic);
+    glideTo(target, ms, Easing::OutCubic);
 }
 
 void ScrollView::wheel(double units, bool glide) {
@@ -60,13 +60,19 @@ void ScrollView::wheel(double units, bool glide) {
     const double target = qBound(minScrollY(), from + units, 0.0);
     m_motion.cancel();
     m_wheelGlide = false;
-    if (!glide) {
+    // At an end nothing glides: a finger put down then is an ordinary touch.
+    if (!glide || target == scrollY()) {
         setScrollY(target);
         return;
     }
-    m_motion = tween(m_content, "y", target, kWheelMs, Easing::OutCubic);
+    glideTo(target, kWheelMs, Easing::OutCubic);
     m_wheelGlide = true;
     m_wheelTarget = target;
+}
+
+void ScrollView::glideTo(double target, int ms, Easing easing) {
+    m_motion = tween(m_content, "y", target, ms, easing);
+    m_motionTarget = target;
 }
 
 void ScrollView::jumpToY(double y) {
@@ -90,11 +96,20 @@ bool ScrollView::pastHandOver(const TouchEvent &event) {
 
 bool ScrollView::takeOver(DisplayObject *holder, const TouchEvent &event) {
     Q_UNUSED(holder);
-    // A finger put down on moving content stops it, and that is all it does: the control
-    // passing under it never sees the press. The touch is the view's from the start.
-    const bool stops = event.phase == Phase::Pressed && moving();
-    if (!stops && (event.phase != Phase::Moved || !pastHandOver(event)))
+    if (event.phase == Phase::Pressed) {
+        if (!moving())
+            return false;
+        // Content within a hand-over of where it is heading looks still: it stands there at
+        // once, and the press goes on to the control under the finger.
+        if (std::abs(m_motionTarget - scrollY()) <= kHandOverDistance) {
+            jumpToY(m_motionTarget);
+            return false;
+        }
+        // Otherwise the finger stops it, and that is all it does: the control passing under
+        // it never sees the press. The touch is the view's from the start.
+    } else if (event.phase != Phase::Moved || !pastHandOver(event)) {
         return false;
+    }
     // From this event on the touch scrolls the content; the holder is told it was cancelled.
     beginDrag(event);
     m_router.handOver(this, event);
@@ -132,7 +147,7 @@ void ScrollView::endDrag(bool fling) {
     const double lowest = minScrollY();
     const double y = scrollY();
     if (y > 0 || y < lowest) {
-        m_motion = tween(m_content, "y", qBound(lowest, y, 0.0), kBounceMs, Easing::OutCubic);
+        glideTo(qBound(lowest, y, 0.0), kBounceMs, Easing::OutCubic);
         return;
     }
     const double v = fling ? velocity() : 0;
@@ -142,7 +157,7 @@ void ScrollView::endDrag(bool fling) {
     // has exactly that profile. Stop at the end of the range.
     const double duration = std::abs(v) / kDeceleration;
     const double target = qBound(lowest, y + v * duration / 2, 0.0);
-    m_motion = tween(m_content, "y", target, int(duration), Easing::OutQuad);
+    glideTo(target, int(duration), Easing::OutQuad);
 }
 
 bool ScrollView::touch(const TouchEvent &event) {

@@ -19,7 +19,8 @@ class TouchRouter;
 // takes the touch over and the control is sent a cancel, so a control acts on a release only
 // when the touch never became a scroll. A finger put down while the content moves (a fling, a
 // scroll to an offset) stops it and is the view's from its press: the control under it gets
-// nothing. The release flings with the speed of the last moves, and not at all after a rest.
+// nothing, unless the content had no more than kHandOverDistance to go. The release flings
+// with the speed of the last moves, and not at all after a rest.
 class ScrollView : public DisplayObject {
     Q_OBJECT
 public:
@@ -69,6 +70,7 @@ private:
     void beginDrag(const TouchEvent &event);
     void endDrag(bool fling); // fling: on with the finger's speed, or only back into range
     void setScrollY(double y);
+    void glideTo(double target, int ms, Easing easing); // the one motion, on the clock
     double velocity() const; // content units per ms, from the last moves
 
     TouchRouter &m_router;
@@ -81,6 +83,7 @@ private:
     double m_grabScrollY = 0;
     QVector<Sample> m_samples;
     TweenHandle m_motion;
+    double m_motionTarget = 0; // where m_motion is heading
     bool m_wheelGlide = false; // m_motion is a wheel's glide, heading for m_wheelTarget
     double m_wheelTarget = 0;
 };

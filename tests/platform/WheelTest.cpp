@@ -173,6 +173,26 @@ TEST_P(WheelTest, ANotchTakesOverAFling) {
     EXPECT_DOUBLE_EQ(scroll->scrollY(), flinging - kNotch);
 }
 
+// A click during a notch's glide only stops it; at an end a notch glides nowhere, so a click
+// right after it presses what it is on.
+TEST_P(WheelTest, AClickStopsAGlideButNotANotchAtAnEnd) {
+    build(20);
+    tl::Driver &d = rig.driver();
+    const QPointF onButton(200, kTop + kRow / 2);
+    d.wheel(onButton, -1);
+    d.wait(16);
+    ASSERT_TRUE(scroll->moving());
+    d.tap({200, kTop + scroll->scrollY() + kRow / 2});
+    EXPECT_FALSE(scroll->moving());
+    EXPECT_THAT(buttonPhases, IsEmpty());
+
+    scroll->jumpToY(0);
+    d.wheel(onButton, 3); // past the top
+    EXPECT_FALSE(scroll->moving());
+    d.tap(onButton);
+    EXPECT_EQ(buttonPhases, QStringList({"pressed", "released"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Densities, WheelTest, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int> &row) {
                              return "x" + std::to_string(row.param);

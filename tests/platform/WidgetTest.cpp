@@ -508,6 +508,21 @@ INSTANTIATE_TEST_SUITE_P(Motions, ScrollStop,
                              return std::string(row.param.label);
                          });
 
+// Content with no more than 5 units to go looks still: a finger put down then presses the
+// button under it, and the content stands where it was heading at once.
+TEST_F(ScrollTest, ContentNearlyThereTakesNoStoppingTouch) {
+    build(60);
+    scroll->jumpToY(-100);
+    scroll->scrollToY(0, 1000);
+    rig.driver().wait(800); // 0.8 units to go
+    ASSERT_TRUE(scroll->moving());
+    ASSERT_LT(scroll->scrollY(), 0);
+    rig.driver().tap({200, kTop + scroll->scrollY() + kRow / 2});
+    EXPECT_FALSE(scroll->moving());
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), 0);
+    EXPECT_THAT(buttonPhases, ElementsAreArray({"pressed", "released"}));
+}
+
 // A scroll to where the content already stands moves nothing: a touch meanwhile is an
 // ordinary one.
 TEST_F(ScrollTest, AScrollToWhereItStandsLeavesTouchesAlone) {

@@ -35,6 +35,14 @@ const Control kLists[] = {
 
 enum class Lift { UnderTheAlert, AfterTheAlert };
 
+void PrintTo(const Control &c, std::ostream *os) {
+    *os << c.label;
+}
+
+void PrintTo(Lift lift, std::ostream *os) {
+    *os << (lift == Lift::UnderTheAlert ? "lifted under the alert" : "lifted after it");
+}
+
 tl::ScrollView *scrollViewOf(const tl::DisplayObject *object) {
     for (QGraphicsItem *a = object->parentItem(); a; a = a->parentItem()) {
         if (auto *view = dynamic_cast<tl::ScrollView *>(a->toGraphicsObject()))

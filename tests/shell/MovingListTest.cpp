@@ -41,6 +41,14 @@ const Shape kShapes[] = {
     {"ipad", {1536, 2048}},
 };
 
+void PrintTo(const ListScene &s, std::ostream *os) {
+    *os << s.label;
+}
+
+void PrintTo(const Shape &s, std::ostream *os) {
+    *os << s.label;
+}
+
 tl::ScrollView *scrollViewOf(const tl::DisplayObject *object) {
     for (QGraphicsItem *a = object->parentItem(); a; a = a->parentItem()) {
         if (auto *view = dynamic_cast<tl::ScrollView *>(a->toGraphicsObject()))
