@@ -175,8 +175,8 @@ Exit readCommandLine(int argc, char **argv, LaunchOptions &launch) {
     return std::nullopt;
 }
 
-// Once the platform has loaded: the choice of platforms is over, and the app takes the names
-// and icon the desktop shows.
+// Once the platform has loaded: the app's names, as the desktop shows them (the icon comes
+// with the window's first frame: setWindowIconAfterFirstFrame).
 void nameTheApplication(bool weChosePlatforms) {
     g_choosingPlatform = false;
     // Programs the app starts (a browser for a link) choose their own platform.
@@ -187,7 +187,18 @@ void nameTheApplication(bool weChosePlatforms) {
     QApplication::setApplicationVersion(QStringLiteral(TESSALINE_VERSION));
     // Desktops match the window to its entry, and so to the entry's name and icon, by this id.
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
-    QApplication::setWindowIcon(appIcon(findIconDir()));
+}
+
+// The window's icon once the window has drawn its first frame: Qt reads every size of it
+// whole (a file's pixels tell its size), nine files up to 512 pixels, about a fifth of the
+// start's own work, and no desktop shows the icon before the window is on screen anyway.
+// A window that shows nothing to anyone needs none.
+void setWindowIconAfterFirstFrame(App &app) {
+    if (platformShowsNothing())
+        return;
+    QObject::connect(
+        &app.rt().stage().view(), &tl::StageView::framePainted, qApp,
+        [] { QApplication::setWindowIcon(appIcon(findIconDir())); }, Qt::SingleShotConnection);
 }
 
 // Window or headless, from what the platform that loaded shows, and where the shots go.
@@ -386,6 +397,7 @@ int main(int argc, char **argv) {
 
     App app(options);
     registerScenes(app);
+    setWindowIconAfterFirstFrame(app);
     if (const Exit done = givePosition(app, launch))
         return *done;
     if (launch.firstFrame)

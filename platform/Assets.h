@@ -66,10 +66,14 @@ public:
     void keepDecodedAhead();
     // Whether an image is being decoded ahead, or was and waits to be asked for.
     bool decodingAhead(const QString &name) const { return m_decoder.isAhead(resolve(name)); }
-    // While held, pictures decode in one band each, with no helper thread started (until the
-    // window's first frame).
-    void holdBandHelpers(bool held) { m_decoder.holdBandHelpers(held); }
-    bool bandHelpersHeld() const { return m_decoder.bandHelpersHeld(); }
+    // Whether it is ahead, held back until the window's first frame.
+    bool waitingForFirstFrame(const QString &name) const {
+        return m_decoder.isWaiting(resolve(name));
+    }
+    // Until the window's first frame: pictures decode in one band each, with no helper thread
+    // started, and what may be shown later waits (ImageDecoder::holdForFirstFrame).
+    void holdForFirstFrame(bool held) { m_decoder.holdForFirstFrame(held); }
+    bool heldForFirstFrame() const { return m_decoder.heldForFirstFrame(); }
     // Whether the decoded image for a name is kept.
     bool holds(const QString &name) const;
     // Keeps an image once decoded, past the limit too: art that many screens share.

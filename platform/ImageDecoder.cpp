@@ -131,9 +131,32 @@ void ImageDecoder::chooseFormats() {
 QThreadPool *ImageDecoder::bandHelpersFor(Urgency urgency) {
     // What the display waits for is decoded in bands; what may be shown later leaves the
     // helpers free for it.
-    return urgency == Urgency::Soon && !m_bandHelpersHeld && bandHelperCount() > 0
+    return urgency == Urgency::Soon && !m_heldForFirstFrame && bandHelperCount() > 0
                ? &m_bandHelpers
                : nullptr;
+}
+
+void ImageDecoder::start(const std::shared_ptr<Job> &job) {
+    m_pool.start([job, helpers = bandHelpersFor(job->urgency)] { job->run(helpers); },
+                 int(job->urgency));
+}
+
+void ImageDecoder::holdForFirstFrame(bool held) {
+    m_heldForFirstFrame = held;
+    if (held)
+        return;
+    for (const std::shared_ptr<Job> &job : std::as_const(m_waiting)) {
+        // Not dropped by a collect() or a clear() meanwhile, nor taken (either leaves it out
+        // of the jobs); a second run would find it begun in any case.
+        if (m_jobs.value(job->path) == job)
+            start(job);
+    }
+    m_waiting.clear();
+}
+
+bool ImageDecoder::isWaiting(const QString &path) const {
+    const std::shared_ptr<Job> job = m_jobs.value(path);
+    return job && !job->started && job->urgency == Urgency::Later && m_waiting.contains(job);
 }
 
 void ImageDecoder::ahead(const QString &path, Urgency urgency) {
@@ -142,9 +165,7 @@ void ImageDecoder::ahead(const QString &path, Urgency urgency) {
         // whichever begins first does the work.
         if (urgency == Urgency::Soon && (*it)->urgency == Urgency::Later && !(*it)->started) {
             (*it)->urgency = Urgency::Soon;
-            m_pool.start(
-                [job = *it, helpers = bandHelpersFor(Urgency::Soon)] { job->run(helpers); },
-                int(Urgency::Soon));
+            start(*it);
         }
         return;
     }
@@ -155,7 +176,12 @@ void ImageDecoder::ahead(const QString &path, Urgency urgency) {
     job->alpha = m_alpha;
     job->urgency = urgency;
     m_jobs.insert(path, job);
-    m_pool.start([job, helpers = bandHelpersFor(urgency)] { job->run(helpers); }, int(urgency));
+    // The first frame's own pictures and its paint go first: on a phone's few cores a
+    // neighbouring slide decoded beside them costs the start as much as the slide shown.
+    if (urgency == Urgency::Later && m_heldForFirstFrame)
+        m_waiting.append(job);
+    else
+        start(job);
 }
 
 ImageDecoder::Result ImageDecoder::take(const QString &path) {
@@ -186,6 +212,7 @@ QList<std::pair<QString, ImageDecoder::Result>> ImageDecoder::collect() {
 
 void ImageDecoder::clear() {
     m_jobs.clear();
+    m_waiting.clear();
 }
 
 void ImageDecoder::letGo(QPixmap pixmap) {

@@ -32,6 +32,8 @@ public:
     // taken (then it may only become more urgent).
     void ahead(const QString &path, Urgency urgency = Urgency::Soon);
     bool isAhead(const QString &path) const { return m_jobs.contains(path); }
+    // Whether it is ahead but waits for the window's first frame to start.
+    bool isWaiting(const QString &path) const;
     // The decoded file: what a worker made of it, waiting for it if it is still at work, or
     // decoded now when nothing started it.
     Result take(const QString &path);
@@ -44,10 +46,12 @@ public:
     // takes as long as a frame may.
     void letGo(QPixmap pixmap);
 
-    // While held, every picture decodes in one band and no band helper thread is started:
-    // before the window's first frame, starting them costs more than the bands save.
-    void holdBandHelpers(bool held) { m_bandHelpersHeld = held; }
-    bool bandHelpersHeld() const { return m_bandHelpersHeld; }
+    // Held until the window's first frame: every picture decodes in one band, no band helper
+    // thread is started (starting them costs more than the bands save), and what may be shown
+    // later waits (it is ahead all the same, and decoded at once if taken). Let go, what
+    // waited starts.
+    void holdForFirstFrame(bool held);
+    bool heldForFirstFrame() const { return m_heldForFirstFrame; }
 
     // Reads and decodes a file on the calling thread, a large photograph in bands shared with
     // `bandHelpers` when given; safe on any thread. A picture past the allocation limit is
@@ -72,6 +76,7 @@ public:
 private:
     struct Job;
     void chooseFormats();
+    void start(const std::shared_ptr<Job> &job);
     QThreadPool *bandHelpersFor(Urgency urgency);
 
     QHash<QString, std::shared_ptr<Job>> m_jobs;
@@ -79,7 +84,8 @@ private:
     // Decodes bands of what the calling thread waits for; kept apart from the workers so
     // that a wait never queues behind work for later.
     QThreadPool m_bandHelpers;
-    bool m_bandHelpersHeld = false;
+    bool m_heldForFirstFrame = false;
+    QList<std::shared_ptr<Job>> m_waiting; // for later, held back for the first frame
     // What the platform's pixmaps hold, without and with transparency.
     QImage::Format m_opaque = QImage::Format_Invalid;
     QImage::Format m_alpha = QImage::Format_Invalid;

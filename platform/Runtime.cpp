@@ -90,10 +90,11 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     connect(m_idle, &QAbstractAnimation::finished, this, [this] { m_assets->decodeIdleWork(); });
     // The first frame's pictures decode in one band each: at 3 device pixels per unit the
     // home slide is past a megapixel, and the helper threads' own start would land in the
-    // cold start. They are free to start once the window has drawn.
-    m_assets->holdBandHelpers(true);
+    // cold start. Nor does what a later frame may show (home's next slides) decode beside
+    // them. Both are free to start once the window has drawn.
+    m_assets->holdForFirstFrame(true);
     connect(&m_stage->view(), &StageView::framePainted, this, [this] {
-        m_assets->holdBandHelpers(false);
+        m_assets->holdForFirstFrame(false);
         if (m_assets->hasIdleWork()) {
             m_idle->stop();
             m_idle->start();

@@ -405,11 +405,17 @@ TEST(DecodedWhenIdle, StartsAQuarterSecondAfterTheLastFrame) {
     EXPECT_TRUE(assets.decodingAhead(later));
 }
 
-// The first frame's pictures decode in one band each, with no helper thread started; once
-// the window has drawn, a large picture the display waits for is banded again.
-TEST(BandHelpers, WaitForTheFirstFrame) {
+// The first frame's pictures decode in one band each, with no helper thread started, and what
+// a later frame may show waits; once the window has drawn, a large picture the display waits
+// for is banded again and what waited starts.
+TEST(FirstFrame, HoldsBandHelpersAndWhatIsForLater) {
     Rig rig;
     tl::Assets &assets = rig.rt().assets();
+    const QString later = QStringLiteral("imagens/later.png");
+    const QString soon = QStringLiteral("imagens/soon.png");
+    const QString wantedSooner = QStringLiteral("imagens/sooner.png");
+    for (const QString &name : {later, soon, wantedSooner})
+        rig.writeImage(name, {6, 4});
     rig.writeImage(QStringLiteral("varios/dot.png"), {4, 4});
     tl::Image *dot = rig.rt().newImage(rig.layer(), QStringLiteral("varios/dot.png"), 10, 10);
     dot->setPos(100, 100);
@@ -417,11 +423,45 @@ TEST(BandHelpers, WaitForTheFirstFrame) {
     QObject::connect(&rig.rt().stage().view(), &tl::StageView::framePainted,
                      [&frames] { ++frames; });
     // Built and shown, not yet drawn.
-    EXPECT_TRUE(assets.bandHelpersHeld());
+    EXPECT_TRUE(assets.heldForFirstFrame());
+    assets.decodeAhead(later, tl::ImageDecoder::Urgency::Later);
+    assets.decodeAhead(soon, tl::ImageDecoder::Urgency::Soon);
+    assets.decodeAhead(wantedSooner, tl::ImageDecoder::Urgency::Later);
+    assets.decodeAhead(wantedSooner, tl::ImageDecoder::Urgency::Soon);
+    EXPECT_TRUE(assets.decodingAhead(later));
+    EXPECT_TRUE(assets.waitingForFirstFrame(later));
+    EXPECT_FALSE(assets.waitingForFirstFrame(soon));
+    EXPECT_FALSE(assets.waitingForFirstFrame(wantedSooner));
     QCoreApplication::processEvents();
     rig.driver().wait(0);
     ASSERT_GT(frames, 0);
-    EXPECT_FALSE(assets.bandHelpersHeld());
+    EXPECT_FALSE(assets.heldForFirstFrame());
+    EXPECT_FALSE(assets.waitingForFirstFrame(later));
+    EXPECT_TRUE(assets.decodingAhead(later));
+    for (const QString &name : {later, soon, wantedSooner})
+        EXPECT_EQ(assets.image(name).size(), QSize(6, 4)) << name.toStdString();
+}
+
+// Held back for the first frame and asked for before it: decoded at once, as if never ahead.
+TEST(FirstFrame, WhatWaitsIsDecodedWhenAskedFor) {
+    Rig rig;
+    tl::Assets &assets = rig.rt().assets();
+    const QString later = QStringLiteral("imagens/later.png");
+    rig.writeImage(later, {6, 4});
+    assets.decodeAhead(later, tl::ImageDecoder::Urgency::Later);
+    ASSERT_TRUE(assets.waitingForFirstFrame(later));
+    EXPECT_EQ(assets.image(later).size(), QSize(6, 4));
+    EXPECT_FALSE(assets.decodingAhead(later));
+    EXPECT_FALSE(assets.waitingForFirstFrame(later));
+    // What the next screen drops before the first frame does not start after it.
+    const QString dropped = QStringLiteral("imagens/dropped.png");
+    rig.writeImage(dropped, {6, 4});
+    assets.decodeAhead(dropped, tl::ImageDecoder::Urgency::Later);
+    assets.keepDecodedAhead();
+    EXPECT_FALSE(assets.decodingAhead(dropped));
+    assets.holdForFirstFrame(false);
+    EXPECT_FALSE(assets.decodingAhead(dropped));
+    EXPECT_FALSE(assets.holds(dropped));
 }
 
 // What may be needed later waits for the display to be idle, and for nothing else.
