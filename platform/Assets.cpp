@@ -51,6 +51,30 @@ bool sfntTablesWhole(const QByteArray &bytes) {
     return true;
 }
 
+// The face's weight class straight from the file's OS/2 table (usWeightClass, the big-endian
+// 16-bit value at byte 4 of the table), as os2Weight() reads it through a loaded face; -1 when
+// the file has no such table or is a collection. Read from the bytes registered, it spares
+// loading the whole face again in the first frame.
+int os2WeightOf(const QByteArray &bytes) {
+    constexpr qsizetype kHeader = 12;
+    constexpr qsizetype kRecord = 16;
+    if (bytes.startsWith("ttcf") || bytes.size() < kHeader)
+        return -1;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype tables = qsizetype(p[4]) << 8 | p[5];
+    for (qsizetype i = 0; i < tables && kHeader + (i + 1) * kRecord <= bytes.size(); ++i) {
+        const qsizetype record = kHeader + i * kRecord;
+        if (bytes.mid(record, 4) != "OS/2")
+            continue;
+        const quint64 at = bigEndian32(bytes, record + 8);
+        if (at + 6 > quint64(bytes.size()))
+            return -1;
+        const int weight = (int(p[at + 4]) << 8) | p[at + 5];
+        return weight >= 1 && weight <= 1000 ? weight : -1;
+    }
+    return -1;
+}
+
 qint64 bytesOf(const QPixmap &pixmap) {
     return qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8;
 }
@@ -257,7 +281,7 @@ void Assets::registerFonts() {
             continue;
         }
         m_families.insert(QFileInfo(file).completeBaseName(),
-                          Face{families.first(), dir.filePath(file)});
+                          Face{families.first(), dir.filePath(file), os2WeightOf(bytes)});
     }
 }
 

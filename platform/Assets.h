@@ -116,7 +116,8 @@ private:
         QString family;
         QString file;
         // The file's own, so that an installed face of the same family is not taken instead;
-        // read when the font is first asked for (-1 until then).
+        // from its OS/2 table when registered, else read when the font is first asked for
+        // (-1 until then).
         mutable int weight = -1;
     };
     QHash<QString, Face> m_families;

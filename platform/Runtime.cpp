@@ -94,7 +94,10 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     // them. Both are free to start once the window has drawn.
     m_assets->holdForFirstFrame(true);
     connect(&m_stage->view(), &StageView::framePainted, this, [this] {
-        m_assets->holdForFirstFrame(false);
+        // Let go once the frame is flushed too: the paint signals before its flush.
+        if (m_assets->heldForFirstFrame())
+            QMetaObject::invokeMethod(
+                this, [this] { m_assets->holdForFirstFrame(false); }, Qt::QueuedConnection);
         if (m_assets->hasIdleWork()) {
             m_idle->stop();
             m_idle->start();
