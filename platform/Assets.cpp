@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QRawFont>
 #include <algorithm>
 
@@ -15,9 +16,11 @@ namespace tl {
 namespace {
 constexpr double kScaleFor2x = 1.5;
 constexpr double kScaleFor4x = 3.0;
-// Decoded art kept beyond what the screen shows: a screen's worth at 2 device pixels per
-// unit, and the frame's art that every screen shares.
-constexpr qint64 kKeepLimitBytes = qint64(32) << 20;
+// Decoded art kept beyond what the screen shows, at 2 device pixels per unit: the frame's art
+// that every screen shares (9 MiB), the largest screen's own (a clipping of 9.4 MiB), and the
+// screen before. Every MiB past that is a MiB more at the peak: with 32 MiB, guesses at the
+// next screen filled the rest and the shipped tour peaked at 2.95 times the floor's memory.
+constexpr qint64 kKeepLimitBytes = qint64(24) << 20;
 
 // A font file larger than this is not one of the app's.
 constexpr qint64 kMostFontBytes = qint64(32) << 20;
@@ -200,12 +203,38 @@ void Assets::decodeWhenIdle(const QString &name) {
 }
 
 void Assets::decodeIdleWork() {
+    // Art that is always kept goes first; a guess at what a later screen shows goes only into
+    // the room left under the keep limit. Past it, each guess would push out a picture the
+    // app has shown or be let go unseen, and until it is taken it holds a whole picture
+    // beside the kept ones (a model page's photographs: 2.8 MiB each at 2 device pixels per
+    // unit, up to nine of them).
+    qint64 room = m_keepLimit - m_keptBytes;
+    QStringList guesses;
     for (const QString &name : std::as_const(m_idle)) {
         const QString path = resolve(name);
-        if (!m_cache.contains(path))
-            m_decoder.ahead(path, ImageDecoder::Urgency::Later);
+        if (m_cache.contains(path))
+            continue;
+        if (!m_always.contains(path)) {
+            guesses.append(path);
+            continue;
+        }
+        room -= decodedBytes(path);
+        m_decoder.ahead(path, ImageDecoder::Urgency::Later);
+    }
+    for (const QString &path : std::as_const(guesses)) {
+        const qint64 bytes = decodedBytes(path);
+        if (bytes > room)
+            continue;
+        room -= bytes;
+        m_decoder.ahead(path, ImageDecoder::Urgency::Later);
     }
     m_idle.clear();
+}
+
+qint64 Assets::decodedBytes(const QString &path) {
+    // From the file's header: a picture becomes 32 bits a pixel.
+    const QSize size = QImageReader(path).size();
+    return size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
 }
 
 void Assets::keepDecodedAhead() {

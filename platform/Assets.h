@@ -57,7 +57,8 @@ public:
     void decodeAhead(const QString &name,
                      ImageDecoder::Urgency urgency = ImageDecoder::Urgency::Soon);
     // The same for an image that a later screen may show: it waits until the display is idle
-    // (decodeIdleWork()) and gives way to what the display is about to show.
+    // (decodeIdleWork()) and gives way to what the display is about to show; unless it is
+    // always kept, it is decoded only if it fits in the room left under the keep limit.
     void decodeWhenIdle(const QString &name);
     bool hasIdleWork() const { return !m_idle.isEmpty(); }
     void decodeIdleWork();
@@ -99,6 +100,7 @@ private:
     // The variant with `suffix` when it exists, else the plain file.
     QString pathWith(const QString &name, const QString &suffix) const;
     void trim();
+    static qint64 decodedBytes(const QString &path);
 
     QString m_root;
     double m_displayScale = 1;

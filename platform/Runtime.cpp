@@ -23,10 +23,25 @@
 #include <QScreen>
 #include <QWindow>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tl {
 
 namespace {
+// Past this size an allocation is a mapping of its own, given back to the system when freed.
+// Decoded pictures (0.1 to 10 MiB each) come and go with every screen; glibc would otherwise
+// raise the limit to the size of the last one freed and serve the next ones from its heaps,
+// which it keeps: the shipped tour peaked 9 MiB higher.
+constexpr int kOwnMappingFromBytes = 256 << 10;
+
+void picturesInMappingsOfTheirOwn() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFromBytes);
+#endif
+}
+
 // The window counts as idle once it has painted nothing for this long, on the app's clock, ms:
 // the frames of a screen's entrance and its motions come first.
 constexpr int kIdleAfterMs = 250;
@@ -38,6 +53,7 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     , m_clock(std::make_unique<AnimationClock>(options.manualClock ? AnimationClock::Mode::Manual
                                                                    : AnimationClock::Mode::Real))
     , m_assets(std::make_unique<Assets>(options.assetRoot)) {
+    picturesInMappingsOfTheirOwn();
     m_clock->install();
     m_assets->registerFonts();
     m_assets->setAwaitWorkers(options.manualClock);

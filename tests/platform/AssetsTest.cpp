@@ -481,6 +481,42 @@ TEST(DecodedWhenIdle, WaitsForTheIdleWork) {
     EXPECT_FALSE(assets.hasIdleWork()) << "kept already";
 }
 
+// A guess at what a later screen shows is decoded only into the room what is kept leaves
+// under the limit, in the order asked; art that is always kept goes first, and takes room.
+TEST(DecodedWhenIdle, OnlyIntoTheRoomUnderTheKeepLimit) {
+    Rig rig;
+    tl::Assets &assets = rig.rt().assets();
+    const QString shown = QStringLiteral("varios/shown.png");
+    const QString shared = QStringLiteral("varios/shared.png");
+    rig.writeImage(shown, {50, 100});  // 20,000 bytes decoded
+    rig.writeImage(shared, {50, 50});  // 10,000
+    QStringList guesses;
+    for (int k = 1; k <= 4; ++k) {
+        guesses.append(QStringLiteral("imagens/guess%1.png").arg(k));
+        rig.writeImage(guesses.last(), {100, 100}); // 40,000 each
+    }
+    rig.writeImage(QStringLiteral("imagens/small.png"), {10, 10});
+    guesses.append(QStringLiteral("imagens/small.png")); // 400: fits after the others do not
+    assets.setKeepLimit(111'000);
+    const QPixmap held = assets.image(shown);
+    ASSERT_EQ(assets.keptBytes(), 20'000);
+    for (const QString &name : std::as_const(guesses))
+        assets.decodeWhenIdle(name);
+    assets.keepAlways(shared);
+    assets.decodeWhenIdle(shared);
+    assets.decodeIdleWork();
+    EXPECT_FALSE(assets.hasIdleWork());
+    // 111,000 less 20,000 kept, less 10,000 always kept: room for two guesses and the small one.
+    EXPECT_TRUE(assets.decodingAhead(shared));
+    EXPECT_TRUE(assets.decodingAhead(guesses[0]));
+    EXPECT_TRUE(assets.decodingAhead(guesses[1]));
+    EXPECT_FALSE(assets.decodingAhead(guesses[2]));
+    EXPECT_FALSE(assets.decodingAhead(guesses[3]));
+    EXPECT_TRUE(assets.decodingAhead(guesses[4]));
+    // One left out is still decoded when it is shown.
+    EXPECT_EQ(assets.image(guesses[3]).size(), QSize(100, 100));
+}
+
 // Art that many screens share stays past the limit, held or not.
 TEST(KeepLimit, KeepsWhatIsAlwaysKept) {
     Rig rig;
