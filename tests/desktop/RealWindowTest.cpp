@@ -306,14 +306,21 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
         << "window at " << frame.x() << "," << frame.y() << ", " << frame.width() << "x"
         << frame.height();
 
-    // The window carries the app's class and icon for the desktop's task bar.
-    const QString props = x(QStringLiteral(TESSALINE_XPROP),
-                            {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS"),
-                             QStringLiteral("_NET_WM_ICON")})
-                              .value_or(QString());
+    // The window carries the app's class and icon for the desktop's task bar (the icon from
+    // the window's first frame on: reading it is left out of the start).
+    QString props;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            props = x(QStringLiteral(TESSALINE_XPROP),
+                      {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS"),
+                       QStringLiteral("_NET_WM_ICON")})
+                        .value_or(QString());
+            return props.contains(QLatin1String("Icon (48 x 48)"));
+        },
+        kStartGuardMs))
+        << "xprop (Debian: x11-utils)";
     EXPECT_TRUE(props.contains(QLatin1String("\"tessaline\", \"Tessaline\"")))
         << props.left(200).toStdString();
-    EXPECT_TRUE(props.contains(QLatin1String("Icon (48 x 48)"))) << "xprop (Debian: x11-utils)";
 
     QImage previous;
     QRect alertShown;  // on the server's screen
