@@ -75,10 +75,10 @@ void report(benchmark::State &state, const Frames &frames) {
     state.counters["p99_cpu_ms"] = frames.cpu.percentile(99);
 }
 
-// One frame as the window makes it: the clock's tick moves what is animating, and the window
-// paints what changed through its backing store and flushes it.
+// One frame as the window makes it: the clock's one tick moves what is animating, and the
+// window paints what changed through its backing store and flushes it, once.
 void tick(BenchApp &app) {
-    app.app().rt().clock().advanceBy(kFrameMs);
+    app.app().rt().clock().advanceFrame();
 }
 
 // The floor's shown window painted whole, the same way.
@@ -220,7 +220,7 @@ void fadeFrames(benchmark::State &state, BenchApp &app) {
             app.driver().tap(BenchApp::centreOf(toggle));
             // The frame that brings the rebuild and draws the new build for the first time,
             // which switch/notas measures.
-            app.app().rt().clock().advanceBy(kFrameMs);
+            app.app().rt().clock().advanceFrame();
         }
         const FrameTimer timer;
         tick(app);

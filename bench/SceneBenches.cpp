@@ -59,8 +59,8 @@ void languageSwitch(benchmark::State &state, BenchApp &app, const QString &scene
         const int builds = scenes.buildCount();
         const Stopwatch watch;
         app.driver().release(at);
-        // Up to the app's next frame: the rebuild must come with it.
-        app.app().rt().clock().advanceBy(tl::AnimationClock::kFrameMs);
+        // Up to the end of the app's next frame: the rebuild must come with it.
+        app.app().rt().clock().advanceFrame();
         state.SetIterationTime(watch.ms() / 1e3);
         ++switches;
         if (scenes.buildCount() == builds + 1 && app.state().english() == toEnglish)

@@ -61,4 +61,12 @@ void AnimationClock::advanceBy(qint64 ms) {
     }
 }
 
+void AnimationClock::advanceFrame() {
+    flush();
+    m_virtual += kFrameMs;
+    if (isRunning())
+        advance();
+    flush();
+}
+
 } // namespace tl

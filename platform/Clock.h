@@ -24,6 +24,11 @@ public:
     // Manual mode: moves time on by ms, running every frame in between (at most 16 ms apart)
     // and everything the frames post.
     void advanceBy(qint64 ms);
+    // Manual mode: one frame of the app, as the ticker makes it in the window: time moves on by
+    // kFrameMs at once, the animations advance once, and what that posts runs (the window's
+    // one paint). Over the same time advanceBy() advances two or three times, and a window
+    // may paint after each.
+    void advanceFrame();
     // Runs what is queued (animation starts, deferred deletions) without moving time.
     void flush();
 

@@ -1,8 +1,12 @@
 #include "platform/Tween.h"
 
 #include "platform/Circle.h"
+#include "platform/Clock.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
 #include "tests/platform/Rig.h"
 
+#include <QCoreApplication>
 #include <QEasingCurve>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -56,6 +60,31 @@ INSTANTIATE_TEST_SUITE_P(
                       Curve{"expoOut", tl::Easing::OutExpo, QEasingCurve::OutExpo},
                       Curve{"quadOut", tl::Easing::OutQuad, QEasingCurve::OutQuad}),
     [](const ::testing::TestParamInfo<Curve> &row) { return std::string(row.param.label); });
+
+// One frame of the app's clock moves every animation once, by the whole frame, and the window
+// paints it once, as the app's ticker makes a frame.
+TEST(AppFrame, AdvancesAndPaintsOncePerFrame) {
+    Rig rig;
+    tl::Circle *dot = rig.rt().newCircle(rig.layer(), 5);
+    dot->setPos(20, 100);
+    int paints = 0;
+    QObject::connect(&rig.rt().stage().view(), &tl::StageView::framePainted,
+                     [&paints] { ++paints; });
+    QCoreApplication::processEvents();
+    rig.driver().wait(0);
+    tl::tween(dot, "x", 20 + 3 * 1000, 1000, tl::Easing::Linear);
+    rig.driver().wait(0);
+    tl::AnimationClock &clock = rig.rt().clock();
+    const qint64 start = clock.now();
+    const double x0 = dot->x();
+    paints = 0;
+    for (int frame = 1; frame <= 3; ++frame) {
+        clock.advanceFrame();
+        EXPECT_EQ(clock.now() - start, frame * tl::AnimationClock::kFrameMs);
+        EXPECT_DOUBLE_EQ(dot->x(), x0 + 3.0 * frame * tl::AnimationClock::kFrameMs) << frame;
+        EXPECT_EQ(paints, frame);
+    }
+}
 
 class TweenTest : public ::testing::Test {
 protected:
