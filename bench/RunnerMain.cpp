@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+#include <optional>
 #include <sched.h>
 #include <thread>
 
@@ -32,6 +33,10 @@ const QStringList kScenes{
     "go91",   "go92",     "go10",   "fotografias", "drovels", "noticias",  "news1",    "news2",
     "news3",  "news4",    "news5",  "news9",       "news16",  "news17",    "news18"};
 constexpr int kRoundTrips = 100;
+// The shipped binary's round trips, by a QA script: its peak still rises over the first trips
+// as the kept pictures fill up to the keep limit (measured: flat from trip 50 to 200), so its
+// growth is read from this trip on.
+constexpr int kShippedSteadyTrips = 50;
 constexpr double kKiBPerMiB = 1024;
 
 struct Options {
@@ -111,7 +116,7 @@ void writeJson(const QString &path, const QJsonObject &object) {
 // What the whole-process runs gave.
 struct WholeProcess {
     Samples floorWall, floorCpu, floorPeak, appWall, appCpu, appPeak, tourPeak, shipTourPeak,
-        shipTourWall, shipTourCpu, tripPeak, tripGrowth;
+        shipTourWall, shipTourCpu, tripPeak, tripGrowth, shipTripPeak, shipTripGrowth;
     Samples startWallRatio, startCpuRatio; // each round's over its own floor
     QJsonArray rounds, tours, visits;      // the guard's report
     QMap<QString, Samples> firstVisit, firstVisitCpu;
@@ -142,6 +147,7 @@ private:
     void wholeProcess();
     void shippedTours();
     void roundTrips();
+    void shippedRoundTrips();
     void tapScenes();
     bool inProcess();
     void reportWholeProcess();
@@ -279,6 +285,49 @@ void Runner::roundTrips() {
     }
 }
 
+// The round trips of the bench app, made by the shipped binary from a QA script: the
+// thumbnail pressed as a screen reader presses it (the next photograph each trip). Its peak
+// after kRoundTrips trips less its peak after kShippedSteadyTrips, each in a fresh process.
+void Runner::shippedRoundTrips() {
+    const auto script = [this](int trips) {
+        QStringList lines{QStringLiteral("go catalogo"), QStringLiteral("wait 300")};
+        for (int trip = 0; trip < trips; ++trip) {
+            lines << QStringLiteral("go go71") << QStringLiteral("wait 300")
+                  << QStringLiteral("a11y-press Modelo 71, fotografia %1").arg(1 + trip % 6)
+                  << QStringLiteral("wait 300") << QStringLiteral("go go71")
+                  << QStringLiteral("wait 300") << QStringLiteral("go catalogo")
+                  << QStringLiteral("wait 300");
+        }
+        const QString file = m_work.filePath(QStringLiteral("trips-%1.txt").arg(trips));
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+        return file;
+    };
+    const auto peakAfter = [this, &script](int trips) -> std::optional<double> {
+        const ChildRun r = runChild(
+            QStringLiteral(TESSALINE_BENCH_SHIPPED),
+            {QStringLiteral("--headless"), QStringLiteral("--script"), script(trips),
+             QStringLiteral("--out"), m_work.filePath(QStringLiteral("trip-shots"))},
+            m_work.filePath(QStringLiteral("children.out")),
+            m_work.filePath(QStringLiteral("children.err")));
+        if (!r.ok()) {
+            m_whole.failures.append(
+                QStringLiteral("the shipped round trips exited with %1").arg(r.exitCode));
+            return std::nullopt;
+        }
+        return double(r.peakKiB);
+    };
+    for (int run = 0; run < m_plan.tripRuns; ++run) {
+        const auto steady = peakAfter(kShippedSteadyTrips);
+        const auto last = peakAfter(kRoundTrips);
+        if (!steady || !last)
+            continue;
+        m_whole.shipTripPeak.add(*last);
+        m_whole.shipTripGrowth.add(*last - *steady);
+    }
+}
+
 void Runner::tapScenes() {
     for (int run = 0; run < m_plan.tripRuns; ++run) {
         const QString file = m_work.filePath(QStringLiteral("taps-%1.json").arg(run));
@@ -407,10 +456,24 @@ void Runner::reportWholeProcess() {
                         QStringLiteral("<= ") + percent(budget::kRoundTripGrowthOfFloor)},
                        growth <= budget::kRoundTripGrowthOfFloor);
     }
+    if (!w.shipTripPeak.empty()) {
+        m_report.row({QStringLiteral("%1 round trips, shipped binary").arg(kRoundTrips),
+                      mib(w.shipTripPeak.median()), range(w.shipTripPeak, mib),
+                      times(w.shipTripPeak.median() / floorPeak)});
+        const double growth = w.shipTripGrowth.median() / floorPeak;
+        m_report.check({QStringLiteral("shipped round trips: growth, trip %1 to %2")
+                            .arg(kShippedSteadyTrips)
+                            .arg(kRoundTrips),
+                        mib(w.shipTripGrowth.median()), range(w.shipTripGrowth, mib),
+                        percent(growth),
+                        QStringLiteral("<= ") + percent(budget::kRoundTripGrowthOfFloor)},
+                       growth <= budget::kRoundTripGrowthOfFloor);
+    }
     m_report.note(
         QStringLiteral(
             "round trips: catalogo, go71, fotografias (the next photograph each time), go71, "
-            "catalogo; %1 process(es)")
+            "catalogo; %1 process(es); the shipped binary's by a QA script (the thumbnail "
+            "pressed by its accessible name), peaks of fresh processes")
             .arg(m_plan.tripRuns));
 
     if (w.tapped.isEmpty())
@@ -632,6 +695,7 @@ int Runner::run() {
     shippedTours();
     if (!m_options.quick) {
         roundTrips();
+        shippedRoundTrips();
         tapScenes();
     }
     const bool benched = inProcess();
