@@ -10,7 +10,10 @@
 # is 40,000 events (CI adds 31337 8675309 2026 555); `tests/soak/run-sanitized.sh 1000000 7` is the long run. The seeds take
 # the phone shapes below in turn, so that a few seeds cover tall, square and tablet screens.
 # TESSALINE_SOAK_BUILD names the build folder, TESSALINE_SOAK_JOBS the runs at a time. It needs
-# the packages that build.sh installs.
+# the packages that build.sh installs. A run of 20,000 events or more also checks that memory
+# stayed flat over its last half; here that is the heap in use, as the sanitizer's own memory
+# (its quarantine, the call stacks it keeps) swells the resident memory all run long (see
+# Soak::MemoryWatch). A long run's progress lines and memory are shown when it passes.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -45,8 +48,13 @@ run() { # seed path screen
     grep -v -e '^slides' -e '^Location error: soak' -e '^Location ignored' "$log.err" >"$log.notes" || true
     if [ $status -eq 0 ] && grep -q '^Soak passed' "$log.out" &&
         ! grep -q -e 'Sanitizer' -e 'runtime error' "$log.notes"; then
-        echo "passed: $name, $events events in $((SECONDS - start)) s," \
-            "$(sed -n 's/^Soak coverage: \([0-9]* of [0-9]* scenes visited\).*/\1/p' "$log.out")"
+        # Written at once, so that the runs at work beside it do not cut into it.
+        {
+            echo "passed: $name, $events events in $((SECONDS - start)) s," \
+                "$(sed -n 's/^Soak coverage: \([0-9]* of [0-9]* scenes visited\).*/\1/p' "$log.out")"
+            grep -e '^Soak progress' -e '^Soak memory' "$log.out" | sed 's/^/    /' || true
+        } >"$log.summary"
+        cat "$log.summary"
         touch "$log.passed"
     else
         echo "FAILED: $name (exit status $status)"
