@@ -54,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         fail("one band and four give different pixels");
     if (damagedAlone && !alone.isNull())
         fail("a damaged picture was given");
+    // The check that progressive and CMYK files get reads the same data the same way.
+    const bool damagedByCheck = tl::jpegbands::dataDamaged(bytes);
+    if (damagedAlone && !damagedByCheck)
+        fail("the data check finds no damage where the decoder did");
     // Where both give a picture it is the same one. Qt's reader refuses some files that the
     // library decodes without a warning (it is stricter about what precedes the picture): the
     // app then shows what the library made of them.
