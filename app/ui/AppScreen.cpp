@@ -161,8 +161,13 @@ bool AppScreen::back() {
         action();
         return true;
     }
-    if (m_isHome)
-        return false;
+    if (m_isHome) {
+        // An open menu is closed first, as the home button would; only then is the app left.
+        if (app.state.o1.value_or(0) != 1)
+            return false;
+        onHomeRelease();
+        return true;
+    }
     go(QStringLiteral("scene1"));
     return true;
 }

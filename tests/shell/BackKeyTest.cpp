@@ -1,3 +1,4 @@
+#include "platform/Panel.h"
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
@@ -8,13 +9,18 @@
 
 // The system's back key (Android's Back, Escape in the desktop window) through the real view:
 // it does what the screen's own back control does, opens the hub from an About page, goes home
-// from a section hub, and leaves the app only from home.
+// from a section hub, closes the section menu where home shows it open (as the home button
+// would), and leaves the app only from home with the menu closed.
 
 namespace {
+
+// The section menu on home as the key arrives.
+enum class Menu { Closed, Open, Dropping };
 
 struct Step {
     const char *from;
     const char *to; // "" where the app is left
+    Menu menu = Menu::Closed;
 };
 
 struct Row {
@@ -23,7 +29,10 @@ struct Row {
 };
 
 void PrintTo(const Row &row, std::ostream *os) {
-    *os << row.step.from << (row.key == Qt::Key_Back ? " Back" : " Escape");
+    *os << row.step.from << (row.step.menu == Menu::Open       ? " menu open"
+                             : row.step.menu == Menu::Dropping ? " menu dropping"
+                                                               : "")
+        << (row.key == Qt::Key_Back ? " Back" : " Escape");
 }
 
 class BackKey : public ::testing::TestWithParam<Row> {};
@@ -40,13 +49,28 @@ TEST_P(BackKey, StepsBackAsTheScreenDoes) {
     ASSERT_EQ(t.scene(), QString::fromLatin1(row.step.from));
     tl::StageView &view = t.app().rt().stage().view();
     ASSERT_TRUE(view.isVisible());
+    if (row.step.menu != Menu::Closed) {
+        t.tap(t.find(QStringLiteral("home")));
+        t.wait(row.step.menu == Menu::Open ? 300 : 100);
+        ASSERT_EQ(t.state().o1, 1);
+    }
 
     QTest::keyClick(&view, row.key);
     t.wait(500);
 
     if (*row.step.to) {
         EXPECT_EQ(t.scene(), QString::fromLatin1(row.step.to));
-        EXPECT_TRUE(view.isVisible());
+        EXPECT_TRUE(view.isVisible()) << "the window stays";
+        if (row.step.menu != Menu::Closed) {
+            EXPECT_EQ(t.state().o1, 0);
+            auto *panel = static_cast<tl::Panel *>(t.find(QStringLiteral("panel")));
+            ASSERT_NE(panel, nullptr);
+            EXPECT_NEAR(panel->bottomEdge(), 0, 1e-9) << "the menu is back above the screen";
+            // Closed, the next press leaves the app.
+            QTest::keyClick(&view, row.key);
+            t.wait(500);
+            EXPECT_FALSE(view.isVisible()) << "the second press leaves the app";
+        }
     } else {
         EXPECT_EQ(t.scene(), QString::fromLatin1(row.step.from));
         EXPECT_FALSE(view.isVisible()) << "the window stays";
@@ -90,6 +114,8 @@ constexpr Step kSteps[] = {
     {"quemsomos", "historia"},  {"notas", "historia"},    {"contactos", "historia"},
     {"historia", "scene1"},     {"catalogo", "scene1"},   {"drovels", "scene1"},
     {"noticias", "scene1"},     {"scene1", ""},
+    {"scene1", "scene1", Menu::Open},
+    {"scene1", "scene1", Menu::Dropping},
 };
 
 std::vector<Row> rows() {
@@ -103,7 +129,11 @@ std::vector<Row> rows() {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BackKey, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row> &row) {
+                             const Menu menu = row.param.step.menu;
                              return std::string(row.param.step.from) +
+                                    (menu == Menu::Open       ? "MenuOpen"
+                                     : menu == Menu::Dropping ? "MenuDropping"
+                                                              : "") +
                                     (row.param.key == Qt::Key_Back ? "Back" : "Escape");
                          });
 
