@@ -16,8 +16,9 @@ const char *const kPages[] = {"origem", "quemsomos", "notas", "contactos"};
 } // namespace
 
 AboutHarness::AboutHarness(QSize screen, bool device,
-                           const std::function<void(App &)> &beforeStart)
-    : TestApp(screen, device, false, beforeStart) {
+                           const std::function<void(App &)> &beforeStart,
+                           const std::optional<Settings> &ownSettings)
+    : TestApp(screen, device, false, beforeStart, ownSettings) {
     setSettleMs(kSettleMs);
 }
 

@@ -17,7 +17,8 @@ class AboutHarness : public TestApp {
 public:
     // device: real touch events, as on a phone; the mouse otherwise.
     explicit AboutHarness(QSize screen = {640, 1136}, bool device = false,
-                          const std::function<void(App &)> &beforeStart = {});
+                          const std::function<void(App &)> &beforeStart = {},
+                          const std::optional<Settings> &ownSettings = std::nullopt);
 
     // Long enough for any motion a page starts (fades 100 ms, bounces 300 ms), in ms.
     static constexpr int kSettleMs = 500;

@@ -4,6 +4,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
 #include "tests/about/AboutHarness.h"
+#include "tests/support/Ink.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QJsonArray>
@@ -292,5 +293,122 @@ TEST(aboutContactsPage, LanguageSwitchChangesHeadingsAndLabelsButNotValues) {
     EXPECT_EQ(t.urls(), QStringList{QStringLiteral("http://") + TestApp::settings().web})
         << "the rebuilt rows still act";
 }
+
+// Settings far longer than the shipped ones: each value wraps inside its box (at its spaces,
+// or inside a word wider than the box), and its row grows to hold it.
+struct LongValues {
+    const char *label;
+    QSize screen;
+    void (*lengthen)(Settings &);
+};
+
+void PrintTo(const LongValues &s, std::ostream *os) {
+    *os << s.label;
+}
+
+std::string longValuesName(const ::testing::TestParamInfo<LongValues> &row) {
+    return row.param.label;
+}
+
+// 80 characters.
+const char *const kLongStreet =
+    "Avenida Doutor Francisco Sá Carneiro, Edifício das Tecedeiras, Bloco B, 3.º Esq.";
+
+void lengthenStreet(Settings &s) {
+    s.addressStreet = QString::fromUtf8(kLongStreet);
+}
+void lengthenWeb(Settings &s) {
+    s.web = QStringLiteral("www.tessaline-capas-de-burel-feitas-a-mao.example.pt/atelier/loja");
+}
+void lengthenEmail(Settings &s) {
+    s.email = QStringLiteral("encomendas.e.informacoes@tessaline-capas-tradicionais.example.pt");
+}
+// One word with nowhere to break, far wider than its box.
+void lengthenOneWord(Settings &s) {
+    s.instagram = QStringLiteral("www.instagram.com/"
+                                 "tessalinecapasdeburelfeitasamaoembragancadesdemilnovecentos");
+}
+void lengthenAll(Settings &s) {
+    lengthenStreet(s);
+    lengthenWeb(s);
+    lengthenEmail(s);
+    lengthenOneWord(s);
+    s.facebook = QStringLiteral("www.facebook.com/tessalinedrovel/capas-de-burel-de-braganca");
+    s.addressTown = QStringLiteral("Bragança (Trás-os-Montes e Alto Douro)");
+}
+
+class LongContactValues : public ::testing::TestWithParam<LongValues> {};
+
+// A value is never cut by what clips it (a letter halved at the box's or the panel's edge),
+// keeps within its row (the row is what a touch finds) and clear of the headings around it,
+// "VISITE-NOS (GPS)" under the phone number above all.
+TEST_P(LongContactValues, WrapWithinTheirBoxAndRow) {
+    const LongValues s = GetParam();
+    Settings settings = TestApp::settings();
+    s.lengthen(settings);
+    AboutHarness t(s.screen, false, {}, settings);
+    t.enter(QStringLiteral("contactos"));
+    ASSERT_EQ(value(t, 1), settings.web) << "the page shows the settings given";
+    EXPECT_EQ(value(t, 6), QStringLiteral("Tessaline Atelier\n%1\n%2 %3")
+                               .arg(settings.addressStreet, settings.addressPostcode,
+                                    settings.addressTown));
+
+    constexpr double kTouching = 0.5; // units: anti-aliased edges
+    constexpr double kTextGap = 1;    // units between two texts' letters
+    const QRectF panel = t.scrollArea();
+    // The phone number is one line whatever the settings: a line's height.
+    const double line = t.find(QStringLiteral("value5"))->boundingRect().height();
+    bool wraps = false;
+    for (int n = 1; n <= 6; ++n) {
+        auto *text = static_cast<tl::Text *>(t.find(QStringLiteral("value%1").arg(n)));
+        ASSERT_NE(text, nullptr) << n;
+        const QRectF box = text->sceneBoundingRect();
+        const QRectF ink = text->mapRectToScene(inkOf(text));
+        ASSERT_FALSE(ink.isEmpty()) << n;
+        const std::string what = QStringLiteral("value%1 \"%2\"")
+                                     .arg(n)
+                                     .arg(text->text().left(30))
+                                     .toStdString();
+        // The address is three lines as shipped, the others one.
+        wraps = wraps || text->height() > (n == 6 ? 3.5 : 1.5) * line;
+        EXPECT_GE(ink.left(), box.left() - kTouching) << what;
+        // The box clips what it paints: a letter that does not fit is cut at its edge, and its
+        // ink ends there. A whole letter ends before its advance does, and so before the edge.
+        EXPECT_LT(ink.right(), box.right() - kTouching)
+            << what << " is cut at its box's edge, or runs out of it";
+        EXPECT_GE(ink.left(), panel.left() - kTouching) << what;
+        EXPECT_LE(ink.right(), panel.right() + kTouching) << what << " is cut by the panel";
+        const QRectF rowArea = row(t, n)->sceneBoundingRect();
+        EXPECT_GE(ink.top(), rowArea.top() - kTouching) << what << " above its row";
+        EXPECT_LE(ink.bottom(), rowArea.bottom() + kTouching) << what << " below its row";
+        for (const int h : {n, n + 1}) {
+            if (h > 6)
+                continue;
+            auto *heading = static_cast<tl::Text *>(t.find(QStringLiteral("heading%1").arg(h)));
+            const QRectF headingInk = heading->mapRectToScene(inkOf(heading));
+            const QRectF both =
+                ink.adjusted(-kTextGap, -kTextGap, kTextGap, kTextGap) & headingInk;
+            EXPECT_TRUE(both.isEmpty())
+                << what << " over the heading \"" << heading->text().toStdString() << "\"";
+        }
+        if (n < 6) {
+            EXPECT_LE(rowArea.bottom(), row(t, n + 1)->sceneBoundingRect().top() + kTouching)
+                << "row" << n << " runs into the next";
+        }
+    }
+    EXPECT_TRUE(wraps) << "a lengthened value takes more lines than it did";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    about, LongContactValues,
+    ::testing::Values(LongValues{"street", {640, 1136}, lengthenStreet},
+                      LongValues{"web", {640, 1136}, lengthenWeb},
+                      LongValues{"email", {640, 1136}, lengthenEmail},
+                      LongValues{"oneWord", {640, 1136}, lengthenOneWord},
+                      LongValues{"all", {640, 1136}, lengthenAll},
+                      LongValues{"allOnIphone4", {640, 960}, lengthenAll},
+                      LongValues{"allOnSquare", {1000, 1000}, lengthenAll},
+                      LongValues{"allOnIpad", {1536, 2048}, lengthenAll}),
+    longValuesName);
 
 } // namespace

@@ -5,11 +5,9 @@
 #include "platform/Stage.h"
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
+#include "tests/support/Ink.h"
 #include "tests/support/TestApp.h"
 
-#include <QImage>
-#include <QPainter>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -19,8 +17,6 @@ namespace {
 constexpr double kTouching = 0.5; // units
 // Two texts' letters keep at least this much space between them, or they read as one.
 constexpr double kTextGap = 1; // units
-// Texts are drawn at this many pixels a unit to find their ink.
-constexpr double kInkScale = 4;
 
 struct Row {
     PhoneShape shape;
@@ -50,41 +46,6 @@ std::vector<Row> rows() {
             all.push_back({shape, idio});
     }
     return all;
-}
-
-// What a text draws, in its own coordinates: the box of its painted pixels.
-QRectF inkOf(tl::Text *text) {
-    const QRectF box = text->boundingRect();
-    // Glyphs may reach out of the advance box (swashes, italics): room on every side.
-    const double margin = text->fontSize();
-    const QRectF area = box.adjusted(-margin, -margin, margin, margin);
-    QImage image(QSize(int(std::ceil(area.width() * kInkScale)),
-                       int(std::ceil(area.height() * kInkScale))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.scale(kInkScale, kInkScale);
-        painter.translate(-area.topLeft());
-        text->paint(&painter, nullptr, nullptr);
-    }
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            // A faint fringe is not what a reader sees of a letter.
-            if (qAlpha(line[x]) < 96)
-                continue;
-            left = qMin(left, x);
-            right = qMax(right, x);
-            top = qMin(top, y);
-            bottom = qMax(bottom, y);
-        }
-    }
-    if (right < 0)
-        return {};
-    return QRectF(area.left() + left / kInkScale, area.top() + top / kInkScale,
-                  (right - left + 1) / kInkScale, (bottom - top + 1) / kInkScale);
 }
 
 bool drawn(const QGraphicsItem *item) {

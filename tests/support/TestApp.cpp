@@ -10,7 +10,8 @@
 #include <functional>
 
 TestApp::TestApp(QSize screen, bool device, bool followScreen,
-                 const std::function<void(App &)> &beforeStart) {
+                 const std::function<void(App &)> &beforeStart,
+                 const std::optional<Settings> &ownSettings) {
     AppOptions options;
     options.screen = screen;
     options.followScreen = followScreen;
@@ -18,7 +19,7 @@ TestApp::TestApp(QSize screen, bool device, bool followScreen,
     options.manualClock = true;
     options.launchUrls = true;
     options.assetRoot = assetDir();
-    options.settings = settings();
+    options.settings = ownSettings.value_or(settings());
     m_app = std::make_unique<App>(options);
     registerScenes(*m_app);
     if (beforeStart)

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tl {
 class DisplayObject;
@@ -19,9 +20,10 @@ class TestApp {
 public:
     // `followScreen`: the window is the device's screen, as `--screen device` makes it.
     // `beforeStart` runs once the scenes are registered, before the app starts (a test's own
-    // location source or permission, say).
+    // location source or permission, say). `ownSettings` stand for the shipped ones.
     explicit TestApp(QSize screen = {640, 1136}, bool device = false, bool followScreen = false,
-                     const std::function<void(App &)> &beforeStart = {});
+                     const std::function<void(App &)> &beforeStart = {},
+                     const std::optional<Settings> &ownSettings = std::nullopt);
     ~TestApp();
 
     App &app() { return *m_app; }
