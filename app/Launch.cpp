@@ -183,6 +183,20 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
     return o;
 }
 
+QString cannotReplay(const QString &nmeaFile) {
+    const QFileInfo log(nmeaFile);
+    QString why;
+    if (!log.exists())
+        why = QStringLiteral("there is no such file");
+    else if (!log.isFile())
+        why = QStringLiteral("it is not a file");
+    else if (!log.isReadable())
+        why = QStringLiteral("it cannot be read");
+    else
+        return {};
+    return QStringLiteral("cannot replay %1: %2").arg(nmeaFile, why);
+}
+
 QString launchUsage() {
     QStringList phones;
     for (const PhoneShape &shape : phoneShapes())

@@ -250,6 +250,11 @@ Exit readAppOptions(const LaunchOptions &launch, AppOptions &options) {
     if (!QFileInfo(options.assetRoot).isDir() &&
         !options.assetRoot.startsWith(QLatin1String("assets:")))
         return failWith(QStringLiteral("no art folder at %1").arg(options.assetRoot), 2);
+    if (!launch.nmeaFile.isEmpty()) {
+        const QString why = cannotReplay(launch.nmeaFile);
+        if (!why.isEmpty())
+            return failWith(why, 2);
+    }
     // The first frame is timed as the window starts: on the real clock.
     options.manualClock = launch.headless && !launch.firstFrame;
     options.launchUrls = !launch.headless;
