@@ -1,6 +1,6 @@
-// The real binary in a real window: an X server of its own (Xvfb), real pointer input sent
-// through the server (xdotool: press, drag, release, wheel), and the window's pixels read back
-// from the server's framebuffer, compared with the offscreen shots of the same steps.
+// The real binary in a real window: an X server of its own (Xvfb), real input sent through
+// the server (xdotool: press, drag, release, wheel, the Escape key), and the window's pixels
+// read back from the server's framebuffer, compared with the offscreen shots of the same steps.
 //
 // The app runs on its real clock here, so each step waits for its screen to appear (up to a
 // guard) instead of for a time; nothing is timed. What a step shows must not depend on how
@@ -98,6 +98,10 @@ const QList<Step> &walk() {
           {"mousemove", "40", "480"},
           {"mouseup", "1"}},
          "press 40 520\nmove 40 500\nmove 40 480\nrelease 40 480\nwait 500\n"},
+        // Escape is the back key: it does what the page's back control does, then what the
+        // frame's home button does.
+        {"escape", {{"key", "Escape"}}, "tap 301 19\nwait 2000\n"},
+        {"escape-home", {{"key", "Escape"}}, "tap 23 23\nwait 3000\n"},
     };
     return steps;
 }
@@ -407,6 +411,13 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
         }
         previous = expected;
     }
+
+    // On home, with the menu closed, the back key leaves the app: the window closes and the
+    // program ends as a closed window ends it.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(app.waitForFinished(kStepGuardMs)) << "the app is still running";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
 }
 
 } // namespace
