@@ -42,7 +42,7 @@ public:
     // 33 MiB over the last half, by 10 MiB with no quarantine and by 5 with no call stacks
     // kept either; on 1,000,000 events of seed 7, by 106 MiB (simulator) and 113 MiB (device).
     // Meanwhile the heap in use stayed between 11 and 15 MiB, as in a build without the
-    // sanitizer.
+    // sanitizer; over those 1,000,000 events its quarter peaks grew by 0.2 and 0.4 MiB.
     struct MemoryWatch {
         qint64 fromEvents = 20'000;
         qint64 flatBytes = qint64(4) << 20;
