@@ -58,6 +58,22 @@ void alertComesUp(TestApp &t) {
     ASSERT_FALSE(t.driver().alert().isEmpty());
 }
 
+// The finger at `at` moves five drag steps of `dy` each; `at` follows it.
+void dragFiveSteps(TestApp &t, QPointF &at, double dy) {
+    for (int i = 0; i < 5; ++i) {
+        t.wait(tl::Driver::kDragStepMs);
+        at.ry() += dy;
+        t.driver().move(at);
+    }
+}
+
+// The scene of a row, settled, and its control (null if the scene has none of that name).
+tl::DisplayObject *enterAndFind(TestApp &t, const Control &c) {
+    t.go(QString::fromLatin1(c.scene));
+    t.wait(300);
+    return t.find(QString::fromLatin1(c.name));
+}
+
 using Row = std::tuple<Control, Lift, bool>; // bool: a finger on a phone rather than the mouse
 
 std::string rowName(const ::testing::TestParamInfo<Row> &info) {
@@ -74,9 +90,7 @@ class AlertTouch : public ::testing::TestWithParam<Row> {};
 TEST_P(AlertTouch, AFingerDownWhenAnAlertComesUpPressesNothing) {
     const auto &[c, lift, device] = GetParam();
     TestApp t({640, 1136}, device);
-    t.go(QString::fromLatin1(c.scene));
-    t.wait(300);
-    tl::DisplayObject *control = t.find(QString::fromLatin1(c.name));
+    tl::DisplayObject *control = enterAndFind(t, c);
     ASSERT_NE(control, nullptr);
     if (tl::ScrollView *view = scrollViewOf(control)) {
         const double middle = view->scenePos().y() + view->height() / 2;
@@ -117,9 +131,7 @@ class AlertDrag : public ::testing::TestWithParam<Row> {};
 TEST_P(AlertDrag, AFingerDraggingAListWhenAnAlertComesUpMovesItNoMore) {
     const auto &[c, lift, device] = GetParam();
     TestApp t({640, 1136}, device);
-    t.go(QString::fromLatin1(c.scene));
-    t.wait(300);
-    tl::DisplayObject *control = t.find(QString::fromLatin1(c.name));
+    tl::DisplayObject *control = enterAndFind(t, c);
     ASSERT_NE(control, nullptr);
     tl::ScrollView *view = scrollViewOf(control);
     ASSERT_NE(view, nullptr);
@@ -127,28 +139,16 @@ TEST_P(AlertDrag, AFingerDraggingAListWhenAnAlertComesUpMovesItNoMore) {
     tl::Driver &d = t.driver();
     QPointF at(t.W() / 2, view->scenePos().y() + 0.8 * view->height());
     d.press(at);
-    for (int i = 0; i < 5; ++i) {
-        t.wait(tl::Driver::kDragStepMs);
-        at.ry() -= 10;
-        d.move(at);
-    }
+    dragFiveSteps(t, at, -10);
     const double where = view->scrollY();
     ASSERT_LT(where, 0);
     alertComesUp(t);
-    for (int i = 0; i < 5; ++i) {
-        t.wait(tl::Driver::kDragStepMs);
-        at.ry() -= 10;
-        d.move(at);
-    }
+    dragFiveSteps(t, at, -10);
     if (lift == Lift::UnderTheAlert)
         d.release(at);
     ASSERT_TRUE(d.alertPress(0));
     if (lift == Lift::AfterTheAlert) {
-        for (int i = 0; i < 5; ++i) {
-            t.wait(tl::Driver::kDragStepMs);
-            at.ry() += 20;
-            d.move(at);
-        }
+        dragFiveSteps(t, at, 20);
         d.release(at);
     }
     t.wait(1000);
