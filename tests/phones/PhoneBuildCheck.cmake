@@ -511,6 +511,16 @@ function(png_size file width height alpha)
     endif()
 endfunction()
 
+# A fault unless the PNG `file`, where it exists, is `side` pixels square; `what` names it.
+function(square_png_or_fault file side what)
+    if(EXISTS ${file})
+        png_size(${file} w h alpha)
+        if(NOT w EQUAL ${side} OR NOT h EQUAL ${side})
+            fault("${what} is ${w}x${h}, not ${side}x${side}")
+        endif()
+    endif()
+endfunction()
+
 # ---------------------------------------------------------------------------------------------
 # Android: the package source folder as androiddeployqt reads it.
 
@@ -553,20 +563,12 @@ if(PHONE STREQUAL "ANDROID")
                             fault("the adaptive icon's layer ${layer} is missing from res/mipmap-${density}")
                         endif()
                     endforeach()
-                    if(EXISTS ${package}/res/mipmap-xxxhdpi/${layer}.png)
-                        png_size(${package}/res/mipmap-xxxhdpi/${layer}.png w h alpha)
-                        if(NOT w EQUAL 432 OR NOT h EQUAL 432)
-                            fault("the adaptive icon's layer ${layer} is ${w}x${h} at xxxhdpi, not 432x432")
-                        endif()
-                    endif()
+                    square_png_or_fault(${package}/res/mipmap-xxxhdpi/${layer}.png 432
+                        "the adaptive icon's layer ${layer} at xxxhdpi")
                 endforeach()
             endif()
-            if(EXISTS ${package}/res/mipmap-xxxhdpi/${icon}.png)
-                png_size(${package}/res/mipmap-xxxhdpi/${icon}.png w h alpha)
-                if(NOT w EQUAL 192 OR NOT h EQUAL 192)
-                    fault("the xxxhdpi launcher icon is ${w}x${h}, not 192x192")
-                endif()
-            endif()
+            square_png_or_fault(${package}/res/mipmap-xxxhdpi/${icon}.png 192
+                "the xxxhdpi launcher icon")
         endif()
         if(NOT manifest MATCHES "%%INSERT_APP_LIB_NAME%%")
             fault("the manifest does not let Qt name the app's library")

@@ -377,18 +377,24 @@ TEST(DecodedAhead, AFailureIsNamedOnlyWhenDrawn) {
     EXPECT_EQ(assets.image(good).size(), QSize(6, 4));
 }
 
+// A small picture on the stage for the window to draw, and its frames counted in `frames`.
+tl::Image *dotCountingFrames(Rig &rig, int &frames) {
+    rig.writeImage(QStringLiteral("varios/dot.png"), {4, 4});
+    tl::Image *dot = rig.rt().newImage(rig.layer(), QStringLiteral("varios/dot.png"), 10, 10);
+    dot->setPos(100, 100);
+    QObject::connect(&rig.rt().stage().view(), &tl::StageView::framePainted,
+                     [&frames] { ++frames; });
+    return dot;
+}
+
 // Idle: a quarter second on the app's clock after the window last painted a frame.
 TEST(DecodedWhenIdle, StartsAQuarterSecondAfterTheLastFrame) {
     Rig rig;
     const QString later = QStringLiteral("varios/later.png");
     rig.writeImage(later, {6, 4});
     tl::Assets &assets = rig.rt().assets();
-    rig.writeImage(QStringLiteral("varios/dot.png"), {4, 4});
-    tl::Image *dot = rig.rt().newImage(rig.layer(), QStringLiteral("varios/dot.png"), 10, 10);
-    dot->setPos(100, 100);
     int frames = 0;
-    QObject::connect(&rig.rt().stage().view(), &tl::StageView::framePainted,
-                     [&frames] { ++frames; });
+    tl::Image *dot = dotCountingFrames(rig, frames);
     assets.decodeWhenIdle(later);
     // The window on the screen at last: it paints its first frame.
     QCoreApplication::processEvents();
@@ -416,12 +422,8 @@ TEST(FirstFrame, HoldsBandHelpersAndWhatIsForLater) {
     const QString wantedSooner = QStringLiteral("imagens/sooner.png");
     for (const QString &name : {later, soon, wantedSooner})
         rig.writeImage(name, {6, 4});
-    rig.writeImage(QStringLiteral("varios/dot.png"), {4, 4});
-    tl::Image *dot = rig.rt().newImage(rig.layer(), QStringLiteral("varios/dot.png"), 10, 10);
-    dot->setPos(100, 100);
     int frames = 0;
-    QObject::connect(&rig.rt().stage().view(), &tl::StageView::framePainted,
-                     [&frames] { ++frames; });
+    dotCountingFrames(rig, frames);
     // Built and shown, not yet drawn.
     EXPECT_TRUE(assets.heldForFirstFrame());
     assets.decodeAhead(later, tl::ImageDecoder::Urgency::Later);
