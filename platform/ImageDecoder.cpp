@@ -44,6 +44,47 @@ bool jpegComplete(const QByteArray &bytes) {
     return scan && endAfterScan;
 }
 
+// A JPEG's size from its frame header, as the general reader reports it; invalid when the
+// markers before the frame do not read. Asking the general reader loads its plugin, and
+// what is decoded here never needs it.
+QSize jpegFrameSize(const QByteArray &bytes) {
+    const auto *const p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8)
+        return {};
+    qsizetype at = 2;
+    while (at + 4 <= n) {
+        if (p[at] != 0xFF)
+            return {};
+        const uchar marker = p[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) // the end, or data before any frame
+            return {};
+        const qsizetype length = qsizetype(p[at + 2]) << 8 | p[at + 3];
+        if (length < 2)
+            return {};
+        // Start-of-frame markers: every 0xC0-0xCF but the tables (C4, C8, CC).
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || at + 9 > n)
+                return {};
+            const int height = int(p[at + 5]) << 8 | p[at + 6];
+            const int width = int(p[at + 7]) << 8 | p[at + 8];
+            return width > 0 && height > 0 ? QSize(width, height) : QSize();
+        }
+        at += 2 + length;
+    }
+    return {};
+}
+
 bool everyPixelOpaque(const QImage &image) {
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -279,11 +320,19 @@ ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format op
     QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
     const QByteArray format = reader.format(); // the reader forgets it once it has read
     const bool jpeg = format == "jpeg" || format == "jpg";
+    // A PNG is the reader's own format. Left to find a reader for it, it first asks every
+    // plugin whether it reads PNG, which loads each of them (GIF, ICO, JPEG) on the way.
+    if (format == "png" && bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        reader.setAutoDetectImageFormat(false);
     // What the reader makes, or what it becomes here (32 bits a pixel), whichever is larger:
-    // the outcome is the same whichever decoder would run, on any number of cores.
-    const QSize size = reader.size();
+    // the outcome is the same whichever decoder would run, on any number of cores. A JPEG
+    // becomes at most 32 bits a pixel in any reader.
+    const QSize jpegSize = jpeg ? jpegFrameSize(bytes) : QSize();
+    const QSize size = jpegSize.isValid() ? jpegSize : reader.size();
     if (size.isValid()) {
-        const int readerBits = int(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
+        const int readerBits =
+            jpegSize.isValid() ? 32
+                               : int(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
         r.fault = pastAllocationLimit(size, std::max(32, readerBits));
         if (!r.fault.isEmpty())
             return r;

@@ -513,6 +513,85 @@ TEST_P(PictureSize, DecidesTheSameOnAnyNumberOfCores) {
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureSize, ::testing::ValuesIn(kSized),
                          [](const auto &row) { return std::string(row.param.name); });
 
+// Segments that a camera or an editor writes before the frame header, inserted after the
+// start-of-image marker.
+QByteArray withBeforeFrame(const QByteArray &jpeg, const QByteArray &segments) {
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+QByteArray segment(uchar marker, qsizetype payload) {
+    QByteArray s("\xFF");
+    s.append(char(marker));
+    const qsizetype length = payload + 2;
+    s.append(char(length >> 8)).append(char(length & 0xFF));
+    s.append(QByteArray(payload, 'x'));
+    return s;
+}
+
+struct Header {
+    const char *name;
+    QByteArray (*make)(const QByteArray &jpeg);
+};
+
+void PrintTo(const Header &row, std::ostream *os) {
+    *os << row.name;
+}
+
+const Header kHeaders[] = {
+    {"asWritten", [](const QByteArray &j) { return j; }},
+    // An EXIF block near the largest a segment holds.
+    {"largeAppSegment", [](const QByteArray &j) { return withBeforeFrame(j, segment(0xE1, 65000)); }},
+    {"commentAndFillBytes",
+     [](const QByteArray &j) {
+         return withBeforeFrame(j, segment(0xFE, 40) + QByteArray("\xFF\xFF\xFF") +
+                                       segment(0xEE, 12));
+     }},
+    // A segment whose length runs past the file: no reader finds the frame.
+    {"lengthPastTheEnd",
+     [](const QByteArray &j) { return withBeforeFrame(j, QByteArray("\xFF\xE2\xFF\xFF")); }},
+};
+
+class JpegHeader : public ::testing::TestWithParam<Header> {};
+
+// The size the allocation limit is held to is the frame's, wherever the frame header lies:
+// a size read wrong lets a picture past the limit through, or refuses one under it.
+TEST_P(JpegHeader, SizeIsTheFrames) {
+    const Header &row = GetParam();
+    const AllocationLimit limit(kTestLimitMiB);
+    QTemporaryDir dir;
+    for (const QSize size : {kPastTheLimit, QSize(800, 600)}) {
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        const QByteArray bytes = row.make(jpegOf(size));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        }
+        QBuffer buffer;
+        buffer.setData(bytes);
+        const QSize asQtReadsIt = QImageReader(&buffer, "jpg").size();
+        const tl::ImageDecoder::Result r = tl::ImageDecoder::decode(
+            path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, nullptr);
+        if (!asQtReadsIt.isValid()) {
+            // No frame to be found: no size is made up, and the picture is not shown.
+            EXPECT_TRUE(r.image.isNull());
+            EXPECT_FALSE(r.fault.contains(QStringLiteral("pixels take"))) << r.fault.toStdString();
+        } else if (size == kPastTheLimit) {
+            EXPECT_TRUE(r.image.isNull());
+            EXPECT_TRUE(r.fault.startsWith(QStringLiteral("%1 x %2 pixels take")
+                                               .arg(asQtReadsIt.width())
+                                               .arg(asQtReadsIt.height())))
+                << r.fault.toStdString();
+        } else {
+            EXPECT_EQ(r.fault, QString());
+            EXPECT_EQ(r.image.size(), size);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, JpegHeader, ::testing::ValuesIn(kHeaders),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 struct Damage {
     const char *name;
     QSize size;
