@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace tl {
@@ -290,6 +292,7 @@ void Assets::trim() {
 
 void Assets::registerFonts() {
     m_fonts.clear();
+    m_shaped.clear();
     const QDir dir(QDir(m_root).filePath(QStringLiteral("fonts")));
     // Pipes and devices by a font's name are listed too (System), to be refused with a line.
     const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
@@ -335,6 +338,36 @@ QFont Assets::font(const QString &name, double pixelSize) const {
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias));
     m_fonts.insert(key, f);
     return f;
+}
+
+Assets::ShapedLine Assets::shapedLine(const QString &name, double pixelSize,
+                                      const QString &text) const {
+    LineKey key{name, qMax(1, qRound(pixelSize)), text};
+    if (const auto it = m_shaped.constFind(key); it != m_shaped.constEnd())
+        return *it;
+    const QFont f = font(name, pixelSize);
+    ShapedLine shaped;
+    shaped.height = QFontMetricsF(f).height();
+    QTextLayout layout(text, f);
+    layout.setCacheEnabled(true); // the glyphs are read from the shaping just done
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLeadingIncluded(true);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    if (line.isValid()) {
+        shaped.advance = line.horizontalAdvance();
+        shaped.glyphs = line.glyphRuns();
+    }
+    // Texts made at run time (figures, names typed) would otherwise add up without end; the
+    // app's own texts in both languages are a few thousand lines.
+    constexpr qsizetype kMostShapedLines = 16384;
+    if (m_shaped.size() >= kMostShapedLines)
+        m_shaped.clear();
+    m_shaped.insert(std::move(key), shaped);
+    return shaped;
 }
 
 } // namespace tl

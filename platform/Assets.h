@@ -3,6 +3,7 @@
 #include "platform/ImageDecoder.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPixmap>
 #include <QSet>
@@ -91,6 +92,17 @@ public:
     QFont font(const QString &name, double pixelSize) const;
     bool hasFont(const QString &name) const { return m_families.contains(name); }
 
+    // One line of text in font(name, pixelSize), shaped once for every text that shows it:
+    // its pen advance (as QFontMetricsF measures it), its line height, and its glyphs placed
+    // from the line's top-left corner. The words of the justified pages repeat, in a page and
+    // from one visit to the next.
+    struct ShapedLine {
+        double advance = 0;
+        double height = 0;
+        QList<QGlyphRun> glyphs;
+    };
+    ShapedLine shapedLine(const QString &name, double pixelSize, const QString &text) const;
+
 private:
     struct Kept {
         QPixmap pixmap;
@@ -124,6 +136,16 @@ private:
     };
     QHash<QString, Face> m_families;
     mutable QHash<std::pair<QString, int>, QFont> m_fonts; // by name and pixel size
+    struct LineKey {
+        QString font;
+        int pixels;
+        QString text;
+        bool operator==(const LineKey &) const = default;
+    };
+    friend size_t qHash(const LineKey &key, size_t seed) {
+        return qHashMulti(seed, key.font, key.pixels, key.text);
+    }
+    mutable QHash<LineKey, ShapedLine> m_shaped;
 };
 
 } // namespace tl

@@ -41,6 +41,10 @@ StageView::StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router,
                    QPainter::TextAntialiasing);
     setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     setBackgroundBrush(kBand);
+    // The view's opaque background brush fills every exposed part of each frame first: the
+    // viewport's own fill beneath it (Qt turns it on for every graphics view) would paint the
+    // whole window once more each frame.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setInteractive(false);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     // The scroll area under the view grabs a two-finger pan of its own; our router has the

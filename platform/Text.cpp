@@ -21,6 +21,7 @@ constexpr double kCachedGlyphPx = 64;
 Text::Text(Assets &assets, const QString &text, const QString &fontName, double size,
            double boxWidth, Align align, QGraphicsItem *parent)
     : DisplayObject(Kind::Text, parent)
+    , m_assets(assets)
     , m_fontName(fontName)
     , m_size(size)
     , m_boxWidth(boxWidth)
@@ -66,6 +67,14 @@ void Text::relayout() {
     prepareGeometryChange();
     m_glyphs.clear();
     m_outlined.reset();
+    if (m_boxWidth <= 0 && !m_text.contains(QLatin1Char('\n'))) {
+        // One shaping gives both the width (the pen advance, as QFontMetricsF measures it) and
+        // the glyphs that every paint draws.
+        const Assets::ShapedLine shaped = m_assets.shapedLine(m_fontName, m_size, m_text);
+        m_extent = QSizeF(shaped.advance, shaped.height);
+        m_glyphs = shaped.glyphs;
+        return;
+    }
     const QFontMetricsF metrics(m_font);
     if (m_boxWidth > 0) {
         static const QRegularExpression spaces(QStringLiteral("\\s+"));
@@ -99,26 +108,6 @@ void Text::relayout() {
         m_extent = QSizeF(m_boxWidth, qMax(r.height(), metrics.height()));
         return;
     }
-    if (!m_text.contains(QLatin1Char('\n'))) {
-        // One shaping gives both the width (the pen advance, as QFontMetricsF measures it) and
-        // the glyphs that every paint draws.
-        QTextLayout layout(m_text, m_font);
-        layout.setCacheEnabled(true); // the glyphs are read from the shaping just done
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setLeadingIncluded(true);
-            line.setPosition(QPointF(0, 0));
-        }
-        layout.endLayout();
-        if (line.isValid()) {
-            m_extent = QSizeF(line.horizontalAdvance(), metrics.height());
-            m_glyphs = line.glyphRuns();
-        } else {
-            m_extent = QSizeF(0, metrics.height());
-        }
-        return;
-    }
     const QStringList lines = m_text.split(QLatin1Char('\n'));
     double widest = 0;
     for (const QString &line : lines)
@@ -132,8 +121,14 @@ QRectF Text::boundingRect() const {
 }
 
 void Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
-    painter->setPen(m_color);
     const QRectF box = boundingRect();
+    // The view draws every word of a long page, inside its scroll view's clip or not: most
+    // stand outside it, and each of their glyphs would be cut away one by one. Ink may reach
+    // past the box (a script's swashes), never by a whole size.
+    if (painter->hasClipping() &&
+        !painter->clipBoundingRect().intersects(box.adjusted(-m_size, -m_size, m_size, m_size)))
+        return;
+    painter->setPen(m_color);
     if (m_boxWidth <= 0 && !m_text.contains(QLatin1Char('\n'))) {
         const double px = m_font.pixelSize();
         if (px * px * std::abs(painter->deviceTransform().determinant()) <=

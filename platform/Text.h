@@ -49,6 +49,7 @@ private:
     int flags() const;
     QTextOption wrapOption() const;
 
+    Assets &m_assets;
     QString m_text;
     QString m_fontName;
     double m_size;
