@@ -14,6 +14,7 @@
 #include <QGraphicsScene>
 #include <QHash>
 #include <QKeyEvent>
+#include <QSet>
 #include <algorithm>
 
 namespace tl {
@@ -55,6 +56,11 @@ bool drawsSomething(const DisplayObject *object) {
 
 bool leaf(Role role) {
     return role != Role::None && role != Role::Heading;
+}
+
+// Whether a node is, or lies in, what a control opens.
+bool inside(const DisplayObject *node, const DisplayObject *content) {
+    return node == content || content->isAncestorOf(node);
 }
 
 } // namespace
@@ -112,14 +118,17 @@ QList<DisplayObject *> Accessibility::nodes(const DisplayObject *container) cons
     // Headings first; then lines from the top, each left to right. An object joins the
     // line of an earlier one when their vertical centres lie within each other's extent:
     // a line's first object decides, so that a tall picture in between does not part it.
+    // What shows never joins a line that a hidden object leads: the slide parked off the
+    // screen on the left would take the one showing into its line, ahead of the top bar.
     struct Placed {
         DisplayObject *node;
         QRectF rect;
+        bool shown;
     };
     QList<Placed> headings;
     QList<Placed> placed;
     for (DisplayObject *node : found) {
-        const Placed p{node, rectOf(node)};
+        const Placed p{node, rectOf(node), !hidden(node)};
         (node->accessibleRole() == Role::Heading ? headings : placed).append(p);
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
@@ -135,7 +144,8 @@ QList<DisplayObject *> Accessibility::nodes(const DisplayObject *container) cons
         QList<Placed> *line = nullptr;
         for (QList<Placed> &open : lines) {
             const QRectF &first = open.first().rect;
-            if (within(p.rect.center().y(), first) && within(first.center().y(), p.rect)) {
+            if ((open.first().shown || !p.shown) && within(p.rect.center().y(), first) &&
+                within(first.center().y(), p.rect)) {
                 line = &open;
                 break;
             }
@@ -155,7 +165,76 @@ QList<DisplayObject *> Accessibility::nodes(const DisplayObject *container) cons
         for (const Placed &p : line)
             ordered.append(p.node);
     }
-    return ordered;
+    return followControllers(ordered);
+}
+
+QList<DisplayObject *> Accessibility::followControllers(const QList<DisplayObject *> &ordered) {
+    // What a control opens is read where its user is, right after it, not where it stands:
+    // a drop-down read after the full-screen photograph under it has to be hunted for. Open
+    // or closed alike, so that nothing moves about in the list while it drops down.
+    QList<const DisplayObject *> controllers;
+    for (const DisplayObject *node : ordered) {
+        if (node->accessibleControls())
+            controllers.append(node);
+    }
+    if (controllers.isEmpty())
+        return ordered;
+    QHash<const DisplayObject *, QList<DisplayObject *>> opened;
+    QList<DisplayObject *> rest;
+    for (DisplayObject *node : ordered) {
+        const auto by =
+            std::find_if(controllers.cbegin(), controllers.cend(), [node](const DisplayObject *c) {
+                return c != node && inside(node, c->accessibleControls());
+            });
+        if (by == controllers.cend())
+            rest.append(node);
+        else
+            opened[*by].append(node);
+    }
+    QList<DisplayObject *> result;
+    QSet<const DisplayObject *> placed;
+    // A control inside what another opens brings its own content along; each node once.
+    const std::function<void(DisplayObject *)> place = [&](DisplayObject *node) {
+        if (placed.contains(node))
+            return;
+        placed.insert(node);
+        result.append(node);
+        for (DisplayObject *held : opened.value(node))
+            place(held);
+    };
+    for (DisplayObject *node : rest)
+        place(node);
+    // Controls that open each other would leave both out: they keep their own places.
+    for (DisplayObject *node : ordered)
+        place(node);
+    return result;
+}
+
+QList<DisplayObject *> Accessibility::controlledBy(const DisplayObject *controller) const {
+    const DisplayObject *content = controller ? controller->accessibleControls() : nullptr;
+    if (!content)
+        return {};
+    QList<DisplayObject *> held = nodes(containerOf(content));
+    held.removeIf(
+        [&](const DisplayObject *node) { return node == controller || !inside(node, content); });
+    return held;
+}
+
+DisplayObject *Accessibility::controllerOf(const DisplayObject *node) const {
+    if (!node)
+        return nullptr;
+    for (DisplayObject *candidate : nodes(containerOf(node))) {
+        const DisplayObject *content = candidate->accessibleControls();
+        if (candidate != node && content && inside(node, content))
+            return candidate;
+    }
+    return nullptr;
+}
+
+void Accessibility::focusBackFrom(DisplayObject *controller) {
+    const DisplayObject *content = controller->accessibleControls();
+    if (m_focus && content && m_focus != controller && inside(m_focus.data(), content))
+        focus(controller);
 }
 
 ScrollView *Accessibility::containerOf(const DisplayObject *node) const {
@@ -340,6 +419,10 @@ void Accessibility::announceState(DisplayObject *object, StateChange change) {
         changed.expanded = true;
     QAccessibleStateChangeEvent event(object, changed);
     send(event);
+    if (change == StateChange::Expanded && object->accessibleExpanded() == false) {
+        if (Accessibility *a = of(object))
+            a->focusBackFrom(object);
+    }
 }
 
 void Accessibility::setObserver(Observer watcher) {

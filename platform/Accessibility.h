@@ -42,8 +42,13 @@ public:
     static Accessibility *of(const QGraphicsScene *scene);
     StageView &view() const;
 
-    // What a container lists, in reading order: null for the view, else a scroll view.
+    // What a container lists, in reading order: null for the view, else a scroll view. What
+    // a control opens follows that control (see DisplayObject::setAccessibleControls).
     QList<DisplayObject *> nodes(const DisplayObject *container) const;
+    // The nodes of what a control opens, in reading order; empty when it opens nothing.
+    QList<DisplayObject *> controlledBy(const DisplayObject *controller) const;
+    // The control that opens what holds a node, or null.
+    DisplayObject *controllerOf(const DisplayObject *node) const;
     // The scroll view that lists a node, or null when the view does.
     ScrollView *containerOf(const DisplayObject *node) const;
     // Where a node stands, content units.
@@ -88,6 +93,10 @@ public:
 
 private:
     void collect(const QGraphicsItem *item, QList<DisplayObject *> &out) const;
+    // Moves what each control in a container's list opens to right after that control.
+    static QList<DisplayObject *> followControllers(const QList<DisplayObject *> &ordered);
+    // A closed control's content takes the reader's focus with it: back to the control.
+    void focusBackFrom(DisplayObject *controller);
     // How far a scroll view's content moves down to show a node, content units.
     double shiftIntoView(const DisplayObject *node, const ScrollView &scroll) const;
     // What Tab reaches, in reading order: every node not hidden, those inside scroll views

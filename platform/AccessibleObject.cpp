@@ -165,6 +165,28 @@ QRect AccessibleObject::rect() const {
                  port->mapToGlobal(view.toViewport(r.bottomRight()).toPoint()));
 }
 
+QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+AccessibleObject::relations(QAccessible::Relation match) const {
+    // Each pair says what the other object is to this one.
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> related;
+    const Accessibility *a = accessibility();
+    if (!a)
+        return related;
+    if (match & QAccessible::Controlled) {
+        for (DisplayObject *held : a->controlledBy(displayObject())) {
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(held))
+                related.append({iface, QAccessible::Controlled});
+        }
+    }
+    if (match & QAccessible::Controller) {
+        if (DisplayObject *controller = a->controllerOf(displayObject())) {
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(controller))
+                related.append({iface, QAccessible::Controller});
+        }
+    }
+    return related;
+}
+
 QStringList AccessibleObject::actionNames() const {
     const Accessibility *a = accessibility();
     if (!a || a->hidden(displayObject()))

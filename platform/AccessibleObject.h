@@ -29,6 +29,10 @@ public:
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
     QRect rect() const override;
+    // A control and what it opens: each node of that content is Controlled by the control,
+    // which is their Controller.
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override;
 
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;

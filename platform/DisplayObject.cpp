@@ -3,6 +3,7 @@
 #include "platform/Accessibility.h"
 
 #include <QGraphicsScene>
+#include <QPointer>
 #include <QTransform>
 
 namespace tl {
@@ -14,6 +15,7 @@ struct DisplayObject::Accessible {
     std::optional<bool> checked;
     std::optional<bool> expanded;
     std::optional<AccessibleSteps> steps;
+    QPointer<DisplayObject> controls;
 };
 
 DisplayObject::DisplayObject(Kind kind, QGraphicsItem *parent)
@@ -159,6 +161,14 @@ void DisplayObject::setAccessibleExpanded(std::optional<bool> expanded) {
 
 std::optional<bool> DisplayObject::accessibleExpanded() const {
     return m_accessible ? m_accessible->expanded : std::nullopt;
+}
+
+void DisplayObject::setAccessibleControls(DisplayObject *content) {
+    accessible().controls = content;
+}
+
+DisplayObject *DisplayObject::accessibleControls() const {
+    return m_accessible ? m_accessible->controls.data() : nullptr;
 }
 
 void DisplayObject::discard() {

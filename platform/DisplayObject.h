@@ -101,6 +101,12 @@ public:
     std::optional<bool> accessibleChecked() const;
     void setAccessibleExpanded(std::optional<bool> expanded);
     std::optional<bool> accessibleExpanded() const;
+    // What this control opens and closes (the section menu it drops down): a reader meets
+    // what that content holds right after this control, wherever it stands, as a Tab does;
+    // and once it closes, a reader's focus inside it comes back to this control.
+    void setAccessibleControls(DisplayObject *content);
+    // Null when it opens nothing, or what it opened is gone.
+    DisplayObject *accessibleControls() const;
     // What a reader steps through one at a time where a finger swipes (the home slideshow,
     // through its page indicator): the value now, 1 to `count`, what is said of it, and a
     // step of +1 or -1 that does what the finger's swipe does, false where there is no step

@@ -282,6 +282,8 @@ void AppScreen::drawHomeButton(bool inset) {
     if (m_isHome) {
         home->setAccessibleName(QStringLiteral("Menu"));
         home->setAccessibleExpanded(app.state.o1.value_or(0) == 1);
+        // The menu it drops down is read right after it, ahead of the photograph under it.
+        home->setAccessibleControls(SectionMenu::of(app).panel());
     } else {
         home->setAccessibleName(english() ? QStringLiteral("Home") : QStringLiteral("Início"));
     }

@@ -153,11 +153,24 @@ TEST_P(SceneReader, TextsImagesAndScrollViewsAreNamedWhereTheyShow) {
 TEST_P(SceneReader, ReadsTopToBottomAndEachLineLeftToRight) {
     // Among one parent's nodes after the heading: none lies wholly above the one before it,
     // and of two on one line (each one's middle within the other's height) the left one first.
-    const auto check = [](const QList<QAccessibleInterface *> &list) {
+    // What a control opens (home's menu) is read right after that control instead, wherever
+    // it stands: it is checked for that, and left out of the rest.
+    const auto controllerOf = [](QAccessibleInterface *c) -> QObject * {
+        const auto by = c->relations(QAccessible::Controller);
+        return by.isEmpty() ? nullptr : by.first().first->object();
+    };
+    const auto check = [&](const QList<QAccessibleInterface *> &list) {
         QList<ReaderApp::Node> placed;
-        for (QAccessibleInterface *c : list) {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QAccessibleInterface *c = list[i];
             if (c->role() == QAccessible::Heading)
                 continue;
+            if (QObject *by = controllerOf(c)) {
+                QAccessibleInterface *before = i > 0 ? list[i - 1] : nullptr;
+                EXPECT_TRUE(before && (before->object() == by || controllerOf(before) == by))
+                    << c->text(QAccessible::Name).toStdString();
+                continue;
+            }
             ReaderApp::Node n;
             n.name = c->text(QAccessible::Name);
             n.rect = ReaderApp::rectOf(c);
