@@ -42,20 +42,27 @@ int AccessibleView::indexOfChild(const QAccessibleInterface *child) const {
 
 QAccessibleInterface *AccessibleView::childAt(int x, int y) const {
     // The topmost shown node under the point: the last in drawing order would be, but the
-    // reading order is what we hold, so the smallest node that holds the point wins.
+    // reading order is what we hold, so the smallest node that holds the point wins. The
+    // heading stands for the whole screen: a finger meets it only where nothing else shows
+    // (on home it spans the photograph exactly, and took the touches meant for it).
     QAccessibleInterface *best = nullptr;
+    QAccessibleInterface *heading = nullptr;
     int bestArea = 0;
     for (int i = 0, n = childCount(); i < n; ++i) {
         QAccessibleInterface *c = child(i);
         if (!c || c->state().invisible || !c->rect().contains(x, y))
             continue;
+        if (c->role() == QAccessible::Heading) {
+            heading = heading ? heading : c;
+            continue;
+        }
         const int area = c->rect().width() * c->rect().height();
         if (!best || area < bestArea) {
             best = c;
             bestArea = area;
         }
     }
-    return best;
+    return best ? best : heading;
 }
 
 QAccessibleInterface *AccessibleView::focusChild() const {

@@ -312,4 +312,33 @@ TEST(MenuElsewhere, ReadWhereItStands) {
     }
 }
 
+// A finger exploring the screen (VoiceOver's and TalkBack's touch) finds the buttons where the
+// open menu shows them over the photograph, and the photograph there once it is closed.
+TEST(MenuExplored, ByTouchTheOpenMenuSpeaksItsButtons) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "en" : "pt");
+        ReaderApp t;
+        t.enter(QStringLiteral("scene1-menu"), english);
+        QList<QPoint> spots;
+        for (const QString &name : sectionNames(english)) {
+            const ReaderApp::Node button = t.named(name);
+            ASSERT_NE(button.iface, nullptr) << name.toStdString();
+            spots.append(button.iface->rect().center());
+            QAccessibleInterface *hit = t.view()->childAt(spots.last().x(), spots.last().y());
+            ASSERT_NE(hit, nullptr) << name.toStdString();
+            EXPECT_EQ(hit->text(QAccessible::Name), name);
+        }
+        t.driver().tap(ReaderApp::rectOf(t.named(QStringLiteral("Menu")).iface).center());
+        t.wait(ReaderApp::kSettleMs);
+        ASSERT_EQ(t.state().o1, 0);
+        const QString photo =
+            english ? QStringLiteral("Photograph 1 of 8") : QStringLiteral("Fotografia 1 de 8");
+        for (const QPoint &spot : spots) {
+            QAccessibleInterface *hit = t.view()->childAt(spot.x(), spot.y());
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ(hit->text(QAccessible::Name), photo);
+        }
+    }
+}
+
 } // namespace
