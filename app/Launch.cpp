@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -40,14 +39,29 @@ void noValue(const Arg &arg) {
         fail(QStringLiteral("%1 takes no value").arg(arg.name));
 }
 
+// Two to five digits (of any script), as many as a size may have.
+bool isSizeDigits(QStringView text) {
+    if (text.size() < 2 || text.size() > 5)
+        return false;
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
 QSize parseSize(const QString &text) {
-    static const QRegularExpression form(QStringLiteral(R"(^(\d{2,5})x(\d{2,5})$)"));
-    const auto m = form.match(text);
-    if (!m.hasMatch())
+    // WIDTHxHEIGHT, checked by hand: a regular expression is compiled (and translated to
+    // machine code) in every start. One newline may end it, as a shell's word may.
+    QStringView form(text);
+    if (form.endsWith(u'\n'))
+        form.chop(1);
+    const qsizetype x = form.indexOf(u'x');
+    if (x < 0 || !isSizeDigits(form.left(x)) || !isSizeDigits(form.mid(x + 1)))
         fail(QStringLiteral(
             "--screen takes WIDTHxHEIGHT in pixels, such as 640x1136, or device"));
-    const int w = m.captured(1).toInt();
-    const int h = m.captured(2).toInt();
+    const int w = form.left(x).toInt();
+    const int h = form.mid(x + 1).toInt();
     if (w < 100 || h < 100 || w > 8000 || h > 8000)
         fail(QStringLiteral("--screen sizes run from 100 to 8000 pixels"));
     return {w, h};

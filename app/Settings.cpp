@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QUrl>
 #include <cmath>
 
@@ -45,16 +44,13 @@ public:
         : m_object(object)
         , m_path(path) {}
 
-    QString text(const QString &key, const QRegularExpression &form,
-                 const QString &expected) const {
+    QString text(const QString &key, bool (*form)(QStringView), const QString &expected) const {
         const QJsonValue value = m_object.value(key);
         if (!value.isString())
             throw SettingsError(m_path, key, expected);
         const QString text = value.toString();
         checkCharacters(m_path, key, text);
-        // Whole: "$" also matches before a final newline.
-        const QRegularExpressionMatch m = form.match(text);
-        if (!m.hasMatch() || m.capturedLength(0) != text.size())
+        if (!form(text))
             throw SettingsError(m_path, key, expected);
         return text;
     }
@@ -79,21 +75,116 @@ private:
     QString m_path;
 };
 
-const QRegularExpression kHost(QStringLiteral(R"(^[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+$)"));
-const QRegularExpression
-    kHostAndPath(QStringLiteral(R"(^[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+(/[A-Za-z0-9._~%-]+)+/?$)"));
-const QRegularExpression
-    kEmail(QStringLiteral(R"(^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+$)"));
-const QRegularExpression kCountry(QStringLiteral(R"(^[1-9][0-9]{0,2}$)"));
-const QRegularExpression kNineDigits(QStringLiteral(R"(^[0-9]{9}$)"));
-const QRegularExpression kPostcode(QStringLiteral(R"(^[0-9]{4}-[0-9]{3}$)"));
-const QRegularExpression kLine(QStringLiteral(R"(^[^\n\r\t]{1,80}$)"));
+// The forms a setting must have, checked character by character: a regular expression is
+// compiled (and translated to machine code) the first time it is used, in every start.
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool isAsciiLetterOrDigit(QChar c) {
+    return isAsciiDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// One or more characters, each in the set.
+bool allOf(QStringView text, bool (*in)(QChar)) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!in(c))
+            return false;
+    }
+    return true;
+}
+
+bool isLabelCharacter(QChar c) {
+    return isAsciiLetterOrDigit(c) || c == u'-';
+}
+
+// Two or more labels of letters, digits and hyphens, joined by dots: www.example.pt.
+bool isHost(QStringView text) {
+    if (text.isEmpty())
+        return false;
+    qsizetype labels = 0;
+    for (const QStringView label : text.tokenize(u'.')) {
+        if (!allOf(label, isLabelCharacter))
+            return false;
+        ++labels;
+    }
+    return labels >= 2;
+}
+
+bool isPathCharacter(QChar c) {
+    return isAsciiLetterOrDigit(c) || c == u'.' || c == u'_' || c == u'~' || c == u'%' ||
+           c == u'-';
+}
+
+// A host and one or more path segments, with or without a last slash: www.example.pt/name.
+bool isHostAndPath(QStringView text) {
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash < 0 || !isHost(text.left(slash)))
+        return false;
+    QStringView path = text.mid(slash + 1);
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    if (path.isEmpty())
+        return false;
+    for (const QStringView segment : path.tokenize(u'/')) {
+        if (!allOf(segment, isPathCharacter))
+            return false;
+    }
+    return true;
+}
+
+bool isMailboxCharacter(QChar c) {
+    return isAsciiLetterOrDigit(c) || c == u'.' || c == u'_' || c == u'%' || c == u'+' ||
+           c == u'-';
+}
+
+bool isEmail(QStringView text) {
+    const qsizetype at = text.indexOf(u'@');
+    return at > 0 && allOf(text.left(at), isMailboxCharacter) && isHost(text.mid(at + 1));
+}
+
+// One to three digits, the first not 0.
+bool isCountryCode(QStringView text) {
+    return text.size() >= 1 && text.size() <= 3 && text.front() != u'0' &&
+           allOf(text, isAsciiDigit);
+}
+
+bool isNineDigits(QStringView text) {
+    return text.size() == 9 && allOf(text, isAsciiDigit);
+}
+
+// Four digits, a hyphen, three digits: 5300-214.
+bool isPostcode(QStringView text) {
+    return text.size() == 8 && text.at(4) == u'-' && allOf(text.left(4), isAsciiDigit) &&
+           allOf(text.mid(5), isAsciiDigit);
+}
+
+// One to 80 characters (a character beyond the first 65,536 is two UTF-16 units), no line
+// break or tab; half of such a pair alone is no character.
+bool isLine(QStringView text) {
+    constexpr qsizetype kMostCharacters = 80;
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c.isLowSurrogate())
+            return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate())
+                return false;
+            ++i;
+        }
+        ++characters;
+    }
+    return characters >= 1 && characters <= kMostCharacters;
+}
 
 bool isWebLink(const QString &text) {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() &&
            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-           kHost.match(url.host()).hasMatch() && !text.contains(QLatin1Char(' '));
+           isHost(url.host()) && !text.contains(QLatin1Char(' '));
 }
 
 } // namespace
@@ -148,24 +239,24 @@ Settings Settings::parse(const QByteArray &json, const QString &path,
     const Reader r(doc.object(), path);
     Settings s;
     s.phoneCountryCode =
-        r.text(QStringLiteral("phoneCountryCode"), kCountry,
+        r.text(QStringLiteral("phoneCountryCode"), isCountryCode,
                QStringLiteral("a country calling code of one to three digits, without \"+\""));
-    s.phoneNumber = r.text(QStringLiteral("phoneNumber"), kNineDigits,
+    s.phoneNumber = r.text(QStringLiteral("phoneNumber"), isNineDigits,
                            QStringLiteral("nine digits, no spaces"));
-    s.web = r.text(QStringLiteral("web"), kHost,
+    s.web = r.text(QStringLiteral("web"), isHost,
                    QStringLiteral("a host name without a scheme (www.example.pt)"));
-    s.facebook = r.text(QStringLiteral("facebook"), kHostAndPath,
+    s.facebook = r.text(QStringLiteral("facebook"), isHostAndPath,
                         QStringLiteral("a host and path without a scheme (www.facebook.com/name)"));
     s.instagram =
-        r.text(QStringLiteral("instagram"), kHostAndPath,
+        r.text(QStringLiteral("instagram"), isHostAndPath,
                QStringLiteral("a host and path without a scheme (www.instagram.com/name)"));
-    s.email = r.text(QStringLiteral("email"), kEmail, QStringLiteral("an e-mail address"));
-    s.addressStreet = r.text(QStringLiteral("addressStreet"), kLine,
+    s.email = r.text(QStringLiteral("email"), isEmail, QStringLiteral("an e-mail address"));
+    s.addressStreet = r.text(QStringLiteral("addressStreet"), isLine,
                              QStringLiteral("one line of at most 80 characters"));
     s.addressPostcode =
-        r.text(QStringLiteral("addressPostcode"), kPostcode,
+        r.text(QStringLiteral("addressPostcode"), isPostcode,
                QStringLiteral("a postal code of four digits, a hyphen and three digits"));
-    s.addressTown = r.text(QStringLiteral("addressTown"), kLine,
+    s.addressTown = r.text(QStringLiteral("addressTown"), isLine,
                            QStringLiteral("one line of at most 80 characters"));
     s.atelierLatitude = r.number(QStringLiteral("atelierLatitude"), -90, 90,
                                  QStringLiteral("a latitude in decimal degrees, from -90 to 90"));
@@ -173,7 +264,7 @@ Settings Settings::parse(const QByteArray &json, const QString &path,
         r.number(QStringLiteral("atelierLongitude"), -180, 180,
                  QStringLiteral("a longitude in decimal degrees, from -180 to 180"));
     s.mapHost =
-        r.text(QStringLiteral("mapHost"), kHost, QStringLiteral("a host name without a scheme"));
+        r.text(QStringLiteral("mapHost"), isHost, QStringLiteral("a host name without a scheme"));
     const QJsonObject links =
         r.object(QStringLiteral("newsLinks"),
                  QStringLiteral("an object of news list positions and their http(s) addresses"));

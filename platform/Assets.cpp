@@ -295,9 +295,13 @@ void Assets::registerFonts() {
     m_shaped.clear();
     const QDir dir(QDir(m_root).filePath(QStringLiteral("fonts")));
     // Pipes and devices by a font's name are listed too (System), to be refused with a line.
-    const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
-                                            QDir::Files | QDir::System);
+    // Picked by name here: the folder's name filters would be compiled to regular
+    // expressions, and translated to machine code, in every start.
+    const QStringList files = dir.entryList(QDir::Files | QDir::System);
     for (const QString &file : files) {
+        if (!file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) &&
+            !file.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive))
+            continue;
         QByteArray bytes;
         QString fault = readFileSafely(dir.filePath(file), kMostFontBytes, &bytes);
         if (fault.isEmpty() && !sfntTablesWhole(bytes))

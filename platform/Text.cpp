@@ -4,7 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
 
@@ -16,6 +15,24 @@ constexpr double kUnboundedHeight = 1e6;
 // The raster engine caches glyphs up to this size in device pixels and draws larger ones as
 // outlines.
 constexpr double kCachedGlyphPx = 64;
+// The words of a text: what lies between runs of white space, as a regular expression's \s
+// finds it (a next-line control, U+0085, is none), split by hand: a regular expression is
+// compiled (and translated to machine code) the first time it is used.
+QList<QStringView> words(QStringView text) {
+    const auto space = [](QChar c) { return c.isSpace() && c.unicode() != 0x0085; };
+    QList<QStringView> found;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool gap = i == text.size() || space(text.at(i));
+        if (gap && start >= 0) {
+            found.append(text.mid(start, i - start));
+            start = -1;
+        } else if (!gap && start < 0) {
+            start = i;
+        }
+    }
+    return found;
+}
 } // namespace
 
 Text::Text(Assets &assets, const QString &text, const QString &fontName, double size,
@@ -77,10 +94,9 @@ void Text::relayout() {
     }
     const QFontMetricsF metrics(m_font);
     if (m_boxWidth > 0) {
-        static const QRegularExpression spaces(QStringLiteral("\\s+"));
         m_breakWords = false;
-        for (const QString &word : m_text.split(spaces)) {
-            if (metrics.horizontalAdvance(word) > m_boxWidth)
+        for (const QStringView word : words(m_text)) {
+            if (metrics.horizontalAdvance(word.toString()) > m_boxWidth)
                 m_breakWords = true;
         }
         if (m_breakWords) {

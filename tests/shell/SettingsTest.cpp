@@ -86,8 +86,83 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"mapHostWithScheme", "mapHost", "https://maps.google.com", "mapHost"},
                       Fault{"missingLink", "newsLinks.6", QJsonValue::Undefined, "newsLinks.6"},
                       Fault{"linkNotWeb", "newsLinks.13", "javascript:alert(1)", "newsLinks.13"},
-                      Fault{"linkNoScheme", "newsLinks.5", "www.example.pt/x", "newsLinks.5"}),
+                      Fault{"linkNoScheme", "newsLinks.5", "www.example.pt/x", "newsLinks.5"},
+                      // The edges of each form, checked by hand.
+                      Fault{"webOneLabel", "web", "localhost", "web"},
+                      Fault{"webEmptyLabel", "web", "www..pt", "web"},
+                      Fault{"webTrailingDot", "web", "www.tessaline.pt.", "web"},
+                      Fault{"webUnderscore", "web", "www.tess_aline.pt", "web"},
+                      Fault{"webNotAscii", "web", "www.tessalinë.pt", "web"},
+                      Fault{"facebookOnlySlash", "facebook", "www.facebook.com/", "facebook"},
+                      Fault{"facebookEmptySegment", "facebook", "www.facebook.com//name",
+                            "facebook"},
+                      Fault{"facebookTwoLastSlashes", "facebook", "www.facebook.com/name//",
+                            "facebook"},
+                      Fault{"instagramSpaceInPath", "instagram", "www.instagram.com/a b",
+                            "instagram"},
+                      Fault{"emailNoMailbox", "email", "@tessaline.pt", "email"},
+                      Fault{"emailTwoAts", "email", "a@b@tessaline.pt", "email"},
+                      Fault{"emailOneLabel", "email", "atelier@localhost", "email"},
+                      Fault{"countryLeadingZero", "phoneCountryCode", "035", "phoneCountryCode"},
+                      Fault{"countryFourDigits", "phoneCountryCode", "3510", "phoneCountryCode"},
+                      Fault{"countryEmpty", "phoneCountryCode", "", "phoneCountryCode"},
+                      Fault{"phoneOtherDigits", "phoneNumber", "\u0662\u0667\u0663\u0664\u0661"
+                                                               "\u0668\u0666\u0665\u0662",
+                            "phoneNumber"},
+                      Fault{"phoneTenDigits", "phoneNumber", "2734186520", "phoneNumber"},
+                      Fault{"postcodeSpace", "addressPostcode", "5300 214", "addressPostcode"},
+                      Fault{"postcodeLong", "addressPostcode", "5300-2140", "addressPostcode"},
+                      Fault{"streetEmpty", "addressStreet", "", "addressStreet"},
+                      Fault{"street81", "addressStreet", QString(81, QLatin1Char('a')),
+                            "addressStreet"},
+                      Fault{"mapHostWithPath", "mapHost", "maps.example.pt/x", "mapHost"}),
     faultName);
+
+struct Allowed {
+    const char *label;
+    const char *key;
+    QString value;
+};
+
+void PrintTo(const Allowed &a, std::ostream *os) {
+    *os << a.label;
+}
+
+class SettingsForm : public ::testing::TestWithParam<Allowed> {};
+
+// What each form allows is read as written.
+TEST_P(SettingsForm, ReadsWhatTheFormAllows) {
+    const Allowed a = GetParam();
+    QJsonObject o = shipped();
+    o.insert(QString::fromLatin1(a.key), a.value);
+    const Settings s = Settings::parse(QJsonDocument(o).toJson(), QStringLiteral("settings.json"),
+                                       NewsListScreen::linkPositions());
+    const QMap<QString, QString> read{{"web", s.web},
+                                      {"facebook", s.facebook},
+                                      {"email", s.email},
+                                      {"phoneCountryCode", s.phoneCountryCode},
+                                      {"addressPostcode", s.addressPostcode},
+                                      {"addressStreet", s.addressStreet},
+                                      {"mapHost", s.mapHost}};
+    EXPECT_EQ(read.value(QString::fromLatin1(a.key)), a.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsForm,
+    ::testing::Values(
+        Allowed{"webHyphensAndDigits", "web", "www.tess-aline-2.pt"},
+        Allowed{"webManyLabels", "web", "a.b.c.d.pt"},
+        Allowed{"facebookLastSlash", "facebook", "www.facebook.com/tessaline/"},
+        Allowed{"facebookPathCharacters", "facebook", "m.facebook.com/a.b_c~d%20-e/f"},
+        Allowed{"emailMailboxCharacters", "email", "a.b_c%d+e-f@tessaline.pt"},
+        Allowed{"countryOneDigit", "phoneCountryCode", "1"},
+        Allowed{"countryThreeDigits", "phoneCountryCode", "999"},
+        Allowed{"postcode", "addressPostcode", "0000-000"},
+        Allowed{"street80", "addressStreet", QString(80, QLatin1Char('a'))},
+        // Characters, not UTF-16 units: 80 of them past the first 65,536 fit.
+        Allowed{"street80Wide", "addressStreet", QString::fromUcs4(std::u32string(80, U'\U0001F9F6').c_str(), 80)},
+        Allowed{"mapHost", "mapHost", "maps.example.pt"}),
+    [](const ::testing::TestParamInfo<Allowed> &row) { return std::string(row.param.label); });
 
 // The links read are those of the positions the caller names, no more: each one must be there.
 TEST(Settings, ReadTheLinksOfThePositionsAskedFor) {
