@@ -21,6 +21,7 @@
 #include "platform/TouchRouter.h"
 
 #include <QScreen>
+#include <QThreadPool>
 #include <QWindow>
 
 #if defined(__GLIBC__)
@@ -42,6 +43,18 @@ void picturesInMappingsOfTheirOwn() {
 #endif
 }
 
+// Qt's raster engine cuts each large fill and picture blend into bands of 64 lines and hands
+// them to the global thread pool, as many as it has threads (one a core), then waits for the
+// last: a frame of the catalogue woke a dozen threads several times over. The bands are bound
+// by memory, not by the cores: beyond four threads they only add wake-ups and waits, and on a
+// busy machine the slowest of them makes the frame late.
+constexpr int kMostDrawingThreads = 4;
+
+void fewerDrawingThreads() {
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(qMin(pool->maxThreadCount(), kMostDrawingThreads));
+}
+
 // The window counts as idle once it has painted nothing for this long, on the app's clock, ms:
 // the frames of a screen's entrance and its motions come first.
 constexpr int kIdleAfterMs = 250;
@@ -54,6 +67,7 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
                                                                    : AnimationClock::Mode::Real))
     , m_assets(std::make_unique<Assets>(options.assetRoot)) {
     picturesInMappingsOfTheirOwn();
+    fewerDrawingThreads();
     m_clock->install();
     m_assets->registerFonts();
     m_assets->setAwaitWorkers(options.manualClock);
