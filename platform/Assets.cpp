@@ -107,6 +107,7 @@ void Assets::setRoot(const QString &root) {
     m_idle.clear();
     m_always.clear();
     m_resolved.clear();
+    m_sizes.clear();
     m_cache.clear();
     m_keptBytes = 0;
 }
@@ -197,6 +198,38 @@ void Assets::decodeAhead(const QString &name, ImageDecoder::Urgency urgency) {
     const QString path = resolve(name);
     if (!m_cache.contains(path))
         m_decoder.ahead(path, urgency);
+}
+
+void Assets::decodePartAhead(const QString &name, const ImageDecoder::Portion &portion) {
+    const QString path = resolve(name);
+    if (!m_cache.contains(path))
+        m_decoder.ahead(path, ImageDecoder::Urgency::Soon, portion);
+}
+
+QPixmap Assets::part(const QString &name, const ImageDecoder::Portion &portion, QRect *made,
+                     QSize *whole) {
+    const QString path = resolve(name);
+    if (m_cache.contains(path)) {
+        QPixmap kept = image(name);
+        *made = kept.rect();
+        *whole = kept.size();
+        return kept;
+    }
+    ImageDecoder::Result decoded = m_decoder.take(path, portion);
+    if (!decoded.fault.isEmpty())
+        return {};
+    *made = decoded.rect;
+    *whole = decoded.whole;
+    return QPixmap::fromImage(std::move(decoded.image), Qt::NoOpaqueDetection);
+}
+
+QSize Assets::pixelSize(const QString &name) const {
+    const QString path = resolve(name);
+    if (const auto it = m_sizes.constFind(path); it != m_sizes.constEnd())
+        return *it;
+    const QSize size = QImageReader(path).size();
+    m_sizes.insert(path, size);
+    return size;
 }
 
 void Assets::decodeWhenIdle(const QString &name) {

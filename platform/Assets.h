@@ -57,6 +57,18 @@ public:
     // way to what the display is about to show.
     void decodeAhead(const QString &name,
                      ImageDecoder::Urgency urgency = ImageDecoder::Urgency::Soon);
+    // The same for a portion of its picture (ImageDecoder::Portion), which is never kept: it
+    // is decoded for one drawing, and taken by part().
+    void decodePartAhead(const QString &name, const ImageDecoder::Portion &portion);
+    // A portion of the image for a name, as decoded ahead or decoded now: `made` is where it
+    // lies in the whole picture, of size `whole` at the portion's scale. The whole image
+    // when it is kept (or when the file's kind has no portions). A null pixmap when it cannot
+    // be decoded; the whole image names the fault when it is asked for.
+    QPixmap part(const QString &name, const ImageDecoder::Portion &portion, QRect *made,
+                 QSize *whole);
+    // The pixel size of the file read for a name, from its header (read once); invalid when
+    // it cannot be read.
+    QSize pixelSize(const QString &name) const;
     // The same for an image that a later screen may show: it waits until the display is idle
     // (decodeIdleWork()) and gives way to what the display is about to show; unless it is
     // always kept, it is decoded only if it fits in the room left under the keep limit.
@@ -119,6 +131,7 @@ private:
     bool m_awaitWorkers = false;
     mutable QHash<QString, QString> m_resolved; // name to path, for the display scale
     mutable QHash<QString, QString> m_names;    // and back
+    mutable QHash<QString, QSize> m_sizes;      // by path
     ImageDecoder m_decoder;
     QStringList m_idle;           // names to decode ahead once the display is idle
     QSet<QString> m_always;       // paths never let go

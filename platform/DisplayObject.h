@@ -73,8 +73,9 @@ public:
     virtual double fontSize() const { return 0; }
 
     // Starts what its first paint would otherwise do itself and is slow (decoding its image)
-    // on another thread; called for what the display is about to show.
-    virtual void prepareToDraw() {}
+    // on another thread; called for what the display is about to show, with the part of the
+    // content area that shows (scene units).
+    virtual void prepareToDraw(const QRectF &shown) { Q_UNUSED(shown); }
 
     // What an assistive reader (a screen reader) is told of this object. Auto: buttons are
     // buttons, switches radio buttons, texts static text, scroll views scroll areas, images

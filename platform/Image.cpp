@@ -16,6 +16,12 @@ namespace {
 constexpr double kCopyTolerancePx = 1;
 // Less than this of a rectangle on the device, in device pixels, shows nothing.
 constexpr double kNothingShowsPx = 1e-3;
+// A picture decoded only where it shows, for its first frame: one of at least this many
+// pixels (a smaller one decodes in about the time the part would take) ...
+constexpr qint64 kPartFromPixels = 1'000'000;
+// ... of which at most this much shows.
+constexpr double kPartUpToShown = 0.7;
+constexpr int kFilterReachPx = 2;
 } // namespace
 
 Image::Image(Assets &assets, const QString &file, double width, double height,
@@ -32,6 +38,8 @@ void Image::setFile(const QString &file) {
     m_decoded = false;
     m_art.clear();
     m_artComing.clear();
+    m_partAsked = {};
+    m_partial = false;
     if (m_artCheck)
         m_artCheck->stop();
     update();
@@ -39,9 +47,30 @@ void Image::setFile(const QString &file) {
 
 const QPixmap &Image::pixmap() const {
     if (!m_decoded) {
-        m_pixmap = m_assets.image(m_file);
         m_art = m_assets.resolve(m_file);
+        if (!m_partAsked.rect.isNull()) {
+            QPixmap part = m_assets.part(m_file, m_partAsked, &m_partRect, &m_partOf);
+            if (!part.isNull()) {
+                m_pixmap = std::move(part);
+                m_partial = m_partRect != QRect(QPoint(0, 0), m_partOf);
+            }
+        }
+        if (m_pixmap.isNull())
+            m_pixmap = m_assets.image(m_file);
         m_decoded = true;
+        if (m_partial) {
+            // The rest of the picture is a frame away: when the screen shows, a person has
+            // not yet moved it.
+            auto *self = const_cast<Image *>(this);
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    // Unless a zoom has asked for other art meanwhile, or it came.
+                    if (self->m_partial && self->m_artComing.isEmpty())
+                        self->askForArt(self->m_assets.resolveAt(self->m_file, self->artScale()));
+                },
+                Qt::QueuedConnection);
+        }
         if (m_pixmap.isNull())
             emit const_cast<Image *>(this)->failedToLoad();
     }
@@ -58,7 +87,7 @@ void Image::setZoom(double zoom) {
     if (!m_decoded || m_pixmap.isNull())
         return;
     const QString wanted = m_assets.resolveAt(m_file, artScale());
-    if (wanted == m_art) {
+    if (wanted == m_art && !m_partial) {
         m_artComing.clear();
         if (m_artCheck)
             m_artCheck->stop();
@@ -66,6 +95,10 @@ void Image::setZoom(double zoom) {
     }
     if (wanted == m_artComing)
         return;
+    askForArt(wanted);
+}
+
+void Image::askForArt(const QString &wanted) {
     m_artComing = wanted;
     m_assets.decodeAheadAt(m_file, artScale());
     // Looked for at the end of each frame from now on, never here: a frame always passes
@@ -95,6 +128,7 @@ bool Image::takeArtComing(bool awaitWorker) {
     if (!sharper.isNull()) {
         m_pixmap = sharper;
         m_art = m_artComing;
+        m_partial = false;
         update();
     }
     m_artComing.clear();
@@ -111,9 +145,42 @@ bool Image::opaqueAsFarAsKnown() const {
            m_file.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
 }
 
-void Image::prepareToDraw() {
-    if (!m_decoded)
-        m_assets.decodeAhead(m_file);
+void Image::prepareToDraw(const QRectF &shown) {
+    if (m_decoded)
+        return;
+    m_partAsked = {};
+    const QRectF box = boundingRect();
+    const QRectF part = mapRectFromScene(shown) & box;
+    const QSize pixels = m_shownPartFirst ? m_assets.pixelSize(m_file) : QSize();
+    if (pixels.isValid() && qint64(pixels.width()) * pixels.height() >= kPartFromPixels &&
+        !part.isEmpty() &&
+        part.width() * part.height() <= kPartUpToShown * box.width() * box.height()) {
+        // In the picture's pixels, rounded outwards, with the pixels beside it that a
+        // scaled drawing's filter reads at its edges.
+        const double sx = pixels.width() / box.width();
+        const double sy = pixels.height() / box.height();
+        const QPointF from = part.topLeft() - box.topLeft();
+        const int left = std::max(0, int(std::floor(from.x() * sx)) - kFilterReachPx);
+        const int top = std::max(0, int(std::floor(from.y() * sy)) - kFilterReachPx);
+        const int right = std::min(pixels.width(),
+                                   int(std::ceil((from.x() + part.width()) * sx)) + kFilterReachPx);
+        const int bottom = std::min(
+            pixels.height(), int(std::ceil((from.y() + part.height()) * sy)) + kFilterReachPx);
+        m_partAsked.rect = QRect(left, top, right - left, bottom - top);
+        m_assets.decodePartAhead(m_file, m_partAsked);
+        return;
+    }
+    m_assets.decodeAhead(m_file);
+}
+
+QRectF Image::drawnRect() const {
+    const QRectF box = boundingRect();
+    if (!m_partial || m_partOf.isEmpty())
+        return box;
+    const double sx = box.width() / m_partOf.width();
+    const double sy = box.height() / m_partOf.height();
+    return {box.x() + m_partRect.x() * sx, box.y() + m_partRect.y() * sy,
+            m_partRect.width() * sx, m_partRect.height() * sy};
 }
 
 void Image::setSize(double width, double height) {
@@ -138,7 +205,8 @@ void Image::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     // be decoded.
     if (offDevice(painter, box))
         return;
-    drawPixmap(painter, box, pixmap(), m_file, m_smooth);
+    const QPixmap &shown = pixmap();
+    drawPixmap(painter, drawnRect(), shown, m_file, m_smooth);
 }
 
 bool Image::offDevice(const QPainter *painter, const QRectF &rect) {

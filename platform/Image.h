@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DisplayObject.h"
+#include "platform/ImageDecoder.h"
 
 #include <QPixmap>
 
@@ -49,7 +50,16 @@ public:
     QString art() const { return m_art; }
     QString artComing() const { return m_artComing; }
 
-    void prepareToDraw() override;
+    // A large picture of which the screen shows little at first is decoded, for its first
+    // frame, only where it shows; the whole picture follows from a worker, drawn from the
+    // first frame 33 ms on (on either clock), and the part drawn until then is the one
+    // pixels the whole picture has there. Off by default.
+    void setShownPartFirst(bool first) { m_shownPartFirst = first; }
+    // Whether what is drawn is such a part, and where it lies in the image's box.
+    bool partial() const { return m_partial; }
+    QRectF drawnRect() const;
+
+    void prepareToDraw(const QRectF &shown) override;
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
@@ -69,6 +79,8 @@ private:
     double artScale() const;
     // Takes the art asked for once it is there; true when it came.
     bool takeArtComing(bool awaitWorker);
+    // Asks a worker for the art of a file, looked for at the end of each frame from now on.
+    void askForArt(const QString &wanted);
 
     Assets &m_assets;
     QString m_file;
@@ -79,6 +91,11 @@ private:
     double m_zoom = 1;
     mutable QString m_art;
     QString m_artComing;
+    bool m_shownPartFirst = false;
+    ImageDecoder::Portion m_partAsked; // the part decoded ahead for the first frame
+    mutable bool m_partial = false;
+    mutable QRect m_partRect; // where the part lies in the whole picture, of size m_partOf
+    mutable QSize m_partOf;
     // Runs on the app's clock while art is coming: at each end, the art is looked for.
     QVariantAnimation *m_artCheck = nullptr;
 };

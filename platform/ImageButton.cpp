@@ -25,7 +25,7 @@ void ImageButton::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
         Image::drawPixmap(painter, box, shown(), file());
 }
 
-void ImageButton::prepareToDraw() {
+void ImageButton::prepareToDraw(const QRectF &) {
     if (m_showPressed ? !m_pressedDecoded : !m_normalDecoded)
         m_assets.decodeAhead(m_showPressed ? m_pressedName : m_normalName);
 }

@@ -41,7 +41,7 @@ public:
     bool handlesTouch() const override { return true; }
     bool touch(const TouchEvent &event) override;
 
-    void prepareToDraw() override;
+    void prepareToDraw(const QRectF &shown) override;
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 

@@ -123,6 +123,7 @@ std::function<void(const QString &)> &decodeWatcher() {
 
 struct ImageDecoder::Job {
     QString path;
+    Portion portion;
     QImage::Format opaque;
     QImage::Format alpha;
     Urgency urgency = Urgency::Soon;
@@ -133,7 +134,7 @@ struct ImageDecoder::Job {
     // Runs once, on whichever thread comes first; the other finds it started.
     void run(QThreadPool *bandHelpers) {
         if (!started.exchange(true))
-            promise.set_value(decode(path, opaque, alpha, bandHelpers));
+            promise.set_value(decode(path, opaque, alpha, bandHelpers, portion));
     }
 };
 
@@ -177,6 +178,19 @@ QThreadPool *ImageDecoder::bandHelpersFor(Urgency urgency) {
                : nullptr;
 }
 
+QString ImageDecoder::key(const QString &path, const Portion &portion) {
+    if (portion.whole())
+        return path;
+    const QRect &r = portion.rect;
+    return QStringLiteral("%1\n%2/8 %3,%4 %5x%6")
+        .arg(path)
+        .arg(portion.eighths)
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
 void ImageDecoder::start(const std::shared_ptr<Job> &job) {
     m_pool.start([job, helpers = bandHelpersFor(job->urgency)] { job->run(helpers); },
                  int(job->urgency));
@@ -189,7 +203,7 @@ void ImageDecoder::holdForFirstFrame(bool held) {
     for (const std::shared_ptr<Job> &job : std::as_const(m_waiting)) {
         // Not dropped by a collect() or a clear() meanwhile, nor taken (either leaves it out
         // of the jobs); a second run would find it begun in any case.
-        if (m_jobs.value(job->path) == job)
+        if (m_jobs.value(key(job->path, job->portion)) == job)
             start(job);
     }
     m_waiting.clear();
@@ -200,8 +214,9 @@ bool ImageDecoder::isWaiting(const QString &path) const {
     return job && !job->started && job->urgency == Urgency::Later && m_waiting.contains(job);
 }
 
-void ImageDecoder::ahead(const QString &path, Urgency urgency) {
-    if (const auto it = m_jobs.constFind(path); it != m_jobs.constEnd()) {
+void ImageDecoder::ahead(const QString &path, Urgency urgency, const Portion &portion) {
+    const QString name = key(path, portion);
+    if (const auto it = m_jobs.constFind(name); it != m_jobs.constEnd()) {
         // Wanted sooner than asked before: a second run goes ahead of the first, and
         // whichever begins first does the work.
         if (urgency == Urgency::Soon && (*it)->urgency == Urgency::Later && !(*it)->started) {
@@ -213,10 +228,11 @@ void ImageDecoder::ahead(const QString &path, Urgency urgency) {
     chooseFormats();
     auto job = std::make_shared<Job>();
     job->path = path;
+    job->portion = portion;
     job->opaque = m_opaque;
     job->alpha = m_alpha;
     job->urgency = urgency;
-    m_jobs.insert(path, job);
+    m_jobs.insert(name, job);
     // The first frame's own pictures and its paint go first: on a phone's few cores a
     // neighbouring slide decoded beside them costs the start as much as the slide shown.
     if (urgency == Urgency::Later && m_heldForFirstFrame)
@@ -225,11 +241,11 @@ void ImageDecoder::ahead(const QString &path, Urgency urgency) {
         start(job);
 }
 
-ImageDecoder::Result ImageDecoder::take(const QString &path) {
-    const std::shared_ptr<Job> job = m_jobs.take(path);
+ImageDecoder::Result ImageDecoder::take(const QString &path, const Portion &portion) {
+    const std::shared_ptr<Job> job = m_jobs.take(key(path, portion));
     if (!job) {
         chooseFormats();
-        return decode(path, m_opaque, m_alpha, bandHelpersFor(Urgency::Soon));
+        return decode(path, m_opaque, m_alpha, bandHelpersFor(Urgency::Soon), portion);
     }
     job->run(bandHelpersFor(Urgency::Soon));
     return job->result.get();
@@ -242,7 +258,9 @@ QList<std::pair<QString, ImageDecoder::Result>> ImageDecoder::collect() {
         if (!job.started.exchange(true)) {
             it = m_jobs.erase(it); // begun by no one, and now by no one
         } else if (job.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-            done.append({it.key(), job.result.get()});
+            // A portion was for one drawing of the screen before.
+            if (job.portion.whole())
+                done.append({it.key(), job.result.get()});
             it = m_jobs.erase(it);
         } else {
             ++it;
@@ -266,18 +284,19 @@ void ImageDecoder::letGo(QPixmap pixmap) {
                  int(Urgency::Later) - 1);
 }
 
-bool ImageDecoder::isDone(const QString &path) const {
-    const auto it = m_jobs.constFind(path);
+bool ImageDecoder::isDone(const QString &path, const Portion &portion) const {
+    const auto it = m_jobs.constFind(key(path, portion));
     return it != m_jobs.constEnd() && (*it)->started &&
            (*it)->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-void ImageDecoder::awaitWorker(const QString &path) {
-    if (!m_jobs.contains(path))
+void ImageDecoder::awaitWorker(const QString &path, const Portion &portion) {
+    const QString name = key(path, portion);
+    if (!m_jobs.contains(name))
         return;
     // Whatever waits for it goes first, ahead of what may be shown later.
-    ahead(path, Urgency::Soon);
-    m_jobs.value(path)->result.wait();
+    ahead(path, Urgency::Soon, portion);
+    m_jobs.value(name)->result.wait();
 }
 
 void ImageDecoder::setDecodeWatcher(std::function<void(const QString &)> watcher) {
@@ -302,7 +321,8 @@ QString ImageDecoder::pastAllocationLimit(QSize size, int bitsPerPixel) {
 }
 
 ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format opaque,
-                                          QImage::Format alpha, QThreadPool *bandHelpers) {
+                                          QImage::Format alpha, QThreadPool *bandHelpers,
+                                          const Portion &portion) {
     {
         const QMutexLocker lock(&watcherMutex);
         if (decodeWatcher())
@@ -346,8 +366,10 @@ ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format op
                 ? bandHelpers
                 : nullptr;
         bool damaged = false;
-        QImage direct = jpegbands::decodePlain(
-            bytes, helpers, helpers ? helpers->maxThreadCount() + 1 : 1, &damaged);
+        QImage direct = jpegbands::decodePart(bytes, helpers,
+                                              helpers ? helpers->maxThreadCount() + 1 : 1,
+                                              &damaged, portion.eighths, portion.rect, &r.rect,
+                                              &r.whole);
         if (!direct.isNull()) {
             r.image = std::move(direct);
             return r;
@@ -379,6 +401,8 @@ ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format op
     } else {
         image = std::move(image).convertToFormat(opaque);
     }
+    r.rect = image.rect();
+    r.whole = image.size();
     r.image = std::move(image);
     return r;
 }

@@ -3,12 +3,23 @@
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
 
 namespace tl {
+
+// What is wanted of a file: the whole picture (the default), or the pixels of `rect` at
+// eighths / 8 of its size. A JPEG that the library decodes gives just that; any other file
+// gives its whole picture, which its result says.
+struct ImagePortion {
+    int eighths = 8;
+    QRect rect; // in pixels at that scale; null for the whole picture
+    bool whole() const { return eighths == 8 && rect.isNull(); }
+    bool operator==(const ImagePortion &) const = default;
+};
 
 // Decodes image files into images that become pixmaps without another conversion, either on
 // the asking thread or ahead of time on worker threads. A file decoded ahead is handed over
@@ -19,7 +30,12 @@ public:
     struct Result {
         QImage image; // null when the file could not be decoded
         QString fault;
+        // Where the image lies in the whole picture as decoded (see Portion), and the
+        // whole picture's size at that scale: the image's own rectangle for a whole one.
+        QRect rect;
+        QSize whole;
     };
+    using Portion = ImagePortion;
     // What the display is about to show goes before what may be shown later.
     enum class Urgency { Later = 0, Soon = 1 };
 
@@ -30,15 +46,17 @@ public:
 
     // Starts decoding a file on a worker thread, unless it is under way or waiting to be
     // taken (then it may only become more urgent).
-    void ahead(const QString &path, Urgency urgency = Urgency::Soon);
-    bool isAhead(const QString &path) const { return m_jobs.contains(path); }
+    void ahead(const QString &path, Urgency urgency = Urgency::Soon, const Portion &portion = {});
+    bool isAhead(const QString &path, const Portion &portion = {}) const {
+        return m_jobs.contains(key(path, portion));
+    }
     // Whether it is ahead but waits for the window's first frame to start.
     bool isWaiting(const QString &path) const;
     // The decoded file: what a worker made of it, waiting for it if it is still at work, or
     // decoded now when nothing started it.
-    Result take(const QString &path);
-    // Hands over, by path, the files that workers have finished, drops those that no worker
-    // has begun, and leaves those under way; never waits.
+    Result take(const QString &path, const Portion &portion = {});
+    // Hands over, by path, the whole files that workers have finished, drops those that no
+    // worker has begun and every portion, and leaves those under way; never waits.
     QList<std::pair<QString, Result>> collect();
     // Forgets what was decoded ahead.
     void clear();
@@ -57,13 +75,13 @@ public:
     // `bandHelpers` when given; safe on any thread. A picture past the allocation limit is
     // refused from its header, whichever way it would be decoded.
     static Result decode(const QString &path, QImage::Format opaque, QImage::Format alpha,
-                         QThreadPool *bandHelpers = nullptr);
+                         QThreadPool *bandHelpers = nullptr, const Portion &portion = {});
 
     // Whether a worker has finished a file that was started ahead: taking it waits for nothing.
-    bool isDone(const QString &path) const;
+    bool isDone(const QString &path, const Portion &portion = {}) const;
     // Waits until a worker has decoded a file started ahead, never decoding it on the calling
     // thread; returns at once when it is not ahead.
-    void awaitWorker(const QString &path);
+    void awaitWorker(const QString &path, const Portion &portion = {});
     // Told the path of every file decoded, on the thread that decodes it, as it begins (tests
     // see which thread decodes what). Empty: no one is told.
     static void setDecodeWatcher(std::function<void(const QString &path)> watcher);
@@ -75,6 +93,8 @@ public:
 
 private:
     struct Job;
+    // A job's name: the path for a whole picture, the path and the portion for any other.
+    static QString key(const QString &path, const Portion &portion);
     void chooseFormats();
     void start(const std::shared_ptr<Job> &job);
     QThreadPool *bandHelpersFor(Urgency urgency);

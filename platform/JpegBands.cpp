@@ -83,10 +83,25 @@ struct Failure {
 void onMessage(j_common_ptr) {}
 
 struct Layout {
-    int width = 0;
+    int width = 0;  // of the whole picture, at the scale asked
     int height = 0;
     int rowGroup = 0; // rows per coded row of blocks
+    int columnGroup = 0; // columns per coded column of blocks
+    int eighths = 8;
+    // The rows decoded, and the columns: all of them unless a part is asked for.
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int columns = 0;
+    bool cropped() const { return columns != width; }
 };
+
+// What the library is told before it starts: the scale, and the colour layout we keep.
+void setUp(jpeg_decompress_struct &info, int eighths) {
+    info.out_color_space = JCS_EXT_BGRX;
+    info.scale_num = unsigned(eighths);
+    info.scale_denom = 8;
+}
 
 // What is shared by the header read and every band: a decoder whose faults jump back to the
 // caller, which must have set the jump (setjmp) before open(). Functions using it hold
@@ -109,7 +124,7 @@ struct Decoder {
 };
 
 // A single-scan colour or grey picture, read as the general reader would read it.
-bool readLayout(const QByteArray &bytes, Layout *layout) {
+bool readLayout(const QByteArray &bytes, int eighths, Layout *layout) {
     Decoder d;
     if (setjmp(d.failure.jump)) {
         jpeg_destroy_decompress(&d.info);
@@ -122,11 +137,15 @@ bool readLayout(const QByteArray &bytes, Layout *layout) {
         (d.info.jpeg_color_space == JCS_YCbCr || d.info.jpeg_color_space == JCS_GRAYSCALE) &&
         d.info.scale_num == d.info.scale_denom;
     if (plain) {
-        d.info.out_color_space = JCS_EXT_BGRX;
+        setUp(d.info, eighths);
         jpeg_calc_output_dimensions(&d.info);
+        layout->eighths = eighths;
         layout->width = int(d.info.output_width);
         layout->height = int(d.info.output_height);
-        layout->rowGroup = d.info.max_v_samp_factor * DCTSIZE;
+        layout->rowGroup = d.info.max_v_samp_factor * d.info.min_DCT_scaled_size;
+        layout->columnGroup = d.info.max_h_samp_factor * d.info.min_DCT_scaled_size;
+        layout->bottom = layout->height;
+        layout->columns = layout->width;
     }
     const bool clean = d.failure.manager.num_warnings == 0;
     jpeg_destroy_decompress(&d.info);
@@ -203,7 +222,8 @@ struct Work {
     QByteArray bytes;
     std::shared_ptr<Pixels> pixels;
     qsizetype stride = 0;
-    int height = 0;
+    Layout layout;
+    int height = 0; // rows decoded, from the layout's top
     int rowGroup = 0;
     int groups = 0;
     std::unique_ptr<std::atomic_bool[]> taken; // one flag per row of blocks
@@ -239,10 +259,22 @@ void decodeFrom(Work &w, int firstGroup) {
     }
     d.open(w.bytes);
     jpeg_read_header(&d.info, TRUE);
-    d.info.out_color_space = JCS_EXT_BGRX;
+    setUp(d.info, w.layout.eighths);
     jpeg_start_decompress(&d.info);
-    const auto lines = [&] { return int(d.info.output_scanline); };
+    if (w.layout.cropped()) {
+        // On the column groups' bounds, so that the library keeps them as they are.
+        auto left = JDIMENSION(w.layout.left);
+        auto columns = JDIMENSION(w.layout.columns);
+        jpeg_crop_scanline(&d.info, &left, &columns);
+        if (int(left) != w.layout.left || int(columns) != w.layout.columns)
+            onError(reinterpret_cast<j_common_ptr>(&d.info));
+    }
+    // Lines are counted from the picture's top, rows of the memory from the layout's.
+    const auto lines = [&] { return int(d.info.output_scanline) - w.layout.top; };
     const int from = firstGroup * w.rowGroup;
+    if (w.layout.top > 0 &&
+        jpeg_skip_scanlines(&d.info, JDIMENSION(w.layout.top)) != JDIMENSION(w.layout.top))
+        onError(reinterpret_cast<j_common_ptr>(&d.info));
     while (lines() < from && !w.taken[firstGroup].load() && !w.over()) {
         const int step = std::min(from - lines(), kSkipStepGroups * w.rowGroup);
         if (jpeg_skip_scanlines(&d.info, JDIMENSION(step)) != JDIMENSION(step))
@@ -289,24 +321,27 @@ QImage decodeLaidOut(const QByteArray &bytes, const Layout &layout, QThreadPool 
                      bool *damaged) {
     auto work = std::make_shared<Work>();
     work->bytes = bytes;
-    work->stride = qsizetype(layout.width) * 4;
-    work->height = layout.height;
+    work->layout = layout;
+    work->stride = qsizetype(layout.columns) * 4;
+    work->height = layout.bottom - layout.top;
     work->rowGroup = layout.rowGroup;
-    work->groups = (layout.height + layout.rowGroup - 1) / layout.rowGroup;
+    work->groups = (work->height + layout.rowGroup - 1) / layout.rowGroup;
     work->taken = std::make_unique<std::atomic_bool[]>(std::size_t(work->groups));
     work->left = work->groups;
-    work->pixels = std::make_shared<Pixels>(std::size_t(work->stride) * std::size_t(layout.height));
+    work->pixels = std::make_shared<Pixels>(std::size_t(work->stride) * std::size_t(work->height));
     if (!work->pixels->data())
         return {};
     // The image holds the memory too, through its cleanup's one pointer.
     QImage image(
-        work->pixels->data(), layout.width, layout.height, work->stride, QImage::Format_RGB32,
+        work->pixels->data(), layout.columns, work->height, work->stride, QImage::Format_RGB32,
         [](void *held) { delete static_cast<std::shared_ptr<Pixels> *>(held); },
         new std::shared_ptr<Pixels>(work->pixels));
 
     const QList<int> starts =
-        helpers ? bandStarts(layout.height, layout.rowGroup, bands,
-                             skipCost(bytes.size(), qint64(layout.width) * layout.height))
+        helpers ? bandStarts(work->height, layout.rowGroup, bands,
+                             // A skipped row reads all of its coded data and saves the
+                             // making of only the part's columns.
+                             skipCost(bytes.size(), qint64(layout.columns) * layout.height))
                 : QList<int>{0};
     for (qsizetype i = 1; i < starts.size(); ++i)
         helpers->start([work, group = starts[i] / layout.rowGroup] { decodeFrom(*work, group); });
@@ -327,20 +362,62 @@ bool withinLimit(const Layout &layout) {
 
 QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands) {
     Layout layout;
-    if (!available() || bands < 2 || !readLayout(bytes, &layout) ||
+    if (!available() || bands < 2 || !readLayout(bytes, 8, &layout) ||
         qint64(layout.width) * layout.height < kMinPixels || !withinLimit(layout))
         return {};
     return decodeLaidOut(bytes, layout, &helpers, bands, nullptr);
 }
 
 QImage decodePlain(const QByteArray &bytes, QThreadPool *helpers, int bands, bool *damaged) {
+    return decodePart(bytes, helpers, bands, damaged, 8, {}, nullptr, nullptr);
+}
+
+QImage decodePart(const QByteArray &bytes, QThreadPool *helpers, int bands, bool *damaged,
+                  int eighths, QRect part, QRect *made, QSize *whole) {
     *damaged = false;
     Layout layout;
-    if (!available() || !readLayout(bytes, &layout) || !withinLimit(layout))
+    if (!available() || eighths < 1 || eighths > 8 || !readLayout(bytes, eighths, &layout) ||
+        !withinLimit(layout))
         return {};
+    const QRect picture(0, 0, layout.width, layout.height);
+    const QRect wanted = part.isNull() ? picture : part & picture;
+    if (wanted.isEmpty())
+        return {};
+    if (wanted != picture) {
+        // The library fills a cropped row's first and last columns from less of their
+        // colour than the whole row gives them: a column group more each side, left out
+        // after, keeps every pixel of the part as the whole picture has it. Rows skipped
+        // are exact.
+        const int g = layout.columnGroup;
+        const int left = std::max(0, (wanted.left() - 1) / g * g - g);
+        const int right = std::min(layout.width, wanted.right() + 1 + g);
+        layout.left = left;
+        layout.columns = right - left;
+        layout.top = wanted.top() / layout.rowGroup * layout.rowGroup;
+        layout.bottom = wanted.bottom() + 1;
+    }
     // A small picture decodes faster alone than handed out in bands.
-    const bool shared = helpers && bands > 1 && qint64(layout.width) * layout.height >= kMinPixels;
-    return decodeLaidOut(bytes, layout, shared ? helpers : nullptr, shared ? bands : 1, damaged);
+    const qint64 pixels = qint64(layout.columns) * (layout.bottom - layout.top);
+    const bool shared = helpers && bands > 1 && pixels >= kMinPixels;
+    QImage decoded =
+        decodeLaidOut(bytes, layout, shared ? helpers : nullptr, shared ? bands : 1, damaged);
+    if (decoded.isNull())
+        return {};
+    if (made)
+        *made = wanted;
+    if (whole)
+        *whole = picture.size();
+    if (wanted == picture)
+        return decoded;
+    // The part's own pixels, in the same memory: the image's copies keep it alive.
+    const int x = wanted.left() - layout.left;
+    const int y = wanted.top() - layout.top;
+    auto *held = new QImage(std::move(decoded));
+    auto *bits = const_cast<uchar *>(held->constBits());
+    return QImage(
+        bits + qsizetype(y) * held->bytesPerLine() + qsizetype(x) * 4, wanted.width(),
+        wanted.height(), held->bytesPerLine(), QImage::Format_RGB32,
+        [](void *image) { delete static_cast<QImage *>(image); }, held);
 }
 
 bool dataDamaged(const QByteArray &bytes) {
@@ -390,6 +467,12 @@ QImage decode(const QByteArray &, QThreadPool &, int) {
 }
 
 QImage decodePlain(const QByteArray &, QThreadPool *, int, bool *damaged) {
+    *damaged = false;
+    return {};
+}
+
+QImage decodePart(const QByteArray &, QThreadPool *, int, bool *damaged, int, QRect, QRect *,
+                  QSize *) {
     *damaged = false;
     return {};
 }

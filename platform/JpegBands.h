@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRect>
 
 class QThreadPool;
 
@@ -38,6 +39,15 @@ QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands);
 // or breaking off); without it, the file is not one this decodes and the general reader is
 // asked. The answer is the same whatever the number of bands.
 QImage decodePlain(const QByteArray &bytes, QThreadPool *helpers, int bands, bool *damaged);
+
+// Less of a picture, for less work: at `eighths` / 8 of its size (1 to 8; the library scales in
+// its transform), and of that only the pixels of `part` when it is not null (rows above and
+// below it are skipped or never read, columns beside it never transformed). The image holds
+// exactly the pixels of `part` that lie in the picture, the same as those the whole picture
+// has there at that scale; `made`, when given, says where they lie in it, and `whole` the
+// size of the whole picture at that scale. Otherwise as decodePlain.
+QImage decodePart(const QByteArray &bytes, QThreadPool *helpers, int bands, bool *damaged,
+                  int eighths, QRect part, QRect *made, QSize *whole);
 
 // Whether the library, reading through the coded data of any JPEG (progressive, CMYK or any
 // other that decodePlain leaves to the general reader), finds it damaged: garbled, or

@@ -69,7 +69,7 @@ void prepareIn(QGraphicsItem *item, const QRectF &shown) {
         const QRectF box = object->sceneBoundingRect();
         if (drawsImage && !(object->flags() & QGraphicsItem::ItemHasNoContents) &&
             box.intersects(shown))
-            object->prepareToDraw();
+            object->prepareToDraw(shown);
         const QRectF inside = clips ? box & shown : shown;
         if (!inside.isEmpty())
             prepareIn(child, inside);

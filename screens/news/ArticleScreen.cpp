@@ -60,6 +60,9 @@ void ArticleScreen::build() {
     m_clipping = rt.newImage(g, QString::fromLatin1(m_page.image), size.width(), size.height());
     m_clipping->setPos(m_page.startCentre(W, H));
     m_clipping->setName(QStringLiteral("clipping"));
+    // Reached by name, with no press to start its decoding early, the page's first frame
+    // would wait for the whole clipping; two thirds of it and more lie off the screen.
+    m_clipping->setShownPartFirst(true);
     m_clipping->setAccessibleName(
         (en ? QStringLiteral("Press clipping: %1") : QStringLiteral("Recorte de imprensa: %1"))
             .arg(title));

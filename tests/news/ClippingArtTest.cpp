@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
@@ -84,6 +85,8 @@ public:
         : t(windowFor(density), true) {
         t.go(QStringLiteral("news1"));
         draw();
+        // A clipping first drawn in part has the rest a frame later.
+        t.wait(kArtFrameMs);
         t.driver().press(kStill, 1);
         t.driver().press(kStill + QPointF(40, 0), 2);
     }
@@ -211,11 +214,11 @@ TEST(ClippingArtBack, MarkersAskForItToo) {
 // The built art with one file damaged: every other file is a link to the built one.
 class DamagedArt {
 public:
-    explicit DamagedArt(const QString &damaged) {
+    explicit DamagedArt(const QString &damaged, double density = 1) {
         link(QDir(TestApp::assetDir()), QDir(m_dir.path()), damaged);
         tl::clearConsoleHistory();
         AppOptions options;
-        options.screen = windowFor(1);
+        options.screen = windowFor(density);
         options.manualClock = true;
         options.device = true;
         options.launchUrls = false;
@@ -263,6 +266,33 @@ private:
     QTemporaryDir m_dir;
 };
 
+tl::Image *clippingOf(App &app) {
+    for (QGraphicsItem *item : app.rt().stage().scene().items()) {
+        auto *image = dynamic_cast<tl::Image *>(item->toGraphicsObject());
+        if (image && image->name() == QStringLiteral("clipping"))
+            return image;
+    }
+    return nullptr;
+}
+
+// A damaged clipping that would be drawn in part is not drawn in part: it shows as a
+// picture that did not load, named once.
+TEST(ClippingArtBack, DamagedArtShownInPartIsNamedOnce) {
+    DamagedArt a(QStringLiteral("imagens/news/1@2x.jpg"), 2);
+    a.app->rt().scenes().gotoScene(QStringLiteral("news1"));
+    a.driver->wait(40);
+    tl::Image *clipping = clippingOf(*a.app);
+    ASSERT_TRUE(clipping);
+    a.app->rt().stage().view().grab();
+    EXPECT_FALSE(clipping->loaded());
+    EXPECT_FALSE(clipping->partial());
+    a.driver->wait(kArtFrameMs);
+    int named = 0;
+    for (const QString &line : tl::consoleHistory())
+        named += line.startsWith(QLatin1String("Image not loaded: imagens/news/1.jpg")) ? 1 : 0;
+    EXPECT_EQ(named, 1);
+}
+
 // Finer art that cannot be decoded leaves the picture drawn as it was, says so once, and
 // does not stand in the way of art finer still.
 TEST(ClippingArtBack, DamagedFinerArtKeepsThePicture) {
@@ -302,5 +332,86 @@ TEST(ClippingArtBack, DamagedFinerArtKeepsThePicture) {
     EXPECT_EQ(fileOf(clipping->art()), QStringLiteral("1@4x.jpg"));
     EXPECT_EQ(named(), 1);
 }
+
+} // namespace
+
+namespace {
+
+// Reached by name, a large clipping of which the screen shows little is decoded for its first
+// frame only where it shows; the whole picture follows from a worker a frame later. The
+// screen shows the same pixels either way.
+struct PartRow {
+    const char *scene;
+    double density;
+    const char *file;
+    bool partial;
+};
+
+void PrintTo(const PartRow &r, std::ostream *os) {
+    *os << r.scene << " at density " << r.density;
+}
+
+class ShownPartFirst : public ::testing::TestWithParam<PartRow> {};
+
+TEST_P(ShownPartFirst, ThenTheWholeFromAWorkerWithTheSamePixels) {
+    const PartRow row = GetParam();
+    DecodeLog log;
+    TestApp t(windowFor(row.density), true);
+    t.go(QString::fromLatin1(row.scene));
+    auto *clipping = dynamic_cast<tl::Image *>(t.find(QStringLiteral("clipping")));
+    ASSERT_TRUE(clipping);
+    const QString file = QString::fromLatin1(row.file);
+    const QImage first = t.app().rt().stage().view().grab().toImage();
+    ASSERT_TRUE(clipping->loaded());
+    EXPECT_EQ(fileOf(clipping->art()), file);
+    EXPECT_EQ(clipping->partial(), row.partial);
+    const QRectF box = clipping->boundingRect();
+    const QRectF shown = clipping->mapRectFromScene(t.app().rt().stage().shownArea()) & box;
+    const QRectF drawn = clipping->drawnRect();
+    EXPECT_TRUE(drawn.contains(shown)) << "all that shows is drawn";
+    EXPECT_TRUE(box.contains(drawn));
+    if (row.partial)
+        EXPECT_LT(drawn.width() * drawn.height(), 0.75 * box.width() * box.height());
+    else
+        EXPECT_EQ(drawn, box);
+
+    t.wait(kArtFrameMs);
+    const QImage later = t.app().rt().stage().view().grab().toImage();
+    EXPECT_FALSE(clipping->partial());
+    EXPECT_EQ(fileOf(clipping->art()), file);
+    EXPECT_EQ(clipping->drawnRect(), box);
+    EXPECT_TRUE(clipping->artComing().isEmpty());
+    // Drawn pixel for pixel, the part has the whole picture's pixels. (Scaled, Qt's filter
+    // may place the samples of a part a fraction of a pixel from those of the whole.)
+    const QSize pixels = QImageReader(QDir(TestApp::assetDir()).filePath(
+                                          QStringLiteral("imagens/news/") + file))
+                             .size();
+    const double scale = t.app().rt().assets().displayScale();
+    if (std::abs(scale * box.width() - pixels.width()) <= 1 &&
+        std::abs(scale * box.height() - pixels.height()) <= 1)
+        EXPECT_TRUE(first == later) << "the part has the whole picture's pixels";
+    // The part, then the whole, which never on the app's thread.
+    const auto [decodes, onAppThread] = log.of(file);
+    EXPECT_EQ(decodes, row.partial ? 2 : 1);
+    if (row.partial)
+        EXPECT_LE(onAppThread, 1);
+}
+
+// Density 1 files are below a megapixel; news5 shows nearly whole.
+const PartRow kPartRows[] = {
+    {"news1", 1, "1.jpg", false},     {"news1", 2, "1@2x.jpg", true},
+    {"news1", 3, "1@4x.jpg", true},   {"news9", 2, "6@2x.jpg", true},
+    {"news9", 3, "6@4x.jpg", true},   {"news16", 1, "16.jpg", false},
+    {"news16", 2, "16@2x.jpg", true}, {"news16", 3, "16@4x.jpg", true},
+    {"news17", 2, "17@2x.jpg", true}, {"news5", 2, "5@2x.jpg", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, ShownPartFirst, ::testing::ValuesIn(kPartRows),
+                         [](const ::testing::TestParamInfo<PartRow> &row) {
+                             return QStringLiteral("%1_density%2")
+                                 .arg(QLatin1String(row.param.scene))
+                                 .arg(row.param.density)
+                                 .toStdString();
+                         });
 
 } // namespace
