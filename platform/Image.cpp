@@ -151,7 +151,11 @@ void Image::prepareToDraw(const QRectF &shown) {
     m_partAsked = {};
     const QRectF box = boundingRect();
     const QRectF part = mapRectFromScene(shown) & box;
-    const QSize pixels = m_shownPartFirst ? m_assets.pixelSize(m_file) : QSize();
+    // Not when the whole picture is kept or under way already (a press that opens the
+    // screen starts it, say).
+    const bool wholeComing = m_assets.holds(m_file) || m_assets.decodingAhead(m_file);
+    const QSize pixels =
+        m_shownPartFirst && !wholeComing ? m_assets.pixelSize(m_file) : QSize();
     if (pixels.isValid() && qint64(pixels.width()) * pixels.height() >= kPartFromPixels &&
         !part.isEmpty() &&
         part.width() * part.height() <= kPartUpToShown * box.width() * box.height()) {

@@ -397,13 +397,33 @@ TEST_P(ShownPartFirst, ThenTheWholeFromAWorkerWithTheSamePixels) {
         EXPECT_LE(onAppThread, 1);
 }
 
+// Once the whole clipping is kept, a later visit draws it whole from its first frame.
+TEST(ShownPartFirstBack, NotWhenTheWholeIsKept) {
+    DecodeLog log;
+    TestApp t(windowFor(2), true);
+    t.go(QStringLiteral("news18"));
+    t.app().rt().stage().view().grab();
+    t.wait(kArtFrameMs);
+    t.go(QStringLiteral("noticias"));
+    t.app().rt().stage().view().grab();
+    t.go(QStringLiteral("news18"));
+    auto *clipping = dynamic_cast<tl::Image *>(t.find(QStringLiteral("clipping")));
+    ASSERT_TRUE(clipping);
+    t.app().rt().stage().view().grab();
+    EXPECT_TRUE(clipping->loaded());
+    EXPECT_FALSE(clipping->partial());
+    EXPECT_EQ(clipping->drawnRect(), clipping->boundingRect());
+    EXPECT_EQ(log.of(QStringLiteral("18@2x.jpg")).first, 2) << "the part and the whole, once";
+}
+
 // Density 1 files are below a megapixel; news5 shows nearly whole.
 const PartRow kPartRows[] = {
     {"news1", 1, "1.jpg", false},     {"news1", 2, "1@2x.jpg", true},
     {"news1", 3, "1@4x.jpg", true},   {"news9", 2, "6@2x.jpg", true},
     {"news9", 3, "6@4x.jpg", true},   {"news16", 1, "16.jpg", false},
     {"news16", 2, "16@2x.jpg", true}, {"news16", 3, "16@4x.jpg", true},
-    {"news17", 2, "17@2x.jpg", true}, {"news5", 2, "5@2x.jpg", false},
+    {"news17", 2, "17@2x.jpg", true}, {"news18", 2, "18@2x.jpg", true},
+    {"news5", 2, "5@2x.jpg", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, ShownPartFirst, ::testing::ValuesIn(kPartRows),

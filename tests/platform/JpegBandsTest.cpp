@@ -314,3 +314,91 @@ INSTANTIATE_TEST_SUITE_P(Files, Ends, ::testing::ValuesIn(kEndings),
                          });
 
 } // namespace
+
+// --- Parts of a picture ---------------------------------------------------------------------
+
+// A part of a picture, at a scale, holds the pixels that the whole picture at that scale has
+// there, in any number of bands: its columns are cropped, its rows skipped or never read.
+struct PartCase {
+    const char *label;
+    Kind kind;
+    int eighths;
+    QRect part;
+    QRect made; // where it lies in the whole picture at that scale
+};
+
+void PrintTo(const PartCase &c, std::ostream *os) {
+    *os << c.label;
+}
+
+const PartCase kParts[] = {
+    {"inside", kKinds[0], 8, QRect(100, 37, 333, 401), QRect(100, 37, 333, 401)},
+    {"topLeft", kKinds[0], 8, QRect(0, 0, 500, 360), QRect(0, 0, 500, 360)},
+    // Past the right and bottom edges of a picture of no whole number of blocks.
+    {"pastTheEdges", kKinds[1], 8, QRect(900, 600, 200, 200), QRect(900, 600, 101, 103)},
+    {"columnsOnly", kKinds[2], 8, QRect(1217, 0, 640, 400), QRect(1217, 0, 640, 400)},
+    {"rowsOnly", kKinds[0], 8, QRect(0, 333, 1000, 200), QRect(0, 333, 1000, 200)},
+    {"grey", kKinds[3], 8, QRect(450, 10, 300, 650), QRect(450, 10, 300, 650)},
+    {"halfSize", kKinds[0], 4, QRect(50, 20, 300, 300), QRect(50, 20, 300, 300)},
+    {"sixEighths", kKinds[1], 6, QRect(333, 111, 400, 300), QRect(333, 111, 400, 300)},
+    {"wholeAtScale", kKinds[1], 6, QRect(), QRect(0, 0, 751, 528)},
+};
+
+class Parts : public Helpers, public ::testing::WithParamInterface<PartCase> {};
+
+TEST_P(Parts, HoldWhatTheWholePictureHasThere) {
+    if (!tl::jpegbands::available())
+        GTEST_SKIP() << "this build decodes no bands";
+    const PartCase c = GetParam();
+    const QByteArray bytes = jpeg(picture(c.kind.size, c.kind.format));
+    bool damaged = true;
+    QSize whole;
+    const QImage all =
+        tl::jpegbands::decodePart(bytes, nullptr, 1, &damaged, c.eighths, {}, nullptr, &whole);
+    ASSERT_FALSE(all.isNull());
+    EXPECT_FALSE(damaged);
+    EXPECT_EQ(all.size(), whole);
+    for (const int bands : {1, 3}) {
+        QRect made;
+        QSize of;
+        const QImage part = tl::jpegbands::decodePart(bytes, bands > 1 ? &pool : nullptr, bands,
+                                                      &damaged, c.eighths, c.part, &made, &of);
+        ASSERT_FALSE(part.isNull()) << bands << " bands";
+        EXPECT_EQ(made, c.made) << bands << " bands";
+        EXPECT_EQ(of, whole);
+        EXPECT_EQ(part.size(), made.size());
+        EXPECT_TRUE(part == all.copy(made)) << bands << " bands: pixels differ";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Parts, ::testing::ValuesIn(kParts),
+                         [](const ::testing::TestParamInfo<PartCase> &row) {
+                             return std::string(row.param.label);
+                         });
+
+// What the library does not decode in parts (a progressive file) comes whole, and says so; a
+// part that lies off the picture is nothing.
+TEST_F(Helpers, APartOfWhatTheGeneralReaderDecodesIsItsWholePicture) {
+    const QImage image = picture(QSize(600, 400));
+    tl::ImageDecoder::Portion portion;
+    portion.rect = QRect(10, 20, 100, 100);
+    const QString path = dir.filePath(QStringLiteral("progressive.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(jpeg(image, true));
+    file.close();
+    const tl::ImageDecoder::Result r = tl::ImageDecoder::decode(
+        path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, &pool, portion);
+    ASSERT_TRUE(r.fault.isEmpty()) << r.fault.toStdString();
+    EXPECT_EQ(r.image.size(), QSize(600, 400));
+    EXPECT_EQ(r.rect, QRect(0, 0, 600, 400));
+    EXPECT_EQ(r.whole, QSize(600, 400));
+
+    if (!tl::jpegbands::available())
+        return;
+    bool damaged = true;
+    EXPECT_TRUE(tl::jpegbands::decodePart(jpeg(image), &pool, 3, &damaged, 8,
+                                          QRect(700, 0, 50, 50), nullptr, nullptr)
+                    .isNull());
+    EXPECT_FALSE(damaged);
+}
