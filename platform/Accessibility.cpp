@@ -118,25 +118,26 @@ QList<DisplayObject *> Accessibility::nodes(const DisplayObject *container) cons
     // Headings first; then lines from the top, each left to right. An object joins the
     // line of an earlier one when their vertical centres lie within each other's extent:
     // a line's first object decides, so that a tall picture in between does not part it.
-    // What shows never joins a line that a hidden object leads: the slide parked off the
-    // screen on the left would take the one showing into its line, ahead of the top bar.
     struct Placed {
         DisplayObject *node;
         QRectF rect;
-        bool shown;
     };
     QList<Placed> headings;
     QList<Placed> placed;
     for (DisplayObject *node : found) {
-        const Placed p{node, rectOf(node), !hidden(node)};
+        const Placed p{node, rectOf(node)};
         (node->accessibleRole() == Role::Heading ? headings : placed).append(p);
     }
+    // Of two objects with one top, the shorter leads: a control in the corner of a picture
+    // that fills the screen starts the top line, and the picture's line comes after it. Left
+    // first, the slide parked off the screen on the left led, took the slide showing into
+    // its line, and put both ahead of the top bar.
     std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
         if (a.rect.top() != b.rect.top())
             return a.rect.top() < b.rect.top();
-        if (a.rect.left() != b.rect.left())
-            return a.rect.left() < b.rect.left();
-        return a.rect.height() < b.rect.height();
+        if (a.rect.height() != b.rect.height())
+            return a.rect.height() < b.rect.height();
+        return a.rect.left() < b.rect.left();
     });
     const auto within = [](double y, const QRectF &r) { return y >= r.top() && y <= r.bottom(); };
     QList<QList<Placed>> lines;
@@ -144,8 +145,7 @@ QList<DisplayObject *> Accessibility::nodes(const DisplayObject *container) cons
         QList<Placed> *line = nullptr;
         for (QList<Placed> &open : lines) {
             const QRectF &first = open.first().rect;
-            if ((open.first().shown || !p.shown) && within(p.rect.center().y(), first) &&
-                within(first.center().y(), p.rect)) {
+            if (within(p.rect.center().y(), first) && within(first.center().y(), p.rect)) {
                 line = &open;
                 break;
             }

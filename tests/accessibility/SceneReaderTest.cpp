@@ -240,6 +240,53 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, SceneReader, ::testing::ValuesIn(kScenes),
                              return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
                          });
 
+// What a reader meets first after the heading: the top line's first control, not a picture
+// that fills the screen under it; where nothing of the frame shows (the gallery), the picture.
+struct FirstRow {
+    const char *scene;
+    bool english;
+    const char *first;
+};
+
+void PrintTo(const FirstRow &row, std::ostream *os) {
+    *os << row.scene << (row.english ? " en" : " pt");
+}
+
+const FirstRow kFirst[] = {
+    {"scene1", false, "Menu"},
+    {"scene1", true, "Menu"},
+    {"scene1-menu", false, "Menu"},
+    {"catalogo", false, "Início"},
+    {"catalogo", true, "Home"},
+    {"news1", false, "Voltar às notícias"},
+    {"news1", true, "Back to the news"},
+    {"news16", false, "Voltar às notícias"},
+    {"news2", true, "Back to the news"},
+    {"fotografias", false, "Modelo 71, fotografia 3"},
+    {"fotografias", true, "Model 71, photograph 3"},
+};
+
+class FirstAfterHeading : public ::testing::TestWithParam<FirstRow> {};
+
+TEST_P(FirstAfterHeading, IsTheTopLinesFirst) {
+    ReaderApp t;
+    t.enter(u(GetParam().scene), GetParam().english);
+    QStringList shown;
+    for (QAccessibleInterface *c : ReaderApp::children(t.view())) {
+        if (!c->state().invisible && c->role() != QAccessible::Heading)
+            shown.append(c->text(QAccessible::Name));
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), u(GetParam().first)) << shown.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FirstAfterHeading, ::testing::ValuesIn(kFirst),
+                         [](const ::testing::TestParamInfo<FirstRow> &row) {
+                             QString name = u(row.param.scene) +
+                                            (row.param.english ? "_en" : "_pt");
+                             return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+                         });
+
 TEST(SceneTable, EveryRegisteredSceneHasARow) {
     ReaderApp t;
     QSet<QString> rows;
