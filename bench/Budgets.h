@@ -32,15 +32,22 @@ inline constexpr double kJustifyPerWordGrowth = 2;
 
 // The quick guard (bench/Guard.h): how far past the baseline report a figure may stand, in
 // floor units, about two thirds of the regression it must catch as the reference machine's
-// floors measure it (floor process 30 ms wall, 25 ms CPU, 27.9 MiB; floor frame
-// 0.12 ms wall, 0.12 ms CPU).
+// floors measure it (floor frame 0.12 ms of CPU; floor process 27.9 MiB), the rest being
+// room for a busy machine's noise.
 inline constexpr int kGuardMinRounds = 3;
 // Runs more, pooled with the first, before a figure past its limit fails the guard.
 inline constexpr int kGuardConfirmRuns = 2;
-inline constexpr double kGuardStartWallAllowance = 1.2; // +50 ms
-inline constexpr double kGuardStartCpuAllowance = 1.5;  // +50 ms of work
+// The start's allowance is a time, turned into floors at the run's own floor: a regression of
+// 50 ms is 50 ms whatever the floor, and a busy machine's floor ran 17 to 44 ms, which in
+// floors made +50 ms anything from 2.9 to 1.1 of them.
+inline constexpr double kGuardStartAllowanceMs = 33;    // +50 ms, wall and CPU apart
 inline constexpr double kGuardFirstVisitAllowance = 45; // +10 ms
-inline constexpr double kGuardFrameAllowance = 16;     // +3 ms
+inline constexpr double kGuardFrameAllowance = 16;      // +3 ms, median or 95th percentile
+// The frames' CPU of every thread also holds the work of threads that are not drawing (a
+// decoder's bands while the pinched page is set up anew): between runs of one build it moved
+// by up to 45 % where that work is large (the pinch), by 5 to 25 % elsewhere. So those
+// figures may also move by this share of the baseline's, whichever is more.
+inline constexpr double kGuardFrameShareAllowance = 0.5;
 inline constexpr double kGuardTourAllowance = 0.7;      // +30 MiB
 
 } // namespace budget

@@ -34,32 +34,38 @@ constexpr int kGestureFrames = 60;
 // Language switch: the rebuilt screen fades back in over 100 ms, these many frames.
 constexpr int kFadeFrames = 100 / kFrameMs;
 
-double threadCpuMs() {
+double clockMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// One frame's wall time and the event thread's CPU time, from its input to the end of the
-// window's flush. The CPU time leaves out the spells a busy machine gives the thread nothing.
+// One frame's wall time, the event thread's CPU time and that of every thread of the process
+// (the raster engine hands large fills to its own pool of threads), from its input to the end
+// of the window's flush. CPU time leaves out the spells a busy machine gives a thread nothing.
 class FrameTimer {
 public:
     FrameTimer()
-        : m_cpu(threadCpuMs()) {}
+        : m_cpu(clockMs(CLOCK_THREAD_CPUTIME_ID))
+        , m_allCpu(clockMs(CLOCK_PROCESS_CPUTIME_ID)) {}
     double wallMs() const { return m_wall.ms(); }
-    double cpuMs() const { return threadCpuMs() - m_cpu; }
+    double cpuMs() const { return clockMs(CLOCK_THREAD_CPUTIME_ID) - m_cpu; }
+    double allCpuMs() const { return clockMs(CLOCK_PROCESS_CPUTIME_ID) - m_allCpu; }
 
 private:
     Stopwatch m_wall;
     double m_cpu;
+    double m_allCpu;
 };
 
 struct Frames {
     Samples wall;
     Samples cpu;
+    Samples allCpu;
     // Ends the frame timed by `timer`; tells Google Benchmark its wall time.
     void add(benchmark::State &state, const FrameTimer &timer) {
         const double ms = timer.wallMs();
+        allCpu.add(timer.allCpuMs());
         cpu.add(timer.cpuMs());
         wall.add(ms);
         state.SetIterationTime(ms / 1e3);
@@ -73,6 +79,9 @@ void report(benchmark::State &state, const Frames &frames) {
     state.counters["median_cpu_ms"] = frames.cpu.median();
     state.counters["p95_cpu_ms"] = frames.cpu.percentile(95);
     state.counters["p99_cpu_ms"] = frames.cpu.percentile(99);
+    state.counters["median_all_cpu_ms"] = frames.allCpu.median();
+    state.counters["p95_all_cpu_ms"] = frames.allCpu.percentile(95);
+    state.counters["p99_all_cpu_ms"] = frames.allCpu.percentile(99);
 }
 
 // One frame as the window makes it: the clock's one tick moves what is animating, and the

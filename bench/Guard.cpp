@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QMap>
+#include <algorithm>
 
 namespace guard {
 
@@ -15,6 +16,20 @@ const QString kStartCpu = QStringLiteral("cold start, CPU");
 const QString kTour = QStringLiteral("tour, peak resident");
 const QString kVisit = QStringLiteral("first visit CPU of ");
 const QString kFrame = QStringLiteral("frame median CPU of ");
+const QString kFrameAll = QStringLiteral("frame median CPU, every thread, of ");
+const QString kFrameTail = QStringLiteral("frame p95 CPU, every thread, of ");
+const QString kNoAllThreads = QStringLiteral("frames: no CPU of every thread");
+
+// The run's own floor process, median over its rounds, wall or CPU.
+double floorMs(const QJsonArray &rounds, const QString &key) {
+    Samples floor;
+    for (const auto &r : rounds) {
+        const double ms = r.toObject().value(QStringLiteral("floor")).toObject().value(key).toDouble();
+        if (ms > 0)
+            floor.add(ms);
+    }
+    return floor.empty() ? 0 : floor.median();
+}
 
 void addStart(const QJsonArray &rounds, QMap<QString, double> &out) {
     Samples wall;
@@ -77,25 +92,41 @@ void addVisits(const QJsonArray &visits, QMap<QString, double> &out) {
     }
 }
 
+// Frames are judged on the event thread's CPU time at the median, and on that of every thread
+// (the raster engine hands large fills to its own pool, which the event thread's time leaves
+// out) at the median and at the 95th percentile: a regression of the slower frames alone. The
+// 99th of 600 frames is six frames, which a busy machine's caches and a decoder's bands decide.
 void addFrames(const QJsonObject &frames, QMap<QString, double> &out) {
     const double floorFrame = frames.value(QStringLiteral("floorFrameCpuMs")).toDouble();
-    if (floorFrame <= 0)
-        return;
+    const double floorFrameAll = frames.value(QStringLiteral("floorFrameAllCpuMs")).toDouble();
     const QJsonObject animations = frames.value(QStringLiteral("animations")).toObject();
-    for (auto it = animations.begin(); it != animations.end(); ++it)
-        out.insert(kFrame + it.key(),
-                   it.value().toObject().value(QStringLiteral("medianCpuMs")).toDouble() / floorFrame);
+    for (auto it = animations.begin(); it != animations.end(); ++it) {
+        const QJsonObject a = it.value().toObject();
+        if (floorFrame > 0)
+            out.insert(kFrame + it.key(), a.value(QStringLiteral("medianCpuMs")).toDouble() / floorFrame);
+        if (floorFrameAll > 0) {
+            out.insert(kFrameAll + it.key(),
+                       a.value(QStringLiteral("medianAllCpuMs")).toDouble() / floorFrameAll);
+            out.insert(kFrameTail + it.key(),
+                       a.value(QStringLiteral("p95AllCpuMs")).toDouble() / floorFrameAll);
+        }
+    }
 }
 
-double allowance(const QString &figure) {
-    if (figure == kStartWall)
-        return budget::kGuardStartWallAllowance;
-    if (figure == kStartCpu)
-        return budget::kGuardStartCpuAllowance;
+// How far past the baseline's `base` `figure` may stand in `report`, in floors.
+double allowance(const QString &figure, double base, const QJsonObject &report) {
+    const QJsonArray rounds = report.value(QStringLiteral("rounds")).toArray();
+    if (figure == kStartWall || figure == kStartCpu) {
+        const double floor =
+            floorMs(rounds, figure == kStartWall ? QStringLiteral("wallMs") : QStringLiteral("cpuMs"));
+        return floor > 0 ? budget::kGuardStartAllowanceMs / floor : 0;
+    }
     if (figure == kTour)
         return budget::kGuardTourAllowance;
     if (figure.startsWith(kVisit))
         return budget::kGuardFirstVisitAllowance;
+    if (figure.startsWith(kFrameAll) || figure.startsWith(kFrameTail))
+        return std::max(budget::kGuardFrameAllowance, budget::kGuardFrameShareAllowance * base);
     return budget::kGuardFrameAllowance;
 }
 
@@ -105,14 +136,15 @@ QString floors(double value) {
 
 QJsonObject pooledFrames(const QList<QJsonObject> &reports) {
     QMap<QString, QMap<QString, Samples>> animations;
-    Samples floorFrame;
-    Samples floorFrameCpu;
+    QMap<QString, Samples> floorFrames; // "floorFrameMs", "floorFrameCpuMs", …
     for (const QJsonObject &report : reports) {
         const QJsonObject frames = report.value(QStringLiteral("frames")).toObject();
         if (frames.isEmpty())
             continue;
-        floorFrame.add(frames.value(QStringLiteral("floorFrameMs")).toDouble());
-        floorFrameCpu.add(frames.value(QStringLiteral("floorFrameCpuMs")).toDouble());
+        for (auto it = frames.begin(); it != frames.end(); ++it) {
+            if (it.value().isDouble())
+                floorFrames[it.key()].add(it.value().toDouble());
+        }
         const QJsonObject named = frames.value(QStringLiteral("animations")).toObject();
         for (auto it = named.begin(); it != named.end(); ++it) {
             const QJsonObject figures = it.value().toObject();
@@ -120,7 +152,7 @@ QJsonObject pooledFrames(const QList<QJsonObject> &reports) {
                 animations[it.key()][f.key()].add(f.value().toDouble());
         }
     }
-    if (floorFrameCpu.empty())
+    if (floorFrames.value(QStringLiteral("floorFrameCpuMs")).empty())
         return {};
     QJsonObject out;
     for (auto it = animations.cbegin(); it != animations.cend(); ++it) {
@@ -129,9 +161,10 @@ QJsonObject pooledFrames(const QList<QJsonObject> &reports) {
             figures.insert(f.key(), f.value().median());
         out.insert(it.key(), figures);
     }
-    return {{QStringLiteral("floorFrameMs"), floorFrame.median()},
-            {QStringLiteral("floorFrameCpuMs"), floorFrameCpu.median()},
-            {QStringLiteral("animations"), out}};
+    QJsonObject pooled{{QStringLiteral("animations"), out}};
+    for (auto it = floorFrames.cbegin(); it != floorFrames.cend(); ++it)
+        pooled.insert(it.key(), it.value().median());
+    return pooled;
 }
 
 } // namespace
@@ -197,13 +230,23 @@ Verdict judge(const QJsonObject &report, const QJsonObject &baseline) {
     const QMap<QString, double> then = figures(baseline);
     if (then.isEmpty())
         v.failures.append(QStringLiteral("the baseline report holds no figure"));
+    const auto missing = [&v](const QString &line) {
+        v.failures.append(line);
+        v.missing.append(line);
+    };
+    // A baseline recorded before frames were timed over every thread judges no frame at all:
+    // say so rather than pass them unjudged.
+    const QJsonObject baseFrames = baseline.value(QStringLiteral("frames")).toObject();
+    if (!then.isEmpty() && !baseFrames.contains(QStringLiteral("floorFrameAllCpuMs")))
+        missing(kNoAllThreads + QStringLiteral(" in the baseline: record it anew "
+                                               "(bench/run.sh --quick --runs 5 --report FILE)"));
     for (auto it = then.cbegin(); it != then.cend(); ++it) {
         if (!now.contains(it.key())) {
-            v.failures.append(it.key() + QStringLiteral(": not in the report (too few rounds?)"));
+            missing(it.key() + QStringLiteral(": not in the report (too few rounds?)"));
             continue;
         }
         const double figure = now.value(it.key());
-        const double limit = it.value() + allowance(it.key());
+        const double limit = it.value() + allowance(it.key(), it.value(), report);
         const QString line = QStringLiteral("%1: %2 the floor, baseline %3, limit %4")
                                  .arg(it.key(), floors(figure), floors(it.value()), floors(limit));
         v.figures.append(line);

@@ -13,28 +13,32 @@
 // the start, the run's floor process for memory, the run's floor frame for the in-process
 // times), never a time, so that a slow or busy machine moves figure and floor alike. A figure
 // fails when it stands above the baseline's by more than its allowance, in floor units: about
-// two thirds of the regression to be caught (+50 ms at start, +10 ms on a scene's first visit,
-// +3 ms on the frames' 99th percentile (judged on the median, which a regression of every
-// frame moves as far; one confined to the worst frames is left to the full run), +30 MiB of the tour's peak) as the reference machine's
-// floor measures it, the rest being room for a busy machine's noise.
+// two thirds of the regression to be caught (+10 ms on a scene's first visit, +3 ms on the
+// frames' median and on their 95th percentile, +30 MiB of the tour's peak) as the reference
+// machine's floor measures it, the rest being room for a busy machine's noise. The start's
+// allowance alone is a time (two thirds of +50 ms), turned into floors at the run's own floor
+// process: how slow that floor runs on a busy machine must not swallow the 50 ms.
 //
 // A report is a JSON object:
 //   "rounds":  [{"floor": RUN, "start": RUN}, …]   RUN = {"wallMs", "cpuMs", "peakKiB"}
 //   "tours":   [{"peakKiB"}, …]                     the shipped binary's tour, both languages
 //   "visits":  [{"floorFrameMs", "floorFrameCpuMs", "scenes": {NAME: ms, …},
 //                "scenesCpu": {NAME: ms, …}}, …]   one per fresh process
-// First visits and frames are judged on CPU time (of every thread for a visit, the event
-// thread for a frame, at its median: the 99th and even the 95th percentile of a short run are
-// a handful of frames that a busy machine's caches decide); wall time beside it is for reading: on a busy machine its medians and
-// percentiles are mostly the spells a thread was given nothing, whatever the app does.
-//   "frames":  {"floorFrameMs", "floorFrameCpuMs",
-//               "animations": {NAME: {"p99Ms", "p99CpuMs", "p95CpuMs", "medianCpuMs",
-//                                     "medianMs"}, …}}
+// First visits are judged on the CPU time of every thread, frames on the CPU time of every
+// thread at the median and the 95th percentile ("…AllCpuMs"; the event thread's figures beside
+// them are for reading: Qt draws large fills on its own threads). Wall time is for reading: on
+// a busy machine its medians and percentiles are mostly the spells a thread was given nothing,
+// whatever the app does.
+//   "frames":  {"floorFrameMs", "floorFrameCpuMs", "floorFrameAllCpuMs",
+//               "animations": {NAME: {"p99Ms", "medianMs", "medianCpuMs", "p95CpuMs",
+//                                     "p99CpuMs", "medianAllCpuMs", "p95AllCpuMs",
+//                                     "p99AllCpuMs"}, …}}
 namespace guard {
 
 struct Verdict {
     QStringList failures; // one line per figure past its allowance, or per part missing
     QStringList figures;  // one line per figure judged
+    QStringList missing;  // those failures that are a part missing: measuring again cannot mend them
     bool passed() const { return failures.isEmpty(); }
 };
 

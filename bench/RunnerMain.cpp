@@ -33,9 +33,9 @@ const QStringList kScenes{
     "go91",   "go92",     "go10",   "fotografias", "drovels", "noticias",  "news1",    "news2",
     "news3",  "news4",    "news5",  "news9",       "news16",  "news17",    "news18"};
 constexpr int kRoundTrips = 100;
-// The shipped binary's round trips, by a QA script: its peak still rises over the first trips
-// as the kept pictures fill up to the keep limit (measured: flat from trip 50 to 200), so its
-// growth is read from this trip on.
+// The shipped binary's round trips, by a QA script: its memory still rises over the first
+// trips as the kept pictures fill up to the keep limit (measured: flat from trip 50 to 200),
+// so its growth is read from this trip on.
 constexpr int kShippedSteadyTrips = 50;
 constexpr double kKiBPerMiB = 1024;
 
@@ -286,45 +286,55 @@ void Runner::roundTrips() {
 }
 
 // The round trips of the bench app, made by the shipped binary from a QA script: the
-// thumbnail pressed as a screen reader presses it (the next photograph each trip). Its peak
-// after kRoundTrips trips less its peak after kShippedSteadyTrips, each in a fresh process.
+// thumbnail pressed as a screen reader presses it (the next photograph each trip). Its
+// resident memory after trip kShippedSteadyTrips and after the last, in the same process: the
+// script prints a line there (`alert`, on the catalogue at rest), and the runner reads
+// /proc/PID/status of the child, stopped, as each line comes.
 void Runner::shippedRoundTrips() {
-    const auto script = [this](int trips) {
-        QStringList lines{QStringLiteral("go catalogo"), QStringLiteral("wait 300")};
-        for (int trip = 0; trip < trips; ++trip) {
-            lines << QStringLiteral("go go71") << QStringLiteral("wait 300")
-                  << QStringLiteral("a11y-press Modelo 71, fotografia %1").arg(1 + trip % 6)
-                  << QStringLiteral("wait 300") << QStringLiteral("go go71")
-                  << QStringLiteral("wait 300") << QStringLiteral("go catalogo")
-                  << QStringLiteral("wait 300");
-        }
-        const QString file = m_work.filePath(QStringLiteral("trips-%1.txt").arg(trips));
-        QFile out(file);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
-        return file;
-    };
-    const auto peakAfter = [this, &script](int trips) -> std::optional<double> {
-        const ChildRun r = runChild(
+    QStringList lines{QStringLiteral("go catalogo"), QStringLiteral("wait 300")};
+    for (int trip = 1; trip <= kRoundTrips; ++trip) {
+        lines << QStringLiteral("go go71") << QStringLiteral("wait 300")
+              << QStringLiteral("a11y-press Modelo 71, fotografia %1").arg(1 + (trip - 1) % 6)
+              << QStringLiteral("wait 300") << QStringLiteral("go go71")
+              << QStringLiteral("wait 300") << QStringLiteral("go catalogo")
+              << QStringLiteral("wait 300");
+        if (trip == kShippedSteadyTrips || trip == kRoundTrips)
+            lines << QStringLiteral("alert");
+    }
+    const QString script = m_work.filePath(QStringLiteral("trips.txt"));
+    QFile file(script);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    file.close();
+    for (int run = 0; run < m_plan.tripRuns; ++run) {
+        const QString out = m_work.filePath(QStringLiteral("trips-%1.out").arg(run));
+        QFile::remove(out);
+        QList<Resident> marks;
+        const ChildRun r = runChildWatching(
             QStringLiteral(TESSALINE_BENCH_SHIPPED),
-            {QStringLiteral("--headless"), QStringLiteral("--script"), script(trips),
+            {QStringLiteral("--headless"), QStringLiteral("--script"), script,
              QStringLiteral("--out"), m_work.filePath(QStringLiteral("trip-shots"))},
-            m_work.filePath(QStringLiteral("children.out")),
-            m_work.filePath(QStringLiteral("children.err")));
+            out, m_work.filePath(QStringLiteral("children.err")),
+            [&marks](pid_t pid, int count) {
+                while (marks.size() < count)
+                    marks.append(residentOf(pid));
+            });
         if (!r.ok()) {
             m_whole.failures.append(
                 QStringLiteral("the shipped round trips exited with %1").arg(r.exitCode));
-            return std::nullopt;
-        }
-        return double(r.peakKiB);
-    };
-    for (int run = 0; run < m_plan.tripRuns; ++run) {
-        const auto steady = peakAfter(kShippedSteadyTrips);
-        const auto last = peakAfter(kRoundTrips);
-        if (!steady || !last)
             continue;
-        m_whole.shipTripPeak.add(*last);
-        m_whole.shipTripGrowth.add(*last - *steady);
+        }
+        if (marks.size() != 2 || marks[0].nowKiB <= 0 || marks[1].nowKiB <= 0) {
+            m_whole.failures.append(
+                QStringLiteral("the shipped round trips: resident memory not read at trips %1 "
+                               "and %2 (%3 marks)")
+                    .arg(kShippedSteadyTrips)
+                    .arg(kRoundTrips)
+                    .arg(marks.size()));
+            continue;
+        }
+        m_whole.shipTripPeak.add(double(r.peakKiB));
+        m_whole.shipTripGrowth.add(double(marks[1].nowKiB - marks[0].nowKiB));
     }
 }
 
@@ -473,8 +483,11 @@ void Runner::reportWholeProcess() {
         QStringLiteral(
             "round trips: catalogo, go71, fotografias (the next photograph each time), go71, "
             "catalogo; %1 process(es); the shipped binary's by a QA script (the thumbnail "
-            "pressed by its accessible name), peaks of fresh processes")
-            .arg(m_plan.tripRuns));
+            "pressed by its accessible name), resident memory at trips %2 and %3 of one "
+            "process, read from /proc by the runner")
+            .arg(m_plan.tripRuns)
+            .arg(kShippedSteadyTrips)
+            .arg(kRoundTrips));
 
     if (w.tapped.isEmpty())
         return;
@@ -486,15 +499,16 @@ void Runner::reportWholeProcess() {
                        "thread, median over %1 process(es)")
             .arg(m_plan.tripRuns),
         {QStringLiteral("scene"), QStringLiteral("median"), QStringLiteral("min - max"),
-         QStringLiteral("CPU"), QStringLiteral("within a scene's budget")});
+         QStringLiteral("CPU"), QStringLiteral("min - max"), QStringLiteral("within a scene's budget")});
     for (const QString &scene : w.tappedOrder) {
         const Samples &taps = w.tapped[scene];
         m_report.row(
             {scene, ms(taps.median()), range(taps, ms), ms(w.tappedCpu[scene].median()),
+             range(w.tappedCpu[scene], ms),
              taps.median() <= budget::kSceneMs ? QStringLiteral("yes") : QStringLiteral("no")});
     }
-    m_report.note(QStringLiteral("for reading only: the first-visit budget is judged on the "
-                                 "scene table's request-to-frame figure"));
+    m_report.note(QStringLiteral("in the order the taps reach them; judged in the scene table's "
+                                 "\"by tap\" column"));
 }
 
 void Runner::reportInProcess() {
@@ -509,42 +523,64 @@ void Runner::reportInProcess() {
         "\"x floor\" below: multiples of the floor frame; every figure below is a request or a "
         "clock tick to the end of the window's own paint and flush"));
 
-    // Scenes.
+    // Scenes. A scene missing from the in-process results, or (in the full run) from the bench
+    // tour's or the taps' first visits, is a miss: a figure never measured must not pass.
+    const bool tapsRun = !m_options.quick;
     m_report.section(
         QStringLiteral("scene"),
         QStringLiteral(
             "Scene builds: request to the end of the first frame; median of repetitions, "
-            "each the mean of its builds; first visit: a fresh app, median over processes"),
+            "each the mean of its builds; first visits: a fresh app, median over processes, "
+            "wall and CPU of every thread"),
         {QStringLiteral("scene"), QStringLiteral("median"), QStringLiteral("cv"),
          QStringLiteral("build"), QStringLiteral("draw"), QStringLiteral("x floor"),
-         QStringLiteral("first visit"), QStringLiteral("budget"), QStringLiteral("result")});
-    QStringList notBuilt;
+         QStringLiteral("first visit"), QStringLiteral("min - max"), QStringLiteral("CPU"),
+         QStringLiteral("by tap"), QStringLiteral("min - max"), QStringLiteral("CPU"),
+         QStringLiteral("budget"), QStringLiteral("result")});
+    const QString budgetCell = QStringLiteral("<= ") + ms(budget::kSceneMs);
+    const QString none = QStringLiteral("-");
     for (const QString &scene : kScenes) {
+        // Home's first visit is the cold start, judged as such; it is reached by no tap.
+        const bool home = scene == QLatin1String("scene1");
+        const Samples &first = m_whole.firstVisit.value(scene);
+        const Samples &firstCpu = m_whole.firstVisitCpu.value(scene);
+        const Samples &tap = m_whole.tapped.value(scene);
+        const Samples &tapCpu = m_whole.tappedCpu.value(scene);
+        const bool visited = !first.empty();
+        const bool tapped = !tap.empty();
+        QStringList visitCells = home ? QStringList{QStringLiteral("cold start"), none, none}
+                                 : visited ? QStringList{ms(first.median()), range(first, ms),
+                                                         ms(firstCpu.median())}
+                                           : QStringList{QStringLiteral("NOT MEASURED"), none, none};
+        QStringList tapCells = home || !tapsRun ? QStringList{none, none, none}
+                               : tapped ? QStringList{ms(tap.median()), range(tap, ms),
+                                                      ms(tapCpu.median())}
+                                        : QStringList{QStringLiteral("NOT MEASURED"), none, none};
+        const bool firstOk = home || (visited && first.median() <= budget::kSceneMs);
+        const bool tapOk = home || !tapsRun || (tapped && tap.median() <= budget::kSceneMs);
         const auto runs = m_bench.value(QStringLiteral("scene/") + scene);
         if (runs.isEmpty()) {
-            notBuilt.append(scene);
+            m_report.check(QStringList{scene, QStringLiteral("NOT MEASURED"), none, none, none, none}
+                               << visitCells << tapCells << budgetCell,
+                           false);
             continue;
         }
         const QJsonObject median = runs.value(QStringLiteral("median"));
         const double figure = toMs(median, median.value(QStringLiteral("real_time")).toDouble());
         const double cv =
             runs.value(QStringLiteral("cv")).value(QStringLiteral("real_time")).toDouble();
-        const bool visited = m_whole.firstVisit.contains(scene);
-        const double first = m_whole.firstVisit.value(scene).median();
-        m_report.check(
-            {scene, ms(figure), percent(cv),
-             ms(median.value(QStringLiteral("build_ms")).toDouble()),
-             ms(median.value(QStringLiteral("draw_ms")).toDouble()), times(figure / m_floorFrameMs),
-             visited ? ms(first) : QStringLiteral("cold start"),
-             QStringLiteral("<= ") + ms(budget::kSceneMs)},
-            figure <= budget::kSceneMs && first <= budget::kSceneMs);
+        m_report.check(QStringList{scene, ms(figure), percent(cv),
+                                   ms(median.value(QStringLiteral("build_ms")).toDouble()),
+                                   ms(median.value(QStringLiteral("draw_ms")).toDouble()),
+                                   times(figure / m_floorFrameMs)}
+                           << visitCells << tapCells << budgetCell,
+                       figure <= budget::kSceneMs && firstOk && tapOk);
     }
-    if (!notBuilt.isEmpty())
-        m_report.note(QStringLiteral("not in the app yet: ") + notBuilt.join(QStringLiteral(", ")));
     m_report.note(QStringLiteral(
         "each build comes from the screen a user comes from (home, the section hub, the "
-        "model page); first visits: bench tour processes reaching each scene by its name, one "
-        "sample a process; the budget holds for both columns"));
+        "model page); first visit: bench tour processes reaching each scene by its name, one "
+        "sample a process; by tap: the taps' processes (the table below), the user's own way "
+        "in; the budget holds for the build and both first visits, on their wall medians"));
 
     // Language switch.
     m_report.section(
@@ -572,9 +608,11 @@ void Runner::reportInProcess() {
     }
 
     // Frames.
-    m_report.section(QStringLiteral("frames"), QStringLiteral("Frames drawn during animations"),
+    m_report.section(QStringLiteral("frames"),
+                     QStringLiteral("Frames drawn during animations: wall, and CPU of every thread"),
                      {QStringLiteral("animation"), QStringLiteral("median"), QStringLiteral("p99"),
-                      QStringLiteral("max"), QStringLiteral("p99 x floor"),
+                      QStringLiteral("max"), QStringLiteral("CPU median"), QStringLiteral("CPU p95"),
+                      QStringLiteral("CPU p99"), QStringLiteral("p99 x floor"),
                       QStringLiteral("budget p99"), QStringLiteral("result")});
     const QList<std::pair<const char *, const char *>> animations{
         {"frame/slide", "home slide coming in"},
@@ -583,15 +621,18 @@ void Runner::reportInProcess() {
         {"frame/pinch", "article clipping pinched and turned"}};
     for (const auto &[key, label] : animations) {
         const QJsonObject run = m_bench.value(QLatin1String(key)).value(QString());
-        if (run.isEmpty())
+        if (run.isEmpty()) {
+            m_report.check({QLatin1String(label), QStringLiteral("NOT MEASURED")}, false);
             continue;
+        }
         const double p99 = run.value(QStringLiteral("p99_ms")).toDouble();
         const double median = run.value(QStringLiteral("median_ms")).toDouble();
-        // The guard reads the median: the 99th percentile of the short form's few frames is
-        // one or two frames, which a shared machine moves at will.
         m_report.check(
             {QLatin1String(label), ms(median), ms(p99),
-             ms(run.value(QStringLiteral("max_ms")).toDouble()), times(p99 / m_floorFrameMs),
+             ms(run.value(QStringLiteral("max_ms")).toDouble()),
+             ms(run.value(QStringLiteral("median_all_cpu_ms")).toDouble()),
+             ms(run.value(QStringLiteral("p95_all_cpu_ms")).toDouble()),
+             ms(run.value(QStringLiteral("p99_all_cpu_ms")).toDouble()), times(p99 / m_floorFrameMs),
              QStringLiteral("<= ") + ms(budget::kFrameDrawMs)},
             p99 <= budget::kFrameDrawMs);
     }
@@ -655,18 +696,18 @@ QJsonObject Runner::guardReport() const {
     for (const char *name : {"slide", "scroll", "fade", "pinch"}) {
         const QJsonObject run =
             m_bench.value(QStringLiteral("frame/") + QLatin1String(name)).value(QString());
-        if (!run.isEmpty())
-            animations.insert(QLatin1String(name),
-                              QJsonObject{{QStringLiteral("p99Ms"), run.value(QStringLiteral("p99_ms"))},
-                                          {QStringLiteral("p99CpuMs"),
-                                           run.value(QStringLiteral("p99_cpu_ms"))},
-                                          {QStringLiteral("p95CpuMs"),
-                                           run.value(QStringLiteral("p95_cpu_ms"))},
-                                          {QStringLiteral("medianCpuMs"),
-                                           run.value(QStringLiteral("median_cpu_ms"))},
-                                          {QStringLiteral("medianMs"),
-                                           run.value(QStringLiteral("median_ms"))}});
+        if (run.isEmpty())
+            continue;
+        QJsonObject figures;
+        for (const auto &[key, counter] :
+             {std::pair{"p99Ms", "p99_ms"}, {"medianMs", "median_ms"},
+              {"medianCpuMs", "median_cpu_ms"}, {"p95CpuMs", "p95_cpu_ms"},
+              {"p99CpuMs", "p99_cpu_ms"}, {"medianAllCpuMs", "median_all_cpu_ms"},
+              {"p95AllCpuMs", "p95_all_cpu_ms"}, {"p99AllCpuMs", "p99_all_cpu_ms"}})
+            figures.insert(QLatin1String(key), run.value(QLatin1String(counter)));
+        animations.insert(QLatin1String(name), figures);
     }
+    const QJsonObject floor = m_bench.value(QStringLiteral("floor/frame")).value(QString());
     return {{QStringLiteral("cores"), usableCores()},
             {QStringLiteral("load"), loadAverage()},
             {QStringLiteral("rounds"), m_whole.rounds},
@@ -674,11 +715,10 @@ QJsonObject Runner::guardReport() const {
             {QStringLiteral("visits"), m_whole.visits},
             {QStringLiteral("frames"),
              QJsonObject{{QStringLiteral("floorFrameMs"), m_floorFrameMs},
-                         {QStringLiteral("floorFrameCpuMs"),
-                          m_bench.value(QStringLiteral("floor/frame"))
-                              .value(QString())
-                              .value(QStringLiteral("median_cpu_ms"))},
-                                                   {QStringLiteral("animations"), animations}}}};
+                         {QStringLiteral("floorFrameCpuMs"), floor.value(QStringLiteral("median_cpu_ms"))},
+                         {QStringLiteral("floorFrameAllCpuMs"),
+                          floor.value(QStringLiteral("median_all_cpu_ms"))},
+                         {QStringLiteral("animations"), animations}}}};
 }
 
 int Runner::run() {
@@ -752,7 +792,7 @@ int Runner::judge(QTextStream &out, QJsonObject report, bool broken, const QStri
     };
     measure(m_options.runs - 1);
     guard::Verdict verdict = guard::judge(report, baseline);
-    if (!broken && !verdict.passed()) {
+    if (!broken && verdict.failures.size() > verdict.missing.size()) {
         out << "\nGuard: past the limit in " << reports.size() << " run(s):\n";
         for (const QString &line : verdict.failures)
             out << "  " << line << '\n';

@@ -1,11 +1,14 @@
 // The regression guard's verdicts on reports recorded by bench/run.sh --quick on a shared
 // machine (15 cores, and held to 2 with taskset), as they were and with each regression the
-// guard must catch added to them. Nothing here is timed.
+// guard must catch added to them, judged against the baseline they were recorded beside
+// (tests/bench/reports/baseline.json, a copy: bench/guard-baseline.json is recorded anew as
+// the app gets faster, and these verdicts are about these reports). Nothing here is timed.
 #include "bench/Guard.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <gmock/gmock.h>
@@ -28,7 +31,7 @@ QJsonObject recorded(const char *name) {
 }
 
 QJsonObject baselines() {
-    return readReport(QStringLiteral(TESSALINE_SOURCE_DIR "/bench/guard-baseline.json"));
+    return recorded("baseline.json");
 }
 
 using Change = std::function<void(QJsonObject &)>;
@@ -81,17 +84,41 @@ Change dearerVisit(const QString &scene, double ms) {
     };
 }
 
+// Which of a frame's figures a regression moves.
+enum class Frames {
+    Every,      // every frame, on the event thread: every figure
+    Drawn,      // every frame, drawn on Qt's own threads: the figures of every thread alone
+    Slowest,    // the slowest twentieth of the frames, on the event thread: the percentiles
+    SlowestDrawn // the slowest twentieth, on Qt's threads: the percentiles of every thread
+};
+
 // One animation's frames, or every animation's, made dearer by `ms` each.
-Change dearerFrames(const QString &animation, double ms) {
+Change dearerFrames(const QString &animation, double ms, Frames which = Frames::Every) {
     return [=](QJsonObject &r) {
         QJsonObject frames = r.value(QStringLiteral("frames")).toObject();
         QJsonObject animations = frames.value(QStringLiteral("animations")).toObject();
+        QStringList keys;
+        switch (which) {
+        case Frames::Every:
+            keys = {"p99Ms", "medianMs", "medianCpuMs", "p95CpuMs", "p99CpuMs",
+                    "medianAllCpuMs", "p95AllCpuMs", "p99AllCpuMs"};
+            break;
+        case Frames::Drawn:
+            keys = {"p99Ms", "medianMs", "medianAllCpuMs", "p95AllCpuMs", "p99AllCpuMs"};
+            break;
+        case Frames::Slowest:
+            keys = {"p99Ms", "p95CpuMs", "p99CpuMs", "p95AllCpuMs", "p99AllCpuMs"};
+            break;
+        case Frames::SlowestDrawn:
+            keys = {"p99Ms", "p95AllCpuMs", "p99AllCpuMs"};
+            break;
+        }
         for (auto it = animations.begin(); it != animations.end(); ++it) {
             if (!animation.isEmpty() && it.key() != animation)
                 continue;
             QJsonObject a = it.value().toObject();
-            for (const char *key : {"p99Ms", "p99CpuMs", "p95CpuMs", "medianCpuMs", "medianMs"})
-                a.insert(QLatin1String(key), a.value(QLatin1String(key)).toDouble() + ms);
+            for (const QString &key : keys)
+                a.insert(key, a.value(key).toDouble() + ms);
             it.value() = a;
         }
         frames.insert(QStringLiteral("animations"), animations);
@@ -126,29 +153,68 @@ struct Row {
     const char *failing; // a word of the failing figure's line
 };
 
+// The baseline as recorded before frames were timed over every thread.
+Change withoutFramesOfEveryThread() {
+    return [](QJsonObject &r) {
+        QJsonObject frames = r.value(QStringLiteral("frames")).toObject();
+        frames.remove(QStringLiteral("floorFrameAllCpuMs"));
+        r.insert(QStringLiteral("frames"), frames);
+    };
+}
+
+const char *const k15 = "quick-15-cores.json";
+const char *const k2 = "quick-2-cores.json";
+
 const Row kRows[] = {
-    {"asRecorded15", "quick-15-cores.json", {}, true, ""},
-    {"asRecorded2", "quick-2-cores.json", {}, true, ""},
+    {"asRecorded15", k15, {}, true, ""},
+    {"asRecorded2", k2, {}, true, ""},
     // What the guard must catch, on either machine.
-    {"start50msWork15", "quick-15-cores.json", slowerStart(50, true), false, "cold start, CPU"},
-    {"start50msWork2", "quick-2-cores.json", slowerStart(50, true), false, "cold start, CPU"},
-    {"start50msWaiting15", "quick-15-cores.json", slowerStart(50, false), false,
-     "cold start, wall"},
-    {"start50msWaiting2", "quick-2-cores.json", slowerStart(50, false), false, "cold start, wall"},
-    {"visit10msCatalogue15", "quick-15-cores.json", dearerVisit("catalogo", 10), false,
-     "catalogo"},
-    {"visit10msCatalogue2", "quick-2-cores.json", dearerVisit("catalogo", 10), false, "catalogo"},
-    {"visit10msNews9_15", "quick-15-cores.json", dearerVisit("news9", 10), false, "news9"},
-    {"visit10msNews9_2", "quick-2-cores.json", dearerVisit("news9", 10), false, "news9"},
-    {"visit10msGo4_2", "quick-2-cores.json", dearerVisit("go4", 10), false, "go4"},
-    {"frames3msScroll15", "quick-15-cores.json", dearerFrames("scroll", 3), false, "scroll"},
-    {"frames3msScroll2", "quick-2-cores.json", dearerFrames("scroll", 3), false, "scroll"},
-    {"frames3msSlide2", "quick-2-cores.json", dearerFrames("slide", 3), false, "slide"},
-    {"frames3msPinch15", "quick-15-cores.json", dearerFrames("pinch", 3), false, "pinch"},
-    {"tour30MiB15", "quick-15-cores.json", moreTourMemory(30), false, "tour"},
-    {"tour30MiB2", "quick-2-cores.json", moreTourMemory(30), false, "tour"},
-    // The state before the speed work, as a patched copy measured it.
-    {"allOfItBefore", "quick-2-cores.json",
+    {"start50msWork15", k15, slowerStart(50, true), false, "cold start, CPU"},
+    {"start50msWork2", k2, slowerStart(50, true), false, "cold start, CPU"},
+    {"start50msWaiting15", k15, slowerStart(50, false), false, "cold start, wall"},
+    {"start50msWaiting2", k2, slowerStart(50, false), false, "cold start, wall"},
+    {"visit10msCatalogue15", k15, dearerVisit("catalogo", 10), false, "catalogo"},
+    {"visit10msCatalogue2", k2, dearerVisit("catalogo", 10), false, "catalogo"},
+    {"visit10msNews9_15", k15, dearerVisit("news9", 10), false, "news9"},
+    {"visit10msNews9_2", k2, dearerVisit("news9", 10), false, "news9"},
+    {"visit10msGo4_2", k2, dearerVisit("go4", 10), false, "go4"},
+    {"frames3msSlide15", k15, dearerFrames("slide", 3), false, "median CPU of slide"},
+    {"frames3msSlide2", k2, dearerFrames("slide", 3), false, "median CPU of slide"},
+    {"frames3msScroll15", k15, dearerFrames("scroll", 3), false, "median CPU of scroll"},
+    {"frames3msScroll2", k2, dearerFrames("scroll", 3), false, "median CPU of scroll"},
+    {"frames3msFade15", k15, dearerFrames("fade", 3), false, "median CPU of fade"},
+    {"frames3msFade2", k2, dearerFrames("fade", 3), false, "median CPU of fade"},
+    {"frames3msPinch15", k15, dearerFrames("pinch", 3), false, "median CPU of pinch"},
+    {"frames3msPinch2", k2, dearerFrames("pinch", 3), false, "median CPU of pinch"},
+    // Drawn on Qt's own threads: the event thread's time does not move.
+    {"drawn3msSlide15", k15, dearerFrames("slide", 3, Frames::Drawn), false,
+     "median CPU, every thread, of slide"},
+    {"drawn3msSlide2", k2, dearerFrames("slide", 3, Frames::Drawn), false,
+     "median CPU, every thread, of slide"},
+    {"drawn3msFade15", k15, dearerFrames("fade", 3, Frames::Drawn), false,
+     "median CPU, every thread, of fade"},
+    {"drawn3msFade2", k2, dearerFrames("fade", 3, Frames::Drawn), false,
+     "median CPU, every thread, of fade"},
+    // Confined to the slowest frames: the median does not move. (Not the pinch: the CPU of
+    // every thread there holds its decoder's bands, whose spread between runs is wider than
+    // +3 ms; bench/README.md says so.)
+    {"slowest3msSlide15", k15, dearerFrames("slide", 3, Frames::Slowest), false, "p95 CPU, every thread, of slide"},
+    {"slowest3msSlide2", k2, dearerFrames("slide", 3, Frames::Slowest), false, "p95 CPU, every thread, of slide"},
+    {"slowest3msScroll15", k15, dearerFrames("scroll", 3, Frames::Slowest), false,
+     "p95 CPU, every thread, of scroll"},
+    {"slowest3msScroll2", k2, dearerFrames("scroll", 3, Frames::Slowest), false,
+     "p95 CPU, every thread, of scroll"},
+    {"slowest3msFade15", k15, dearerFrames("fade", 3, Frames::Slowest), false, "p95 CPU, every thread, of fade"},
+    {"slowest3msFade2", k2, dearerFrames("fade", 3, Frames::Slowest), false, "p95 CPU, every thread, of fade"},
+    {"slowestDrawn3msFade15", k15, dearerFrames("fade", 3, Frames::SlowestDrawn), false,
+     "p95 CPU, every thread, of fade"},
+    {"slowestDrawn3msSlide2", k2, dearerFrames("slide", 3, Frames::SlowestDrawn), false,
+     "p95 CPU, every thread, of slide"},
+    {"tour30MiB15", k15, moreTourMemory(30), false, "tour"},
+    {"tour30MiB2", k2, moreTourMemory(30), false, "tour"},
+    // The audit's measure of the state before the speed work, added to today's report: it is
+    // not a report recorded from that build.
+    {"allOfItBeforeAdded2", k2,
      [](QJsonObject &r) {
          slowerStart(100, true)(r);
          dearerVisit(QString(), 25)(r);
@@ -157,12 +223,14 @@ const Row kRows[] = {
      },
      false, "cold start"},
     // Below a regression's size, noise of this order passes.
-    {"start15msWork15", "quick-15-cores.json", slowerStart(15, true), true, ""},
-    {"visit3ms2", "quick-2-cores.json", dearerVisit(QString(), 3), true, ""},
-    {"frames1ms2", "quick-2-cores.json", dearerFrames(QString(), 1), true, ""},
-    {"tour10MiB15", "quick-15-cores.json", moreTourMemory(10), true, ""},
+    {"start15msWork15", k15, slowerStart(15, true), true, ""},
+    {"start15msWaiting2", k2, slowerStart(15, false), true, ""},
+    {"visit3ms2", k2, dearerVisit(QString(), 3), true, ""},
+    {"frames1ms2", k2, dearerFrames(QString(), 1), true, ""},
+    {"frames1ms15", k15, dearerFrames(QString(), 1), true, ""},
+    {"tour10MiB15", k15, moreTourMemory(10), true, ""},
     // Too few rounds to judge is a failure, never a pass.
-    {"twoRounds", "quick-15-cores.json", fewerRounds(2), false, "not in the report"},
+    {"twoRounds", k15, fewerRounds(2), false, "not in the report"},
 };
 
 void PrintTo(const Row &row, std::ostream *os) {
@@ -218,7 +286,7 @@ class GuardPooled : public ::testing::TestWithParam<PooledRow> {};
 
 TEST_P(GuardPooled, ThreeRunsJudgedTogether) {
     const PooledRow &row = GetParam();
-    const QJsonObject recordedRun = recorded("quick-15-cores.json");
+    const QJsonObject recordedRun = recorded(k15);
     ASSERT_FALSE(recordedRun.isEmpty());
     QList<QJsonObject> runs{recordedRun, recordedRun, recordedRun};
     for (qsizetype i = 0; i < runs.size(); ++i) {
@@ -249,7 +317,77 @@ TEST(GuardBaseline, TakesTheBaselineOfTheNearestCoresNotAbove) {
 }
 
 TEST(GuardBaseline, AnEmptyBaselineFails) {
-    EXPECT_FALSE(guard::judge(recorded("quick-15-cores.json"), {}).passed());
+    EXPECT_FALSE(guard::judge(recorded(k15), {}).passed());
 }
+
+// A baseline from before frames were timed over every thread judges no frame: the guard says
+// so, as a part missing (measuring again cannot mend it), and judges the rest as before.
+TEST(GuardBaseline, ABaselineWithoutFramesOfEveryThreadSaysSo) {
+    QJsonObject baseline = guard::baselineFor(baselines(), 15);
+    withoutFramesOfEveryThread()(baseline);
+    QJsonObject report = recorded(k15);
+    slowerStart(50, true)(report);
+    const guard::Verdict v = guard::judge(report, baseline);
+    EXPECT_THAT(v.missing.join('\n').toStdString(), HasSubstr("record it anew"));
+    EXPECT_THAT(v.failures.join('\n').toStdString(), HasSubstr("cold start, CPU"));
+    EXPECT_EQ(v.missing.size(), 1);
+}
+
+// The file the runner reads: whatever is recorded there, it parses and holds a report for
+// each machine the guard runs on, each with every part.
+TEST(GuardBaseline, TheLiveBaselineHoldsBothMachines) {
+    const QJsonObject live =
+        readReport(QStringLiteral(TESSALINE_SOURCE_DIR "/bench/guard-baseline.json"));
+    for (int cores : {2, 15}) {
+        const QJsonObject baseline = guard::baselineFor(live, cores);
+        EXPECT_EQ(baseline.value("cores").toInt(), cores);
+        const QMap<QString, double> figures = guard::figures(baseline);
+        for (const char *part :
+             {"cold start, wall", "cold start, CPU", "tour", "first visit CPU of catalogo"})
+            EXPECT_TRUE(std::any_of(figures.keyBegin(), figures.keyEnd(),
+                                    [&](const QString &k) { return k.startsWith(QLatin1String(part)); }))
+                << cores << " cores: " << part;
+    }
+}
+
+// The start's allowance holds on a recorded run whose floor ran slow (44 ms of wall time on a
+// busy 15-core machine, against 17 to 25 when the baseline was recorded): +50 ms of work or of
+// waiting still fails, noise still passes. The report predates frames timed over every
+// thread, so only the start's lines are read.
+struct SlowFloorRow {
+    const char *name;
+    Change change;
+    bool wallFails;
+    bool cpuFails;
+};
+
+const SlowFloorRow kSlowFloorRows[] = {
+    {"asRecorded", {}, false, false},
+    {"work15ms", slowerStart(15, true), false, false},
+    {"waiting15ms", slowerStart(15, false), false, false},
+    {"waiting50ms", slowerStart(50, false), true, false},
+    {"work50ms", slowerStart(50, true), true, true},
+};
+
+void PrintTo(const SlowFloorRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+class GuardSlowFloor : public ::testing::TestWithParam<SlowFloorRow> {};
+
+TEST_P(GuardSlowFloor, StartOnARecordedSlowFloor) {
+    const SlowFloorRow &row = GetParam();
+    QJsonObject report = recorded("quick-15-cores-slow-floor.json");
+    ASSERT_FALSE(report.isEmpty());
+    if (row.change)
+        row.change(report);
+    const guard::Verdict v = guard::judge(report, guard::baselineFor(baselines(), 15));
+    const std::string failures = v.failures.join('\n').toStdString();
+    EXPECT_EQ(failures.find("cold start, wall") != std::string::npos, row.wallFails) << failures;
+    EXPECT_EQ(failures.find("cold start, CPU") != std::string::npos, row.cpuFails) << failures;
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, GuardSlowFloor, ::testing::ValuesIn(kSlowFloorRows),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
