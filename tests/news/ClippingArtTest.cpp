@@ -388,13 +388,15 @@ TEST_P(ShownPartFirst, ThenTheWholeFromAWorkerWithTheSamePixels) {
                              .size();
     const double scale = t.app().rt().assets().displayScale();
     if (std::abs(scale * box.width() - pixels.width()) <= 1 &&
-        std::abs(scale * box.height() - pixels.height()) <= 1)
+        std::abs(scale * box.height() - pixels.height()) <= 1) {
         EXPECT_TRUE(first == later) << "the part has the whole picture's pixels";
+    }
     // The part, then the whole, which never on the app's thread.
     const auto [decodes, onAppThread] = log.of(file);
     EXPECT_EQ(decodes, row.partial ? 2 : 1);
-    if (row.partial)
+    if (row.partial) {
         EXPECT_LE(onAppThread, 1);
+    }
 }
 
 // Once the whole clipping is kept, a later visit draws it whole from its first frame.
