@@ -230,19 +230,18 @@ Verdict judge(const QJsonObject &report, const QJsonObject &baseline) {
     const QMap<QString, double> then = figures(baseline);
     if (then.isEmpty())
         v.failures.append(QStringLiteral("the baseline report holds no figure"));
-    const auto missing = [&v](const QString &line) {
+    // A baseline recorded before frames were timed over every thread judges none of those
+    // figures: say so rather than pass them unjudged (measuring again cannot mend it).
+    const QJsonObject baseFrames = baseline.value(QStringLiteral("frames")).toObject();
+    if (!then.isEmpty() && !baseFrames.contains(QStringLiteral("floorFrameAllCpuMs"))) {
+        const QString line = kNoAllThreads + QStringLiteral(" in the baseline: record it anew "
+                                                            "(bench/README.md, \"The guard\")");
         v.failures.append(line);
         v.missing.append(line);
-    };
-    // A baseline recorded before frames were timed over every thread judges no frame at all:
-    // say so rather than pass them unjudged.
-    const QJsonObject baseFrames = baseline.value(QStringLiteral("frames")).toObject();
-    if (!then.isEmpty() && !baseFrames.contains(QStringLiteral("floorFrameAllCpuMs")))
-        missing(kNoAllThreads + QStringLiteral(" in the baseline: record it anew "
-                                               "(bench/run.sh --quick --runs 5 --report FILE)"));
+    }
     for (auto it = then.cbegin(); it != then.cend(); ++it) {
         if (!now.contains(it.key())) {
-            missing(it.key() + QStringLiteral(": not in the report (too few rounds?)"));
+            v.failures.append(it.key() + QStringLiteral(": not in the report (too few rounds?)"));
             continue;
         }
         const double figure = now.value(it.key());

@@ -38,7 +38,7 @@ namespace guard {
 struct Verdict {
     QStringList failures; // one line per figure past its allowance, or per part missing
     QStringList figures;  // one line per figure judged
-    QStringList missing;  // those failures that are a part missing: measuring again cannot mend them
+    QStringList missing;  // those failures that measuring again cannot mend (the baseline lacks a part)
     bool passed() const { return failures.isEmpty(); }
 };
 
