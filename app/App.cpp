@@ -22,6 +22,7 @@ tl::RuntimeOptions runtimeOptions(const AppOptions &options, double r) {
     o.launchUrls = options.launchUrls;
     o.fullScreen = options.followScreen;
     o.assetRoot = options.assetRoot;
+    o.firstArt = options.firstArt;
     return o;
 }
 } // namespace

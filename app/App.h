@@ -18,6 +18,8 @@ struct AppOptions {
     bool followScreen = false;
     QString assetRoot;
     Settings settings;
+    // Art the first screen shows, decoded from the start on (tl::RuntimeOptions::firstArt).
+    QStringList firstArt;
 };
 
 // One run of the app: the platform, the display configuration, the app state and the

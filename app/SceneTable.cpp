@@ -4,6 +4,7 @@
 #include "screens/about/AboutScenes.h"
 #include "screens/catalogue/CatalogueScenes.h"
 #include "screens/home/HomeScenes.h"
+#include "screens/home/HomeScreen.h"
 #include "screens/news/NewsListScreen.h"
 #include "screens/news/NewsScenes.h"
 #include "screens/simulator/SimulatorScenes.h"
@@ -14,6 +15,10 @@ void registerScenes(App &app) {
     registerCatalogueScenes(app);
     registerSimulatorScenes(app);
     registerNewsScenes(app);
+}
+
+QStringList firstScreenArt() {
+    return {HomeScreen::firstSlide()};
 }
 
 Settings loadSettings(const QString &path) {

@@ -257,6 +257,9 @@ Exit readAppOptions(const LaunchOptions &launch, AppOptions &options) {
     }
     // The first frame is timed as the window starts: on the real clock.
     options.manualClock = launch.headless && !launch.firstFrame;
+    // What the window's first frame waits for longest starts decoding with the start itself.
+    if (!options.manualClock)
+        options.firstArt = firstScreenArt();
     options.launchUrls = !launch.headless;
     if (!launch.headless && !launch.screenFromDevice)
         options.window = windowFor(launch.screen);

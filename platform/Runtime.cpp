@@ -69,9 +69,17 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     picturesInMappingsOfTheirOwn();
     fewerDrawingThreads();
     m_clock->install();
-    m_assets->registerFonts();
     m_assets->setAwaitWorkers(options.manualClock);
     m_stage = std::make_unique<Stage>(options.content, options.window, *m_clock);
+    // At the scale the window will have once shown at the size asked for (the view fits the
+    // content to it then); a full-screen window's size is its screen's, known only then.
+    if (!options.fullScreen && !options.window.isEmpty() && !options.content.isEmpty()) {
+        const double fitted = qMin(options.window.width() / options.content.width(),
+                                   options.window.height() / options.content.height());
+        for (const QString &name : options.firstArt)
+            m_assets->decodeAheadAt(name, fitted * m_stage->view().devicePixelRatioF());
+    }
+    m_assets->registerFonts();
     m_scenes = std::make_unique<SceneManager>(*m_stage);
     m_alerts = std::make_unique<Alerts>(&m_stage->view());
     m_stage->accessibility().setCovered([this] { return m_alerts && m_alerts->showing(); });

@@ -34,6 +34,9 @@ struct RuntimeOptions {
     bool launchUrls = true;   // hand URLs to the system, or only record them
     bool fullScreen = false;  // the window covers its screen
     QString assetRoot;        // the asset folder
+    // Art the first screen shows, decoded on the workers while the fonts are read: the
+    // screen's own request comes only once it is built, and its first frame waits for it.
+    QStringList firstArt;
 };
 
 // Everything the screens stand on, for one run of the app: the clock, the display, touch

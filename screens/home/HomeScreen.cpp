@@ -26,6 +26,10 @@ QString indicatorFile(int n) {
 }
 } // namespace
 
+QString HomeScreen::firstSlide() {
+    return slideFile(1);
+}
+
 HomeScreen::HomeScreen(App &app)
     : AppScreen(app, QStringLiteral("scene1")) {}
 

@@ -17,6 +17,8 @@ public:
     static constexpr int kSlides = 8;
     static constexpr double kSwipeThreshold = 40; // units
     static constexpr int kSlideMs = 400;
+    // The slide home opens on, the largest picture of the app's first frame.
+    static QString firstSlide();
 
     explicit HomeScreen(App &app);
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -576,3 +577,82 @@ TEST(DrawnAtItsOwnSize, LandsOnItsDevicePixels) {
 }
 
 } // namespace
+
+namespace {
+
+struct FirstArtRow {
+    const char *name;
+    QSize window;    // pixels, the content being 320 x 568 units
+    bool fullScreen; // its size known only once shown
+    int atScale;     // device pixels per unit the art is decoded for, before the window's dpr
+};
+
+void PrintTo(const FirstArtRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+const FirstArtRow kFirstArt[] = {
+    {"phoneWindow", {640, 1136}, false, 2},
+    {"halfWindow", {320, 568}, false, 1},
+    {"largerWindow", {960, 1704}, false, 3},
+    {"widerThanThePhone", {1000, 1136}, false, 2},
+    {"fullScreen", {640, 1136}, true, 0},
+};
+
+class FirstArt : public ::testing::TestWithParam<FirstArtRow> {};
+
+} // namespace
+
+// The first screen's art starts decoding in the platform's own start, before the fonts, at the
+// scale the shown window will have: the file the screen then asks for is the one decoded, and
+// nothing else is. A full-screen window's scale is not known yet: nothing starts early.
+TEST_P(FirstArt, IsDecodedAheadForTheShownWindow) {
+    const FirstArtRow &row = GetParam();
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("imagens/first.png");
+    const QList<std::pair<QString, QSize>> variants{{QStringLiteral("imagens/first.png"), {3, 5}},
+                                                    {QStringLiteral("imagens/first@2x.png"), {6, 10}},
+                                                    {QStringLiteral("imagens/first@4x.png"), {12, 20}}};
+    for (const auto &[file, size] : variants) {
+        QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral("imagens")));
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(QDir(dir.path()).filePath(file), "PNG"));
+    }
+    QMutex mutex;
+    QStringList decoded;
+    tl::ImageDecoder::setDecodeWatcher([&](const QString &path) {
+        const QMutexLocker lock(&mutex);
+        decoded.append(QFileInfo(path).fileName());
+    });
+    {
+        tl::RuntimeOptions options;
+        options.window = row.window;
+        options.fullScreen = row.fullScreen;
+        options.manualClock = true;
+        options.assetRoot = dir.path();
+        options.firstArt = {name};
+        tl::Runtime rt(options);
+        tl::Assets &assets = rt.assets();
+        const double dpr = rt.stage().view().devicePixelRatioF();
+        // Asked at the scale the window will have: under way, or done and waiting to be taken.
+        assets.setDisplayScale((row.atScale > 0 ? row.atScale : 2) * dpr);
+        EXPECT_EQ(assets.decodingAhead(name), row.atScale > 0);
+        if (!row.fullScreen) {
+            rt.show();
+            // What the shown window asks for is what was decoded ahead, decoded once.
+            const QPixmap shown = assets.image(name);
+            const QString wanted = QFileInfo(assets.resolve(name)).fileName();
+            EXPECT_FALSE(shown.isNull());
+            const QMutexLocker lock(&mutex);
+            EXPECT_EQ(decoded, QStringList{wanted});
+        } else {
+            const QMutexLocker lock(&mutex);
+            EXPECT_EQ(decoded, QStringList());
+        }
+    }
+    tl::ImageDecoder::setDecodeWatcher({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstArt, ::testing::ValuesIn(kFirstArt),
+                         [](const auto &row) { return std::string(row.param.name); });
