@@ -1,10 +1,12 @@
 #include "platform/StageView.h"
 
 #include "platform/Clock.h"
+#include "platform/Image.h"
 #include "platform/ScrollView.h"
 #include "platform/TouchRouter.h"
 
 #include <QApplication>
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTouchEvent>
@@ -97,6 +99,38 @@ void StageView::setShownArea(const QRectF &area) {
         return;
     m_shown = area;
     viewport()->update();
+}
+
+void StageView::setBackdrop(const Image *picture) {
+    m_backdrop = picture;
+}
+
+bool StageView::backdropCovers(const QRectF &rect) const {
+    // Asking whether it is opaque decodes it where it was not yet: its own paint, later in the
+    // same frame, would.
+    const Image *picture = m_backdrop;
+    if (!picture || picture->scene() != scene() || !picture->isVisible() ||
+        picture->flags().testFlag(QGraphicsItem::ItemHasNoContents) ||
+        picture->effectiveOpacity() < 1 || !picture->opaque() ||
+        picture->sceneTransform().type() > QTransform::TxScale)
+        return false;
+    // A fade drawn as a layer (the language switch's) or a clip above it would let the fill
+    // show through or leave it bare.
+    for (const QGraphicsItem *item = picture; item; item = item->parentItem()) {
+        if (item->graphicsEffect() && item->graphicsEffect()->isEnabled())
+            return false;
+        if (item != picture && item->flags().testFlag(QGraphicsItem::ItemClipsChildrenToShape))
+            return false;
+    }
+    return picture->sceneBoundingRect().contains(rect);
+}
+
+void StageView::drawBackground(QPainter *painter, const QRectF &rect) {
+    // Most frames repaint inside the frame's photograph, which paints every pixel there: the
+    // black beneath it would be a whole window filled for nothing.
+    if (backdropCovers(rect))
+        return;
+    QGraphicsView::drawBackground(painter, rect);
 }
 
 void StageView::drawForeground(QPainter *painter, const QRectF &rect) {

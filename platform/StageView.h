@@ -2,9 +2,12 @@
 
 #include <QGraphicsView>
 #include <QHash>
+#include <QPointer>
 #include <functional>
 
 namespace tl {
+
+class Image;
 
 class AnimationClock;
 class TouchRouter;
@@ -33,6 +36,11 @@ public:
     // (home reaches into the band above it); the bands cover everything else.
     void setShownArea(const QRectF &area);
     QRectF shownArea() const { return m_shown; }
+    // A picture that stands beneath the whole screen (the frame's photograph). In a frame in
+    // which it paints every pixel the view exposes, wholly opaque, the view does not fill them
+    // black first; in any other (not loaded, transparent, faded, covered, clipped, turned,
+    // moved off) it does, as without one.
+    void setBackdrop(const Image *picture);
     // What Android's Back key and Escape do; returning false lets the system have the key.
     void onBack(std::function<bool()> handler) { m_onBack = std::move(handler); }
     // Every other key, Tab and Shift+Tab included, before the view's own handling; true
@@ -48,17 +56,21 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     bool event(QEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fitContent();
+    // Whether the backdrop paints all of `rect` (scene units) opaquely in this frame.
+    bool backdropCovers(const QRectF &rect) const;
     bool handleTouch(QEvent *event);
     bool handleMouse(QEvent *event);
     bool handleWheel(QEvent *event);
 
     QSizeF m_content;
     QRectF m_shown;
+    QPointer<const Image> m_backdrop;
     TouchRouter &m_router;
     const AnimationClock &m_clock;
     bool m_mouseDown = false;

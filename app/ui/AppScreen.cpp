@@ -13,6 +13,7 @@
 #include "platform/SceneManager.h"
 #include "platform/ScrollView.h"
 #include "platform/Stage.h"
+#include "platform/StageView.h"
 #include "platform/Text.h"
 #include "platform/TouchRouter.h"
 
@@ -198,8 +199,11 @@ void AppScreen::drawBackground() {
     if (s.fotodrovel && *s.fotodrovel >= 1 && *s.fotodrovel <= 8)
         s.imagembg = QStringLiteral("imagens/bg%1.jpg").arg(*s.fotodrovel);
     // Before any slide was chosen there is no photograph to show; the bar and panel still draw.
-    if (s.imagembg)
-        rt.newImage(root(), *s.imagembg, W, H)->setPos(W / 2, H / 2);
+    if (s.imagembg) {
+        tl::Image *photograph = rt.newImage(root(), *s.imagembg, W, H);
+        photograph->setPos(W / 2, H / 2);
+        rt.stage().view().setBackdrop(photograph);
+    }
 }
 
 double AppScreen::drawTopBar() {
