@@ -59,15 +59,17 @@ const QPixmap &Image::pixmap() const {
             m_pixmap = m_assets.image(m_file);
         m_decoded = true;
         if (m_partial) {
-            // The rest of the picture is a frame away: when the screen shows, a person has
-            // not yet moved it.
+            // The rest of the picture is a frame or two away: when the screen shows, a person
+            // has not yet moved it. Its decoding starts at the first frame's end, not beside
+            // the first frame's own work.
             auto *self = const_cast<Image *>(this);
             QMetaObject::invokeMethod(
                 self,
                 [self] {
                     // Unless a zoom has asked for other art meanwhile, or it came.
                     if (self->m_partial && self->m_artComing.isEmpty())
-                        self->askForArt(self->m_assets.resolveAt(self->m_file, self->artScale()));
+                        self->askForArt(self->m_assets.resolveAt(self->m_file, self->artScale()),
+                                        false);
                 },
                 Qt::QueuedConnection);
         }
@@ -98,9 +100,10 @@ void Image::setZoom(double zoom) {
     askForArt(wanted);
 }
 
-void Image::askForArt(const QString &wanted) {
+void Image::askForArt(const QString &wanted, bool startNow) {
     m_artComing = wanted;
-    m_assets.decodeAheadAt(m_file, artScale());
+    if (startNow)
+        m_assets.decodeAheadAt(m_file, artScale());
     // Looked for at the end of each frame from now on, never here: a frame always passes
     // before it is drawn, on either clock.
     if (!m_artCheck) {

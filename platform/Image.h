@@ -51,9 +51,9 @@ public:
     QString artComing() const { return m_artComing; }
 
     // A large picture of which the screen shows little at first is decoded, for its first
-    // frame, only where it shows; the whole picture follows from a worker, drawn from the
-    // first frame 33 ms on (on either clock), and the part drawn until then is the one
-    // pixels the whole picture has there. Off by default.
+    // frame, only where it shows; the whole picture follows from a worker, started a frame
+    // (33 ms) on and drawn once it is there (at that frame on the manual clock). The part
+    // drawn until then has the pixels that the whole picture has there. Off by default.
     void setShownPartFirst(bool first) { m_shownPartFirst = first; }
     // Whether what is drawn is such a part, and where it lies in the image's box.
     bool partial() const { return m_partial; }
@@ -79,8 +79,9 @@ private:
     double artScale() const;
     // Takes the art asked for once it is there; true when it came.
     bool takeArtComing(bool awaitWorker);
-    // Asks a worker for the art of a file, looked for at the end of each frame from now on.
-    void askForArt(const QString &wanted);
+    // Asks a worker for the art of a file, looked for at the end of each frame from now on;
+    // started now, or at the first look.
+    void askForArt(const QString &wanted, bool startNow = true);
 
     Assets &m_assets;
     QString m_file;
