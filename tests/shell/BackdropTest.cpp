@@ -58,28 +58,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Steps{"atRest", [](TestApp &) {}},
         Steps{"afterAFling",
-              [](TestApp &t) {
-                  t.driver().drag({160, 450}, {160, 250}, 3);
-                  t.wait(3000);
+              [](TestApp &app) {
+                  app.driver().drag({160, 450}, {160, 250}, 3);
+                  app.wait(3000);
               }},
         Steps{"midLanguageFade",
-              [](TestApp &t) {
-                  tapToggle(t, "linguaen");
-                  t.wait(50);
+              [](TestApp &app) {
+                  tapToggle(app, "linguaen");
+                  app.wait(50);
               }},
         Steps{"afterTheFade",
-              [](TestApp &t) {
-                  tapToggle(t, "linguaen");
-                  t.wait(500);
+              [](TestApp &app) {
+                  tapToggle(app, "linguaen");
+                  app.wait(500);
               }},
-        Steps{"anotherScreen", [](TestApp &t) { t.go(QStringLiteral("quemsomos")); }},
+        Steps{"anotherScreen", [](TestApp &app) { app.go(QStringLiteral("quemsomos")); }},
         Steps{"noPhotographChosen",
-              [](TestApp &t) {
-                  t.state().fotodrovel.reset();
-                  t.state().imagembg.reset();
-                  t.go(QStringLiteral("notas"));
+              [](TestApp &app) {
+                  app.state().fotodrovel.reset();
+                  app.state().imagembg.reset();
+                  app.go(QStringLiteral("notas"));
               }},
-        Steps{"home", [](TestApp &t) { t.go(QStringLiteral("scene1")); }}),
+        Steps{"home", [](TestApp &app) { app.go(QStringLiteral("scene1")); }}),
     [](const ::testing::TestParamInfo<Steps> &row) { return std::string(row.param.label); });
 
 } // namespace
