@@ -4,6 +4,7 @@
 #include "bench/FloorView.h"
 #include "bench/Samples.h"
 #include "bench/Stopwatch.h"
+#include "platform/Assets.h"
 #include "platform/Clock.h"
 #include "platform/DisplayObject.h"
 
@@ -174,6 +175,11 @@ void pinchFrames(benchmark::State &state, BenchApp &app) {
         return;
     }
     const QPointF centre = BenchApp::centreOf(clipping);
+    // As on the phone's own clock: finer art for the zoom is taken once a worker has it,
+    // never waited for in a frame (the manual clock waits, so that tests see one outcome).
+    tl::Assets &assets = app.app().rt().assets();
+    const bool awaited = assets.awaitsWorkers();
+    assets.setAwaitWorkers(false);
     const auto finger = [&](int frame, int id) {
         const double t = double(frame) / kGestureFrames;
         const double spread = kSpreadLow + (kSpreadHigh - kSpreadLow) *
@@ -190,8 +196,8 @@ void pinchFrames(benchmark::State &state, BenchApp &app) {
             app.driver().press(finger(0, 1), 1);
             app.driver().press(finger(0, 2), 2);
         } else {
-            app.driver().move(finger(phase, 1), 1);
-            app.driver().move(finger(phase, 2), 2);
+            // Both fingers in one touch event, as a touch screen reports them: one paint.
+            app.driver().moveTogether({{1, finger(phase, 1)}, {2, finger(phase, 2)}});
         }
         tick(app);
         frames.add(state, timer);
@@ -208,6 +214,7 @@ void pinchFrames(benchmark::State &state, BenchApp &app) {
         if (app.driver().fingerDown(id))
             app.driver().release(finger(0, id), id);
     }
+    assets.setAwaitWorkers(awaited);
     report(state, frames);
 }
 

@@ -63,6 +63,30 @@ bool Driver::move(QPointF pos, int id) {
     return m_deviceTouch ? touch(Kind::Move, pos, id) : mouse(Kind::Move, pos);
 }
 
+bool Driver::moveTogether(const QMap<int, QPointF> &fingers) {
+    if (!m_deviceTouch || fingers.isEmpty() || !m_underAlert.isEmpty())
+        return false;
+    for (auto it = fingers.cbegin(); it != fingers.cend(); ++it) {
+        if (!m_down.contains(it.key()))
+            return false;
+    }
+    StageView &view = m_runtime.stage().view();
+    QWidget *port = view.viewport();
+    QList<QEventPoint> points;
+    for (auto it = m_down.cbegin(); it != m_down.cend(); ++it) {
+        const bool moved = fingers.contains(it.key());
+        const QPointF at = port->mapToGlobal(view.toViewport(moved ? fingers[it.key()] : it.value()));
+        points.append(QEventPoint(it.key(), moved ? QEventPoint::Updated : QEventPoint::Stationary,
+                                  at, at));
+    }
+    QTouchEvent event(QEvent::TouchUpdate, m_device.get(), Qt::NoModifier, points);
+    QApplication::sendEvent(port, &event);
+    for (auto it = fingers.cbegin(); it != fingers.cend(); ++it)
+        m_down[it.key()] = it.value();
+    m_runtime.clock().flush();
+    return true;
+}
+
 bool Driver::release(QPointF pos, int id) {
     if (m_underAlert.remove(id))
         return true;

@@ -39,6 +39,10 @@ public:
     bool release(QPointF pos, int id = 1);
     bool cancel(QPointF pos, int id = 1);
     bool tap(QPointF pos, int id = 1);
+    // Several fingers moved in one touch event, as a touch screen reports fingers that move
+    // together (device touch only). False, with nothing done, unless each of them is down
+    // and no alert shows.
+    bool moveTogether(const QMap<int, QPointF> &fingers);
     // Press, `steps` evenly spaced moves 16 ms apart on the clock, release at the end.
     bool drag(QPointF from, QPointF to, int steps = 10, int id = 1);
     bool fingerDown(int id) const { return m_down.contains(id) || m_underAlert.contains(id); }
