@@ -2,6 +2,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Clock.h"
+#include "platform/NearestDraw.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -14,6 +15,9 @@ namespace {
 // A pixmap whose drawn size is this close to its own, in device pixels, is copied pixel for
 // pixel: the raster engine's scaling path costs three to four times a plain copy.
 constexpr double kCopyTolerancePx = 1;
+// The art drawn while fingers move is the one for this share of the samples' density: the
+// display's rule takes "@2x" from 1.5 and "@4x" from 3, so at 3/4 of it, from 2 and 4.
+constexpr double kMotionArtOfSamples = 0.75;
 // Less than this of a rectangle on the device, in device pixels, shows nothing.
 constexpr double kNothingShowsPx = 1e-3;
 // A picture decoded only where it shows, for its first frame: one of at least this many
@@ -131,8 +135,12 @@ bool Image::takeArtComing(bool awaitWorker) {
     if (!sharper.isNull()) {
         m_pixmap = sharper;
         m_art = m_artComing;
+        const bool wasPartial = m_partial;
         m_partial = false;
-        update();
+        // While fingers move, coarser art of its own is drawn: nothing changes on the screen
+        // until they lift, unless only a part was drawn.
+        if (m_smooth || motionStep() == 1 || wasPartial)
+            update();
     }
     m_artComing.clear();
     if (m_artCheck)
@@ -198,6 +206,12 @@ void Image::setSize(double width, double height) {
 void Image::setSmooth(bool smooth) {
     if (smooth != m_smooth) {
         m_smooth = smooth;
+        // At rest the coarser art is not drawn: the cache may let it go, and the layer too.
+        if (smooth) {
+            m_motionPixmap = QPixmap();
+            m_motionArt.clear();
+            NearestDraw::releaseLayer();
+        }
         update();
     }
 }
@@ -213,7 +227,72 @@ void Image::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     if (offDevice(painter, box))
         return;
     const QPixmap &shown = pixmap();
+    // Moved by the fingers but neither scaled nor turned, it is still copied whole: as fast,
+    // and as sharp as at rest. A part of the picture (its first frame) is drawn as it is.
+    if (!m_smooth && !m_partial && !shown.isNull() && !copiesPixelForPixel(painter, box, shown) &&
+        NearestDraw::draw(painter, box, motionPixmap(), motionStep()))
+        return;
     drawPixmap(painter, drawnRect(), shown, m_file, m_smooth);
+}
+
+int Image::motionStep() const {
+    return m_assets.displayScale() >= 2 ? 2 : 1;
+}
+
+const QPixmap &Image::motionPixmap() {
+    const int step = motionStep();
+    if (step == 1) {
+        m_motionArt = m_art;
+        return m_pixmap;
+    }
+    // Samples per unit: the display scale times the zoom over the step. Art never finer than
+    // the samples ("@2x" from 2, "@4x" from 4): each sample then reads pixels of its own, and
+    // the picture read stays small enough to sit in the cache.
+    const double scale = artScale() / step * kMotionArtOfSamples;
+    const QString wanted = m_assets.resolveAt(m_file, scale);
+    if (wanted == m_art) {
+        // Held apart: it stays drawn in motion when finer art comes for the rest.
+        m_motionArt = m_art;
+        m_motionPixmap = m_pixmap;
+        return m_pixmap;
+    }
+    if (wanted != m_motionArt) {
+        // Never waited for by the app: the picture at rest stands in until a worker has it.
+        bool ready = false;
+        const QPixmap coarser =
+            m_assets.imageFromWorker(m_file, scale, m_assets.awaitsWorkers(), &ready);
+        if (!ready) {
+            awaitMotionArt();
+            return m_pixmap;
+        }
+        m_motionArt = wanted;
+        m_motionPixmap = coarser;
+    }
+    // Art that did not decode: the picture at rest.
+    return m_motionPixmap.isNull() ? m_pixmap : m_motionPixmap;
+}
+
+void Image::awaitMotionArt() {
+    // Looked for once a frame; drawn once it is there, should the fingers rest meanwhile.
+    if (!m_motionCheck) {
+        m_motionCheck = new QVariantAnimation(this);
+        m_motionCheck->setStartValue(0);
+        m_motionCheck->setEndValue(0);
+        m_motionCheck->setDuration(AnimationClock::kFrameMs);
+        connect(m_motionCheck, &QAbstractAnimation::finished, this, [this] {
+            if (m_smooth)
+                return;
+            bool ready = false;
+            m_assets.imageFromWorker(m_file, artScale() / motionStep() * kMotionArtOfSamples,
+                                     false, &ready);
+            if (ready)
+                update();
+            else
+                m_motionCheck->start();
+        });
+    }
+    if (m_motionCheck->state() != QAbstractAnimation::Running)
+        m_motionCheck->start();
 }
 
 bool Image::offDevice(const QPainter *painter, const QRectF &rect) {
@@ -233,23 +312,31 @@ bool Image::offDevice(const QPainter *painter, const QRectF &rect) {
     return onDevice.width() < kNothingShowsPx || onDevice.height() < kNothingShowsPx;
 }
 
+bool Image::copiesPixelForPixel(const QPainter *painter, const QRectF &rect,
+                                const QPixmap &pixmap) {
+    const QTransform world = painter->worldTransform();
+    if (world.type() > QTransform::TxScale || world.m11() <= 0 || world.m22() <= 0)
+        return false;
+    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+    const QRectF target = world.mapRect(rect);
+    return qAbs(target.width() * ratio - pixmap.width()) <= kCopyTolerancePx &&
+           qAbs(target.height() * ratio - pixmap.height()) <= kCopyTolerancePx;
+}
+
 void Image::drawPixmap(QPainter *painter, const QRectF &rect, const QPixmap &pixmap,
                        const QString &file, bool smooth) {
     if (!pixmap.isNull()) {
-        const QTransform world = painter->worldTransform();
-        if (world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0) {
+        if (copiesPixelForPixel(painter, rect, pixmap)) {
             // Compared and copied in device pixels: the device may hold 2 or 3 of them per
             // logical pixel.
+            const QTransform world = painter->worldTransform();
             const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
             const QRectF target = world.mapRect(rect);
-            if (qAbs(target.width() * ratio - pixmap.width()) <= kCopyTolerancePx &&
-                qAbs(target.height() * ratio - pixmap.height()) <= kCopyTolerancePx) {
-                painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-                painter->drawPixmap(QPoint(qRound(target.x() * ratio), qRound(target.y() * ratio)),
-                                    pixmap);
-                painter->setWorldTransform(world);
-                return;
-            }
+            painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+            painter->drawPixmap(QPoint(qRound(target.x() * ratio), qRound(target.y() * ratio)),
+                                pixmap);
+            painter->setWorldTransform(world);
+            return;
         }
         painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         painter->drawPixmap(rect, pixmap, QRectF(pixmap.rect()));

@@ -35,9 +35,18 @@ public:
     bool opaqueAsFarAsKnown() const;
 
     // Smooth filtering where the image is scaled or turned (the default); off, a scaled
-    // image is drawn faster and coarser, which suits it while fingers move it.
+    // image is drawn faster and coarser, which suits it while fingers move it: the nearest
+    // pixel, on the painting thread (NearestDraw), and at 2 or more device pixels per unit one
+    // sample for each 2 x 2 device pixels, from the art for that coarser grid (motionArt()).
     void setSmooth(bool smooth);
     bool smooth() const { return m_smooth; }
+    // Device pixels a side of the blocks sampled once while not smooth: 2 from 2 device
+    // pixels per unit, else 1.
+    int motionStep() const;
+    // The file drawn while not smooth (empty before the first such draw): the art no finer
+    // than the samples (the display scale times the zoom over motionStep(): "@2x" from 2,
+    // "@4x" from 4), once a worker has it; until then the art drawn at rest.
+    QString motionArt() const { return m_motionArt; }
 
     // Drawn `zoom` times its size (the fingers enlarged it): from the art for the display
     // scale times the zoom ("@2x" from 1.5, "@4x" from 3), never from coarser art than the
@@ -66,6 +75,10 @@ public:
     // Draws a pixmap, or the placeholder where it is null, into a rectangle.
     static void drawPixmap(QPainter *painter, const QRectF &rect, const QPixmap &pixmap,
                            const QString &file, bool smooth = true);
+    // Whether a pixmap drawn over a rectangle covers as many device pixels as it has, upright:
+    // then it is copied pixel for pixel.
+    static bool copiesPixelForPixel(const QPainter *painter, const QRectF &rect,
+                                    const QPixmap &pixmap);
     // Whether a rectangle, in the painter's coordinates, lies wholly off its device: then
     // nothing of it would show.
     static bool offDevice(const QPainter *painter, const QRectF &rect);
@@ -77,6 +90,10 @@ signals:
 private:
     const QPixmap &pixmap() const;
     double artScale() const;
+    // What is drawn while not smooth.
+    const QPixmap &motionPixmap();
+    // Repaints once the art for motion, asked for and not there yet, has come.
+    void awaitMotionArt();
     // Takes the art asked for once it is there; true when it came.
     bool takeArtComing(bool awaitWorker);
     // Asks a worker for the art of a file, looked for at the end of each frame from now on;
@@ -97,6 +114,9 @@ private:
     mutable bool m_partial = false;
     mutable QRect m_partRect; // where the part lies in the whole picture, of size m_partOf
     mutable QSize m_partOf;
+    QPixmap m_motionPixmap;
+    QString m_motionArt;
+    QVariantAnimation *m_motionCheck = nullptr;
     // Runs on the app's clock while art is coming: at each end, the art is looked for.
     QVariantAnimation *m_artCheck = nullptr;
 };
