@@ -257,13 +257,15 @@ const QPixmap &Image::motionPixmap() {
         return m_pixmap;
     }
     if (wanted != m_motionArt) {
-        // Never waited for by the app: the picture at rest stands in until a worker has it.
+        // Never waited for by the app, only taken once a worker has it.
         bool ready = false;
         const QPixmap coarser =
             m_assets.imageFromWorker(m_file, scale, m_assets.awaitsWorkers(), &ready);
         if (!ready) {
+            // The art drawn in motion so far stands in: never finer than the samples either,
+            // where the art at rest may be a picture many times their size.
             awaitMotionArt();
-            return m_pixmap;
+            return m_motionPixmap.isNull() ? m_pixmap : m_motionPixmap;
         }
         m_motionArt = wanted;
         m_motionPixmap = coarser;

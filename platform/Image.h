@@ -45,7 +45,8 @@ public:
     int motionStep() const;
     // The file drawn while not smooth (empty before the first such draw): the art no finer
     // than the samples (the display scale times the zoom over motionStep(): "@2x" from 2,
-    // "@4x" from 4), once a worker has it; until then the art drawn at rest.
+    // "@4x" from 4), once a worker has it; until then the art drawn in motion before, else
+    // the art drawn at rest.
     QString motionArt() const { return m_motionArt; }
 
     // Drawn `zoom` times its size (the fingers enlarged it): from the art for the display
