@@ -65,6 +65,10 @@ public:
     explicit MovedClipping(double density)
         : t(windowFor(density), true) {
         t.go(QStringLiteral("news1"));
+        // The first frame may show only the part of the picture on screen; the whole comes
+        // a frame later.
+        draw();
+        t.wait(kArtFrameMs);
         draw();
         t.driver().press(kStill, 1);
         t.driver().press(kStill + QPointF(40, 0), 2);
