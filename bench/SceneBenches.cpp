@@ -18,6 +18,11 @@ void settle(BenchApp &app, const QString &scene) {
 void sceneBuild(benchmark::State &state, BenchApp &app, const QString &scene) {
     const QString from = BenchApp::cameFrom(scene);
     app.state().idio = 1;
+    // Warm: the scene has been seen once at rest before, as a user returning to it has, so
+    // what it shows after its first frame (the whole of a clipping first drawn in part) is
+    // kept. Each build below leaves the scene straight after its first frame.
+    settle(app, from);
+    settle(app, scene);
     Samples build;
     Samples draw;
     for (auto _ : state) {
