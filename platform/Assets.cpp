@@ -159,10 +159,16 @@ QString Assets::pathWith(const QString &name, const QString &suffix) const {
     return plain;
 }
 
-void Assets::decodeAheadAt(const QString &name, double displayScale) {
+void Assets::decodeAheadAt(const QString &name, double displayScale,
+                           ImageDecoder::Urgency urgency) {
     const QString path = resolveAt(name, displayScale);
     if (!m_cache.contains(path))
-        m_decoder.ahead(path, ImageDecoder::Urgency::Soon);
+        m_decoder.ahead(path, urgency);
+}
+
+bool Assets::aheadOrKeptAt(const QString &name, double displayScale) const {
+    const QString path = resolveAt(name, displayScale);
+    return m_cache.contains(path) || m_decoder.isAhead(path);
 }
 
 QPixmap Assets::imageFromWorker(const QString &name, double displayScale, bool awaitWorker,

@@ -37,7 +37,10 @@ public:
     // fingers, say).
     QString resolveAt(const QString &name, double displayScale) const;
     // Starts decoding the image for a name at a display scale on a worker, unless it is kept.
-    void decodeAheadAt(const QString &name, double displayScale);
+    void decodeAheadAt(const QString &name, double displayScale,
+                       ImageDecoder::Urgency urgency = ImageDecoder::Urgency::Soon);
+    // Whether that image is being decoded ahead, or was and waits to be asked for, or is kept.
+    bool aheadOrKeptAt(const QString &name, double displayScale) const;
     // The image for a name at a display scale, never decoded on the calling thread: kept, or
     // finished by a worker. Otherwise a worker starts on it and a null pixmap comes back with
     // `*ready` false; with `awaitWorker` the call waits for the worker instead.

@@ -183,9 +183,18 @@ void Image::prepareToDraw(const QRectF &shown) {
             pixels.height(), int(std::ceil((from.y() + part.height()) * sy)) + kFilterReachPx);
         m_partAsked.rect = QRect(left, top, right - left, bottom - top);
         m_assets.decodePartAhead(m_file, m_partAsked);
-        return;
+    } else {
+        m_assets.decodeAhead(m_file);
     }
-    m_assets.decodeAhead(m_file);
+    decodeMotionArtAhead();
+}
+
+void Image::decodeMotionArtAhead() {
+    if (!m_movable || motionStep() == 1)
+        return;
+    const double scale = motionArtScale();
+    if (m_assets.resolveAt(m_file, scale) != m_assets.resolveAt(m_file, artScale()))
+        m_assets.decodeAheadAt(m_file, scale, ImageDecoder::Urgency::Later);
 }
 
 QRectF Image::drawnRect() const {
@@ -206,6 +215,9 @@ void Image::setSize(double width, double height) {
 void Image::setSmooth(bool smooth) {
     if (smooth != m_smooth) {
         m_smooth = smooth;
+        // At the first finger, in case the cache let it go since the first drawing.
+        if (!smooth && m_decoded && !m_pixmap.isNull())
+            decodeMotionArtAhead();
         // At rest the coarser art is not drawn: the cache may let it go, and the layer too.
         if (smooth) {
             m_motionPixmap = QPixmap();
@@ -239,6 +251,10 @@ int Image::motionStep() const {
     return m_assets.displayScale() >= 2 ? 2 : 1;
 }
 
+double Image::motionArtScale() const {
+    return artScale() / motionStep() * kMotionArtOfSamples;
+}
+
 const QPixmap &Image::motionPixmap() {
     const int step = motionStep();
     if (step == 1) {
@@ -248,7 +264,7 @@ const QPixmap &Image::motionPixmap() {
     // Samples per unit: the display scale times the zoom over the step. Art never finer than
     // the samples ("@2x" from 2, "@4x" from 4): each sample then reads pixels of its own, and
     // the picture read stays small enough to sit in the cache.
-    const double scale = artScale() / step * kMotionArtOfSamples;
+    const double scale = motionArtScale();
     const QString wanted = m_assets.resolveAt(m_file, scale);
     if (wanted == m_art) {
         // Held apart: it stays drawn in motion when finer art comes for the rest.
@@ -285,8 +301,7 @@ void Image::awaitMotionArt() {
             if (m_smooth)
                 return;
             bool ready = false;
-            m_assets.imageFromWorker(m_file, artScale() / motionStep() * kMotionArtOfSamples,
-                                     false, &ready);
+            m_assets.imageFromWorker(m_file, motionArtScale(), false, &ready);
             if (ready)
                 update();
             else

@@ -48,6 +48,13 @@ public:
     // "@4x" from 4), once a worker has it; until then the art drawn in motion before, else
     // the art drawn at rest.
     QString motionArt() const { return m_motionArt; }
+    // Moved by fingers at times: the art drawn while they move is decoded ahead on a worker,
+    // after what the display is about to show, when the image is first drawn and when
+    // fingers come, so that a gesture's first frames need not draw from the larger art at
+    // rest. Off by default.
+    void setMovable(bool movable) { m_movable = movable; }
+    // The display scale whose art is drawn while not smooth (see motionArt()).
+    double motionArtScale() const;
 
     // Drawn `zoom` times its size (the fingers enlarged it): from the art for the display
     // scale times the zoom ("@2x" from 1.5, "@4x" from 3), never from coarser art than the
@@ -93,6 +100,8 @@ private:
     double artScale() const;
     // What is drawn while not smooth.
     const QPixmap &motionPixmap();
+    // Starts decoding the art for motion on a worker, where it is not the art at rest.
+    void decodeMotionArtAhead();
     // Repaints once the art for motion, asked for and not there yet, has come.
     void awaitMotionArt();
     // Takes the art asked for once it is there; true when it came.
@@ -107,6 +116,7 @@ private:
     mutable QPixmap m_pixmap;
     mutable bool m_decoded = false;
     bool m_smooth = true;
+    bool m_movable = false;
     double m_zoom = 1;
     mutable QString m_art;
     QString m_artComing;

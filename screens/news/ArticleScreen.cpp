@@ -63,6 +63,7 @@ void ArticleScreen::build() {
     // Reached by name, with no press to start its decoding early, the page's first frame
     // would wait for the whole clipping; two thirds of it and more lie off the screen.
     m_clipping->setShownPartFirst(true);
+    m_clipping->setMovable(true);
     m_clipping->setAccessibleName(
         (en ? QStringLiteral("Press clipping: %1") : QStringLiteral("Recorte de imprensa: %1"))
             .arg(title));

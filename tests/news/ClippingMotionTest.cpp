@@ -158,6 +158,65 @@ INSTANTIATE_TEST_SUITE_P(Zooms, ClippingMotion, ::testing::ValuesIn(kMotionRows)
                                  .toStdString();
                          });
 
+// A freshly built page has the coarser art for motion decoded ahead on a worker, before any
+// finger comes: on the phone's clock, which waits for no worker, a gesture's first moving
+// frame already draws from it instead of the larger art at rest.
+struct AheadRow {
+    double density;
+    const char *drawn; // at the gesture's first moving frame
+};
+
+void PrintTo(const AheadRow &r, std::ostream *os) {
+    *os << "density " << r.density;
+}
+
+class ClippingMotionAhead : public ::testing::TestWithParam<AheadRow> {};
+
+TEST_P(ClippingMotionAhead, FirstMovingFrameDrawsTheCoarserArt) {
+    const AheadRow row = GetParam();
+    TestApp t(windowFor(row.density), true);
+    t.go(QStringLiteral("news1"));
+    const auto draw = [&t] { t.app().rt().stage().view().grab(); };
+    draw();
+    AppThreadDecodes onAppThread; // what was asked for after the page's first frame
+    t.wait(kArtFrameMs);
+    draw();
+    auto *clipping = dynamic_cast<tl::Image *>(t.find(QStringLiteral("clipping")));
+    ASSERT_TRUE(clipping && clipping->loaded());
+    tl::Assets &assets = t.app().rt().assets();
+    if (clipping->motionStep() > 1) {
+        ASSERT_NE(fileOf(clipping->art()), QLatin1String(row.drawn));
+        ASSERT_TRUE(assets.aheadOrKeptAt(clipping->file(), clipping->motionArtScale()))
+            << "asked for before any finger";
+        // Let the worker finish; it is the one decoding it.
+        bool ready = false;
+        assets.imageFromWorker(clipping->file(), clipping->motionArtScale(), true, &ready);
+        ASSERT_TRUE(ready);
+    }
+    assets.setAwaitWorkers(false);
+    const QPointF still(100, 300);
+    t.driver().press(still, 1);
+    t.driver().press(still + QPointF(40, 0), 2);
+    const double a = 15 * M_PI / 180;
+    t.driver().move(still + QPointF(std::cos(a), std::sin(a)) * 40, 2);
+    ASSERT_FALSE(clipping->smooth());
+    draw();
+    EXPECT_EQ(fileOf(clipping->motionArt()), QLatin1String(row.drawn));
+    t.driver().release(still, 1);
+    t.driver().release(still + QPointF(std::cos(a), std::sin(a)) * 40, 2);
+    assets.setAwaitWorkers(true);
+    EXPECT_EQ(onAppThread.count(), 0) << "every clipping file decoded on a worker";
+}
+
+const AheadRow kAheadRows[] = {{1, "1.jpg"}, {2, "1.jpg"}, {3, "1.jpg"}};
+
+INSTANTIATE_TEST_SUITE_P(Densities, ClippingMotionAhead, ::testing::ValuesIn(kAheadRows),
+                         [](const ::testing::TestParamInfo<AheadRow> &row) {
+                             return QStringLiteral("density%1")
+                                 .arg(row.param.density)
+                                 .toStdString();
+                         });
+
 // Moved by one finger at the art's own size, upright, the clipping is copied pixel for pixel
 // as at rest, sampled from no other art: what the fingers move is exactly what rests. At the
 // test's own density ("@4x" at 3 is its own size at a zoom of 4/3).
