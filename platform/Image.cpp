@@ -222,6 +222,7 @@ void Image::setSmooth(bool smooth) {
         if (smooth) {
             m_motionPixmap = QPixmap();
             m_motionArt.clear();
+            m_motionHeld.clear();
             NearestDraw::releaseLayer();
         }
         update();
@@ -275,8 +276,10 @@ const QPixmap &Image::motionPixmap() {
     if (wanted != m_motionArt) {
         // Never waited for by the app, only taken once a worker has it.
         bool ready = false;
-        const QPixmap coarser =
-            m_assets.imageFromWorker(m_file, scale, m_assets.awaitsWorkers(), &ready);
+        QPixmap coarser = m_motionHeld.value(wanted);
+        ready = !coarser.isNull();
+        if (!ready)
+            coarser = m_assets.imageFromWorker(m_file, scale, m_assets.awaitsWorkers(), &ready);
         if (!ready) {
             // The art drawn in motion so far stands in: never finer than the samples either,
             // where the art at rest may be a picture many times their size.
@@ -285,6 +288,7 @@ const QPixmap &Image::motionPixmap() {
         }
         m_motionArt = wanted;
         m_motionPixmap = coarser;
+        m_motionHeld.insert(wanted, coarser);
     }
     // Art that did not decode: the picture at rest.
     return m_motionPixmap.isNull() ? m_pixmap : m_motionPixmap;

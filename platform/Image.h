@@ -3,6 +3,7 @@
 #include "platform/DisplayObject.h"
 #include "platform/ImageDecoder.h"
 
+#include <QHash>
 #include <QPixmap>
 
 class QVariantAnimation;
@@ -127,6 +128,9 @@ private:
     mutable QSize m_partOf;
     QPixmap m_motionPixmap;
     QString m_motionArt;
+    // Every art drawn in motion since the fingers came, held until they lift: a gesture that
+    // enlarges and shrinks again comes back to art that the cache may otherwise let go.
+    QHash<QString, QPixmap> m_motionHeld;
     QVariantAnimation *m_motionCheck = nullptr;
     // Runs on the app's clock while art is coming: at each end, the art is looked for.
     QVariantAnimation *m_artCheck = nullptr;
