@@ -23,15 +23,6 @@ tl::StageView &view(ReaderApp &t) {
     return t.app().rt().stage().view();
 }
 
-QString focusedName(ReaderApp &t) {
-    const tl::DisplayObject *focus = t.app().rt().stage().accessibility().focused();
-    if (!focus)
-        return {};
-    QAccessibleInterface *iface =
-        QAccessible::queryAccessibleInterface(const_cast<tl::DisplayObject *>(focus));
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
-
 // What the view lists that shows, in its order, the heading first.
 QStringList shownOrder(ReaderApp &t) {
     QStringList names;
@@ -58,7 +49,7 @@ void key(ReaderApp &t, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifi
 bool tabTo(ReaderApp &t, const QString &name) {
     for (int i = 0; i < 100; ++i) {
         key(t, Qt::Key_Tab);
-        if (focusedName(t) == name)
+        if (t.focusedName() == name)
             return true;
     }
     return false;
@@ -173,12 +164,12 @@ TEST_P(MenuOpen, TabGoesFromTheMenuButtonIntoTheMenu) {
     QStringList walked;
     for (qsizetype i = 0; i <= sections.size(); ++i) {
         key(t, Qt::Key_Tab);
-        walked.append(focusedName(t));
+        walked.append(t.focusedName());
     }
     EXPECT_EQ(walked, sections + QStringList{open.at(at + sections.size() + 1)});
     for (qsizetype i = 0; i <= sections.size(); ++i)
         key(t, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focusedName(t), QStringLiteral("Menu"));
+    EXPECT_EQ(t.focusedName(), QStringLiteral("Menu"));
 }
 
 // The relation itself, as Qt hands it on: the Menu button controls the four buttons.
@@ -243,7 +234,7 @@ TEST_P(MenuClose, FocusInsideComesBackToTheMenuButton) {
         row.english ? QStringLiteral("Photograph 1 of 8") : QStringLiteral("Fotografia 1 de 8");
     const QString start = row.focusAt < 0 ? photo : sectionNames(row.english).at(row.focusAt);
     t.moveTo(t.named(start));
-    ASSERT_EQ(focusedName(t), start);
+    ASSERT_EQ(t.focusedName(), start);
 
     QList<QString> focusEvents;
     tl::Accessibility::setObserver([&](const QAccessibleEvent &event) {
@@ -269,11 +260,11 @@ TEST_P(MenuClose, FocusInsideComesBackToTheMenuButton) {
     ASSERT_EQ(t.scene(), QStringLiteral("scene1"));
 
     if (!row.focusReturns) {
-        EXPECT_EQ(focusedName(t), start);
+        EXPECT_EQ(t.focusedName(), start);
         EXPECT_TRUE(focusEvents.isEmpty());
         return;
     }
-    EXPECT_EQ(focusedName(t), QStringLiteral("Menu"));
+    EXPECT_EQ(t.focusedName(), QStringLiteral("Menu"));
     ASSERT_FALSE(focusEvents.isEmpty());
     EXPECT_EQ(focusEvents.last(), QStringLiteral("Menu"));
     const QStringList shown = shownOrder(t);
@@ -281,8 +272,8 @@ TEST_P(MenuClose, FocusInsideComesBackToTheMenuButton) {
     ASSERT_GE(at, 0);
     ASSERT_LT(at + 1, shown.size());
     key(t, Qt::Key_Tab);
-    EXPECT_EQ(focusedName(t), shown.at(at + 1));
-    EXPECT_FALSE(sectionNames(row.english).contains(focusedName(t)));
+    EXPECT_EQ(t.focusedName(), shown.at(at + 1));
+    EXPECT_FALSE(sectionNames(row.english).contains(t.focusedName()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Closers, MenuClose, ::testing::ValuesIn(kCloseRows),

@@ -70,6 +70,15 @@ ReaderApp::Node ReaderApp::nodeAt(const QList<int> &path) const {
     return {};
 }
 
+QString ReaderApp::focusedName() {
+    const tl::DisplayObject *focus = app().rt().stage().accessibility().focused();
+    if (!focus)
+        return {};
+    QAccessibleInterface *iface =
+        QAccessible::queryAccessibleInterface(const_cast<tl::DisplayObject *>(focus));
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
 ReaderApp::Node ReaderApp::named(const QString &name) const {
     for (const Node &n : nodes()) {
         if (n.name == name)

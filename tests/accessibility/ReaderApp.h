@@ -50,6 +50,8 @@ public:
     // The first node of that name, or an empty node.
     Node named(const QString &name) const;
     QStringList controlNames() const;
+    // The name of the node the reader is on, or empty.
+    QString focusedName();
 
     // Goes to a scene from home with the section menu open (as a finger gets there), in one
     // language, the gallery on photograph 3 of model 71; lets it settle. "scene1" is home as

@@ -16,15 +16,6 @@ QString u(const char *text) {
     return QString::fromUtf8(text);
 }
 
-QString focusedName(ReaderApp &t) {
-    const tl::DisplayObject *focus = t.app().rt().stage().accessibility().focused();
-    if (!focus)
-        return {};
-    QAccessibleInterface *iface =
-        QAccessible::queryAccessibleInterface(const_cast<tl::DisplayObject *>(focus));
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
-
 tl::StageView &view(ReaderApp &t) {
     return t.app().rt().stage().view();
 }
@@ -34,7 +25,7 @@ bool tabTo(ReaderApp &t, const QString &name) {
     for (int i = 0; i < 200; ++i) {
         QTest::keyClick(&view(t), Qt::Key_Tab);
         t.wait(ReaderApp::kSettleMs);
-        if (focusedName(t) == name)
+        if (t.focusedName() == name)
             return true;
     }
     return false;
@@ -114,7 +105,7 @@ TEST(ReaderKeys, TabWalksTheScreenAndEnterPresses) {
     for (int i = 0; i < 6; ++i) {
         QTest::keyClick(&view(t), Qt::Key_Tab);
         t.wait(ReaderApp::kSettleMs);
-        walked.append(focusedName(t));
+        walked.append(t.focusedName());
     }
     // The screen's heading had the focus first; Tab goes on from there, and wraps.
     QStringList order;
@@ -126,7 +117,7 @@ TEST(ReaderKeys, TabWalksTheScreenAndEnterPresses) {
     EXPECT_EQ(walked.first(), order.at(1));
     QTest::keyClick(&view(t), Qt::Key_Backtab);
     t.wait(ReaderApp::kSettleMs);
-    EXPECT_EQ(focusedName(t), walked.at(walked.size() - 2));
+    EXPECT_EQ(t.focusedName(), walked.at(walked.size() - 2));
 
     ASSERT_TRUE(tabTo(t, u("Fotografias")));
     QTest::keyClick(&view(t), Qt::Key_Right);
