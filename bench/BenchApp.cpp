@@ -1,7 +1,7 @@
 #include "bench/BenchApp.h"
 
 #include "bench/FrameCounter.h"
-#include "app/SceneTable.h"
+#include "shell/SceneTable.h"
 #include "platform/Clock.h"
 #include "platform/DisplayObject.h"
 #include "platform/Group.h"

@@ -1,7 +1,7 @@
 #include "bench/JustifyBenches.h"
 
-#include "app/ui/Justify.h"
-#include "app/ui/Theme.h"
+#include "ui/Justify.h"
+#include "ui/Theme.h"
 #include "bench/BenchApp.h"
 #include "bench/Stopwatch.h"
 #include "platform/Group.h"

@@ -25,7 +25,7 @@ function(tessaline_android_package target)
     add_custom_target(tessaline_android_package
         COMMAND ${CMAKE_COMMAND} -E copy_directory ${TESSALINE_PHONE_ART_DIR}/android/res ${package}/res
         COMMAND ${CMAKE_COMMAND} -E copy_directory ${TESSALINE_ASSET_DIR} ${package}/assets/assets
-        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/settings.json ${package}/assets/settings.json
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/core/settings.json ${package}/assets/settings.json
         COMMENT "Packing the icons, art and settings into ${package}"
         VERBATIM)
     add_dependencies(tessaline_android_package tessaline_assets tessaline_phone_art)
@@ -63,7 +63,7 @@ function(tessaline_ios_bundle target)
     add_dependencies(${target} tessaline_ios_catalog tessaline_assets)
 
     set(launch ${CMAKE_SOURCE_DIR}/ios/LaunchScreen.storyboard)
-    set(resources ${catalog} ${launch} ${CMAKE_SOURCE_DIR}/app/settings.json)
+    set(resources ${catalog} ${launch} ${CMAKE_SOURCE_DIR}/core/settings.json)
     target_sources(${target} PRIVATE ${resources})
     set_source_files_properties(${resources} PROPERTIES MACOSX_PACKAGE_LOCATION Resources)
     set_target_properties(${target} PROPERTIES

@@ -2,7 +2,7 @@
 // from a table of ordinary and extreme widths, the font size, right to left, whether the
 // rest is read as UTF-8 or as raw UTF-16); the rest is the paragraph. Whatever the input,
 // the result must hold every word once, in order, on finite lines, with a finite height.
-#include "app/ui/Justify.h"
+#include "ui/Justify.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"
 #include "platform/Text.h"

@@ -2,8 +2,8 @@
 // one command a line). Every line must give a command, a blank or comment, or a reason; a
 // command carries only finite numbers, within its form's count; and running it on a started
 // app either succeeds or stops with "line N: <reason>", never anything undefined.
-#include "app/App.h"
-#include "app/SceneTable.h"
+#include "core/App.h"
+#include "shell/SceneTable.h"
 #include "harness/ScriptRunner.h"
 #include "platform/Alerts.h"
 #include "harness/Driver.h"

@@ -1,6 +1,6 @@
 #include "harness/ScriptRunner.h"
 
-#include "app/App.h"
+#include "core/App.h"
 #include "harness/Driver.h"
 #include "platform/Location.h"
 #include "platform/SceneManager.h"

@@ -1,7 +1,7 @@
 #include "harness/Soak.h"
 
-#include "app/App.h"
-#include "app/DisplayConfig.h"
+#include "core/App.h"
+#include "core/DisplayConfig.h"
 #include "platform/Alerts.h"
 #include "platform/DisplayObject.h"
 #include "harness/Driver.h"

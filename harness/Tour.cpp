@@ -1,6 +1,6 @@
 #include "harness/Tour.h"
 
-#include "app/App.h"
+#include "core/App.h"
 #include "harness/Driver.h"
 #include "platform/SceneManager.h"
 

@@ -1,6 +1,6 @@
 #include "screens/about/AboutHub.h"
 
-#include "app/App.h"
+#include "core/App.h"
 
 AboutHub::AboutHub(App &app)
     : AboutScreen(app, hubScene()) {}

@@ -1,6 +1,6 @@
 #include "screens/about/AboutScenes.h"
 
-#include "app/App.h"
+#include "core/App.h"
 #include "platform/SceneManager.h"
 #include "screens/about/AboutHub.h"
 #include "screens/about/ContactsPage.h"

@@ -1,6 +1,6 @@
 #include "screens/about/AboutScreen.h"
 
-#include "app/ui/Theme.h"
+#include "ui/Theme.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
 #include "platform/Runtime.h"

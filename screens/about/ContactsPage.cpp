@@ -1,7 +1,7 @@
 #include "screens/about/ContactsPage.h"
 
-#include "app/App.h"
-#include "app/ui/Theme.h"
+#include "core/App.h"
+#include "ui/Theme.h"
 #include "platform/Alerts.h"
 #include "platform/Group.h"
 #include "platform/Image.h"

@@ -1,9 +1,9 @@
 #include "screens/about/TextPage.h"
 
-#include "app/App.h"
-#include "app/DisplayConfig.h"
-#include "app/ui/Justify.h"
-#include "app/ui/Theme.h"
+#include "core/App.h"
+#include "core/DisplayConfig.h"
+#include "ui/Justify.h"
+#include "ui/Theme.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"
 #include "platform/ScrollView.h"

@@ -1,6 +1,6 @@
 #include "screens/catalogue/CatalogueScenes.h"
 
-#include "app/App.h"
+#include "core/App.h"
 #include "platform/SceneManager.h"
 #include "screens/catalogue/CatalogueModels.h"
 #include "screens/catalogue/CatalogueScreen.h"

@@ -1,8 +1,8 @@
 #include "screens/catalogue/CatalogueScreen.h"
 
-#include "app/App.h"
-#include "app/ui/Justify.h"
-#include "app/ui/Theme.h"
+#include "core/App.h"
+#include "ui/Justify.h"
+#include "ui/Theme.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/AppScreen.h"
+#include "ui/AppScreen.h"
 
 // catalogo: the season's collection in one scrolling column (heading, season, picture, the
 // collection text signed by the designer) and under it one image row per model, each

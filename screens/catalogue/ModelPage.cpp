@@ -1,7 +1,7 @@
 #include "screens/catalogue/ModelPage.h"
 
-#include "app/App.h"
-#include "app/ui/Theme.h"
+#include "core/App.h"
+#include "ui/Theme.h"
 #include "platform/Assets.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"

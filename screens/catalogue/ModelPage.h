@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/AppScreen.h"
+#include "ui/AppScreen.h"
 #include "screens/catalogue/CatalogueModels.h"
 
 // go1 … go10: one model's page. Its row image stands fixed at the head and leads back to the

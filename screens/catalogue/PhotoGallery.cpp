@@ -1,6 +1,6 @@
 #include "screens/catalogue/PhotoGallery.h"
 
-#include "app/App.h"
+#include "core/App.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
 #include "platform/Runtime.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/AppScreen.h"
+#include "ui/AppScreen.h"
 
 // fotografias: one full-size photograph of a model over the whole screen, chosen by `go` and
 // `pic`, with a back button to the model's page. The compact frame lies hidden beneath it.

@@ -1,6 +1,6 @@
 #include "screens/home/HomeScenes.h"
 
-#include "app/App.h"
+#include "core/App.h"
 #include "platform/SceneManager.h"
 #include "screens/home/HomeScreen.h"
 

@@ -1,7 +1,7 @@
 #include "screens/home/HomeScreen.h"
 
-#include "app/App.h"
-#include "app/ui/SectionMenu.h"
+#include "core/App.h"
+#include "ui/SectionMenu.h"
 #include "platform/Assets.h"
 #include "platform/Console.h"
 #include "platform/Group.h"

@@ -1,6 +1,6 @@
 #include "screens/news/ArticleScreen.h"
 
-#include "app/App.h"
+#include "core/App.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"

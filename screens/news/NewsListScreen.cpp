@@ -1,7 +1,7 @@
 #include "screens/news/NewsListScreen.h"
 
-#include "app/App.h"
-#include "app/ui/Theme.h"
+#include "core/App.h"
+#include "ui/Theme.h"
 #include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Image.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/AppScreen.h"
+#include "ui/AppScreen.h"
 
 // noticias: the brand's press and media coverage, newest first, in one scrolling column.
 // Each entry is a title, a sub-line with its date and source, and a button whose image

@@ -1,6 +1,6 @@
 #include "screens/news/NewsScenes.h"
 
-#include "app/App.h"
+#include "core/App.h"
 #include "platform/SceneManager.h"
 #include "screens/news/ArticlePage.h"
 #include "screens/news/ArticleScreen.h"

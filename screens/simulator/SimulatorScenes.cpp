@@ -1,6 +1,6 @@
 #include "screens/simulator/SimulatorScenes.h"
 
-#include "app/App.h"
+#include "core/App.h"
 #include "platform/SceneManager.h"
 #include "screens/simulator/SimulatorScreen.h"
 

@@ -1,9 +1,9 @@
 #include "screens/simulator/SimulatorScreen.h"
 
-#include "app/App.h"
-#include "app/DisplayConfig.h"
-#include "app/ui/Justify.h"
-#include "app/ui/Theme.h"
+#include "core/App.h"
+#include "core/DisplayConfig.h"
+#include "ui/Justify.h"
+#include "ui/Theme.h"
 #include "platform/Alerts.h"
 #include "platform/Assets.h"
 #include "platform/Group.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/AppScreen.h"
+#include "ui/AppScreen.h"
 
 namespace tl {
 class Group;

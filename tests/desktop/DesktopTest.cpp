@@ -1,4 +1,4 @@
-#include "app/Launch.h"
+#include "shell/Launch.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestProcess.h"
 

@@ -1,4 +1,4 @@
-#include "app/SceneTable.h"
+#include "shell/SceneTable.h"
 #include "platform/Assets.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"

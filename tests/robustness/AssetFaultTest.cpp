@@ -1,5 +1,5 @@
-#include "app/App.h"
-#include "app/SceneTable.h"
+#include "core/App.h"
+#include "shell/SceneTable.h"
 #include "harness/Soak.h"
 #include "platform/Console.h"
 #include "platform/DisplayObject.h"

@@ -1,4 +1,4 @@
-#include "app/ui/Justify.h"
+#include "ui/Justify.h"
 #include "platform/Group.h"
 #include "platform/Text.h"
 #include "tests/support/TestApp.h"

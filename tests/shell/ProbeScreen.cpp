@@ -1,6 +1,6 @@
 #include "tests/shell/ProbeScreen.h"
 
-#include "app/App.h"
+#include "core/App.h"
 #include "platform/SceneManager.h"
 
 ProbeScreen::ProbeScreen(App &app_, const QString &name, const FrameLook &look)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/AppScreen.h"
+#include "ui/AppScreen.h"
 
 // A screen that draws only the frame and the content panel, to check the frame on its own.
 class ProbeScreen : public AppScreen {

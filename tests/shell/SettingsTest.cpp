@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 
-#include "app/SceneTable.h"
+#include "shell/SceneTable.h"
 #include "screens/news/NewsListScreen.h"
 
 #include <QFile>

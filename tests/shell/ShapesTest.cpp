@@ -1,4 +1,4 @@
-#include "app/Launch.h"
+#include "shell/Launch.h"
 #include "platform/DisplayObject.h"
 #include "platform/SceneManager.h"
 #include "platform/ScrollView.h"

@@ -1,7 +1,7 @@
 // Our own wording on the pages of justified paragraphs reads evenly at the narrowest width:
 // no stretched line opens gaps wider than three spaces, and every credit stays one line.
 
-#include "app/ui/Justify.h"
+#include "ui/Justify.h"
 #include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"

@@ -1,4 +1,4 @@
-#include "app/ui/Justify.h"
+#include "ui/Justify.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"

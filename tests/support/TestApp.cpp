@@ -1,6 +1,6 @@
 #include "tests/support/TestApp.h"
 
-#include "app/SceneTable.h"
+#include "shell/SceneTable.h"
 #include "platform/DisplayObject.h"
 #include "platform/Group.h"
 #include "platform/SceneManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/App.h"
+#include "core/App.h"
 #include "harness/Driver.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/UrlRecorder.h"

@@ -1,6 +1,6 @@
-#include "app/ui/SectionMenu.h"
+#include "ui/SectionMenu.h"
 
-#include "app/App.h"
+#include "core/App.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Panel.h"

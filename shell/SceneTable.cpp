@@ -1,6 +1,6 @@
-#include "app/SceneTable.h"
+#include "shell/SceneTable.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "screens/about/AboutScenes.h"
 #include "screens/catalogue/CatalogueScenes.h"
 #include "screens/home/HomeScenes.h"

@@ -1,6 +1,6 @@
-#include "app/ui/Justify.h"
+#include "ui/Justify.h"
 
-#include "app/ui/Theme.h"
+#include "ui/Theme.h"
 #include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"

@@ -1,4 +1,4 @@
-#include "app/DisplayConfig.h"
+#include "core/DisplayConfig.h"
 
 #include <QtGlobal>
 #include <array>

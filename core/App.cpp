@@ -1,6 +1,6 @@
-#include "app/App.h"
+#include "core/App.h"
 
-#include "app/DisplayConfig.h"
+#include "core/DisplayConfig.h"
 #include "platform/Alerts.h"
 #include "platform/Console.h"
 #include "platform/Location.h"
