@@ -16,7 +16,7 @@ build="${TESSALINE_BUILD_DIR:-$here/build}"
 app_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-positioning-dev libqt6positioning6-plugins
-    libgl-dev libjpeg-dev
+    libgl-dev libjpeg-dev libpng-dev
     fonts-liberation2
 )
 # What the tests and benchmarks need besides: GoogleTest, Google Benchmark, the desktop

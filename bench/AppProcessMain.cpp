@@ -12,6 +12,7 @@
 #include "bench/Memory.h"
 #include "bench/Samples.h"
 #include "platform/Clock.h"
+#include "platform/ProcessSettings.h"
 #include "platform/SceneManager.h"
 #include "platform/ScrollView.h"
 #include "platform/Stage.h"
@@ -246,6 +247,7 @@ int taps(const QString &path) {
 } // namespace
 
 int main(int argc, char **argv) {
+    tl::applyProcessSettings(); // as the shipped app starts
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);

@@ -4,7 +4,7 @@
 #include "bench/FloorView.h"
 #include "bench/Samples.h"
 #include "bench/Stopwatch.h"
-#include "platform/Assets.h"
+#include "platform/art/Art.h"
 #include "platform/Clock.h"
 #include "platform/DisplayObject.h"
 
@@ -177,9 +177,9 @@ void pinchFrames(benchmark::State &state, BenchApp &app) {
     const QPointF centre = BenchApp::centreOf(clipping);
     // As on the phone's own clock: finer art for the zoom is taken once a worker has it,
     // never waited for in a frame (the manual clock waits, so that tests see one outcome).
-    tl::Assets &assets = app.app().rt().assets();
-    const bool awaited = assets.awaitsWorkers();
-    assets.setAwaitWorkers(false);
+    tl::Art &art = app.app().rt().art();
+    const bool awaited = art.awaitsWorkers();
+    art.setAwaitWorkers(false);
     const auto finger = [&](int frame, int id) {
         const double t = double(frame) / kGestureFrames;
         const double spread = kSpreadLow + (kSpreadHigh - kSpreadLow) *
@@ -214,7 +214,7 @@ void pinchFrames(benchmark::State &state, BenchApp &app) {
         if (app.driver().fingerDown(id))
             app.driver().release(finger(0, id), id);
     }
-    assets.setAwaitWorkers(awaited);
+    art.setAwaitWorkers(awaited);
     report(state, frames);
 }
 

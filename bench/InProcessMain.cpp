@@ -6,6 +6,7 @@
 #include "bench/FrameBenches.h"
 #include "bench/JustifyBenches.h"
 #include "bench/SceneBenches.h"
+#include "platform/ProcessSettings.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 
 int main(int argc, char **argv) {
+    tl::applyProcessSettings(); // as the shipped app starts
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     bool quick = false;

@@ -1,16 +1,17 @@
-// The app's JPEG decoding on arbitrary bytes, against Qt's reader on the same bytes. The
-// decoder of our own must give one answer in any number of bands (the picture, "damaged", or
-// "not one it decodes"), and a picture both give must be the same, pixel for pixel.
-#include "platform/ImageDecoder.h"
-#include "platform/JpegBands.h"
+// The app's JPEG decoding on arbitrary bytes. The banded decoder must give one answer in any
+// number of bands (the picture, "damaged", or "not one it decodes"); the decoder of every coding
+// must give the same answer as the banded one wherever that one decodes, both ways; a part must
+// have the whole picture's pixels; and a picture that Qt's reader also makes must have its
+// pixels (a colour profile is carried by Qt's picture and changes none of them).
+#include "platform/art/JpegBands.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QThreadPool>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -19,16 +20,29 @@ QThreadPool *g_helpers = nullptr;
 constexpr int kFuzzLimitMiB = 64;
 
 [[noreturn]] void fail(const char *what) {
-    std::fprintf(stderr, "jpegbands: %s\n", what);
+    std::fprintf(stderr, "jpeg_fuzz: %s\n", what);
     std::abort();
+}
+
+// Whether two opaque pictures have the same pixels, whatever else they carry.
+bool samePixels(const QImage &a, const QImage &b) {
+    if (a.size() != b.size())
+        return false;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < x.height(); ++row) {
+        if (std::memcmp(x.constScanLine(row), y.constScanLine(row), std::size_t(x.width()) * 4) !=
+            0)
+            return false;
+    }
+    return true;
 }
 
 QImage generalRead(QByteArray bytes) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpg");
-    const QImage image = reader.read();
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+    return reader.read();
 }
 
 } // namespace
@@ -41,29 +55,50 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    using tl::jpegbands::Decoded;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    bool damagedAlone = false;
-    bool damagedInBands = false;
-    const QImage alone = tl::jpegbands::decodePlain(bytes, nullptr, 1, &damagedAlone);
-    const QImage inBands = tl::jpegbands::decodePlain(bytes, g_helpers, 4, &damagedInBands);
-    if (alone.isNull() != inBands.isNull())
+    const Decoded alone = tl::jpegbands::decodePart(bytes, nullptr, 1, 8);
+    const Decoded inBands = tl::jpegbands::decodePart(bytes, g_helpers, 4, 8);
+    if (alone.image.isNull() != inBands.image.isNull())
         fail("one band and four disagree on whether there is a picture");
-    if (damagedAlone != damagedInBands)
+    if (alone.damaged != inBands.damaged)
         fail("one band and four disagree on whether the picture is damaged");
-    if (alone != inBands)
+    if (!samePixels(alone.image, inBands.image))
         fail("one band and four give different pixels");
-    if (damagedAlone && !alone.isNull())
+    if (alone.damaged && !alone.image.isNull())
         fail("a damaged picture was given");
-    // The check that progressive and CMYK files get reads the same data the same way.
-    const bool damagedByCheck = tl::jpegbands::dataDamaged(bytes);
-    if (damagedAlone && !damagedByCheck)
-        fail("the data check finds no damage where the decoder did");
-    // Where both give a picture it is the same one. Qt's reader refuses some files that the
-    // library decodes without a warning (it is stricter about what precedes the picture): the
-    // app then shows what the library made of them.
-    if (!alone.isNull()) {
+
+    // Where the banded decoder decodes the file at all, the decoder of every coding says the
+    // same of it, either way round, and makes the same pixels.
+    const Decoded any = tl::jpegbands::decodeAny(bytes, 8);
+    const bool plain = !alone.image.isNull() || alone.damaged;
+    if (plain && any.damaged != alone.damaged)
+        fail("the decoders of one coding and of every coding disagree on damage");
+    if (plain && !samePixels(any.image, alone.image))
+        fail("the decoders of one coding and of every coding give different pixels");
+    if (any.damaged && !any.image.isNull())
+        fail("a damaged picture was given by the decoder of every coding");
+
+    // A part at a smaller scale has the pixels the whole has there.
+    if (!alone.image.isNull() && size > 0) {
+        const int eighths = 1 + data[size - 1] % 8;
+        const Decoded whole = tl::jpegbands::decodePart(bytes, nullptr, 1, eighths);
+        if (whole.image.isNull())
+            fail("a picture decoded whole does not decode scaled");
+        const QRect part(whole.whole.width() / 4, whole.whole.height() / 3,
+                         std::max(1, whole.whole.width() / 2),
+                         std::max(1, whole.whole.height() / 3));
+        const Decoded piece = tl::jpegbands::decodePart(bytes, g_helpers, 4, eighths, part);
+        if (!piece.image.isNull() && !samePixels(piece.image, whole.image.copy(piece.made)))
+            fail("a part has pixels other than the whole's");
+    }
+
+    // Where Qt's reader makes a picture too it has the same pixels. Qt's reader refuses some
+    // files that the library decodes without a warning (it is stricter about what precedes
+    // the picture): the app then shows what the library made of them.
+    if (!any.image.isNull()) {
         const QImage general = generalRead(bytes);
-        if (!general.isNull() && (general.size() != alone.size() || general != alone))
+        if (!general.isNull() && !samePixels(general, any.image))
             fail("pixels other than the general reader's");
     }
     return 0;

@@ -35,14 +35,10 @@ public:
     // quarter may exceed the highest of the quarter before its half by at most `flatBytes`.
     // Runs shorter than `fromEvents` are still warming their caches and are not held to it.
     // The memory is the resident memory, or under AddressSanitizer the heap in use: there
-    // resident memory climbs all run long with the sanitizer's own memory. Freed blocks wait
-    // in its quarantine (256 MiB by default) and every allocation's call stack is kept for
-    // good; with both switched off (quarantine_size_mb=0, malloc_context_size=0) it is flat.
-    // Measured on 100,000 events of seed 8675309 on the device path: resident memory grew by
-    // 33 MiB over the last half, by 10 MiB with no quarantine and by 5 with no call stacks
-    // kept either; on 1,000,000 events of seed 7, by 106 MiB (simulator) and 113 MiB (device).
-    // Meanwhile the heap in use stayed between 11 and 15 MiB, as in a build without the
-    // sanitizer; over those 1,000,000 events its quarter peaks grew by 0.2 and 0.4 MiB.
+    // resident memory climbs all run long with the sanitizer's own (its quarantine of freed
+    // blocks, every allocation's call stack kept for good), while the heap in use is as flat as
+    // in a build without it. The art's frames end as the window's do (the first frame's hold,
+    // idle work), so what is held is what the window app holds.
     struct MemoryWatch {
         qint64 fromEvents = 20'000;
         qint64 flatBytes = qint64(4) << 20;

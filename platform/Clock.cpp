@@ -17,6 +17,7 @@ AnimationClock::AnimationClock(Mode mode, QObject *parent)
     connect(&m_ticker, &QTimer::timeout, this, [this] {
         if (isRunning())
             advance();
+        emit moved();
     });
 }
 
@@ -57,6 +58,7 @@ void AnimationClock::advanceBy(qint64 ms) {
         // Advancing a stopped driver would restart it on a stale clock.
         if (isRunning())
             advance();
+        emit moved();
         flush();
     }
 }
@@ -66,6 +68,7 @@ void AnimationClock::advanceFrame() {
     m_virtual += kFrameMs;
     if (isRunning())
         advance();
+    emit moved();
     flush();
 }
 

@@ -34,6 +34,10 @@ public:
 
     qint64 elapsed() const override;
 
+signals:
+    // Time moved on by a frame or a step of one (manual mode), or the ticker ticked.
+    void moved();
+
 protected:
     void start() override;
     void stop() override;

@@ -1,9 +1,8 @@
 #include "platform/Image.h"
 
-#include "platform/Assets.h"
-#include "platform/Clock.h"
-#include "platform/NearestDraw.h"
+#include "platform/art/NearestDraw.h"
 
+#include <QGraphicsScene>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -20,217 +19,225 @@ constexpr double kCopyTolerancePx = 1;
 constexpr double kMotionArtOfSamples = 0.75;
 // Less than this of a rectangle on the device, in device pixels, shows nothing.
 constexpr double kNothingShowsPx = 1e-3;
-// A picture decoded only where it shows, for its first frame: one of at least this many
-// pixels (a smaller one decodes in about the time the part would take) ...
-constexpr qint64 kPartFromPixels = 1'000'000;
-// ... of which at most this much shows.
-constexpr double kPartUpToShown = 0.7;
-constexpr int kFilterReachPx = 2;
+
+bool sameRequest(const ArtRequest &a, const ArtRequest &b) {
+    return a.name == b.name && a.scale == b.scale && a.pixels == b.pixels && a.part == b.part;
+}
 } // namespace
 
-Image::Image(Assets &assets, const QString &file, double width, double height,
-             QGraphicsItem *parent)
+Image::Image(Art &art, const QString &file, double width, double height, QGraphicsItem *parent)
     : DisplayObject(Kind::Image, parent)
-    , m_assets(assets)
+    , m_art(art)
     , m_size(width, height) {
     setFile(file);
 }
 
+Image::~Image() = default;
+
 void Image::setFile(const QString &file) {
     m_file = file;
-    m_pixmap = QPixmap();
-    m_decoded = false;
-    m_art.clear();
-    m_artComing.clear();
-    m_partAsked = {};
-    m_partial = false;
-    if (m_artCheck)
-        m_artCheck->stop();
+    m_rest = {};
+    m_taken = false;
+    m_prepared = false;
+    m_wanted = {};
+    m_motion = {};
+    m_motionWanted.clear();
+    m_motionHeld.clear();
     update();
 }
 
-const QPixmap &Image::pixmap() const {
-    if (!m_decoded) {
-        m_art = m_assets.resolve(m_file);
-        if (!m_partAsked.rect.isNull()) {
-            QPixmap part = m_assets.part(m_file, m_partAsked, &m_partRect, &m_partOf);
-            if (!part.isNull()) {
-                m_pixmap = std::move(part);
-                m_partial = m_partRect != QRect(QPoint(0, 0), m_partOf);
-            }
-        }
-        if (m_pixmap.isNull())
-            m_pixmap = m_assets.image(m_file);
-        m_decoded = true;
-        if (m_partial) {
-            // The rest of the picture is a frame or two away: when the screen shows, a person
-            // has not yet moved it. Its decoding starts at the first frame's end, not beside
-            // the first frame's own work.
-            auto *self = const_cast<Image *>(this);
-            QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    // Unless a zoom has asked for other art meanwhile, or it came.
-                    if (self->m_partial && self->m_artComing.isEmpty())
-                        self->askForArt(self->m_assets.resolveAt(self->m_file, self->artScale()),
-                                        false);
-                },
-                Qt::QueuedConnection);
-        }
-        if (m_pixmap.isNull())
-            emit const_cast<Image *>(this)->failedToLoad();
+void Image::setSize(double width, double height) {
+    prepareGeometryChange();
+    m_size = QSizeF(width, height);
+    if (m_taken)
+        wantRest();
+}
+
+QRectF Image::boundingRect() const {
+    return QRectF(-m_size.width() / 2, -m_size.height() / 2, m_size.width(), m_size.height());
+}
+
+QRectF Image::visiblePart() const {
+    const QRectF shown = m_shownArea.isEmpty() && scene() ? scene()->sceneRect() : m_shownArea;
+    return mapRectFromScene(shown) & boundingRect();
+}
+
+ArtRequest Image::restRequest() const {
+    const QTransform t = sceneTransform();
+    // How many times its size it stands: a finger's zoom (one for every other picture).
+    const double zoom = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    QRectF part;
+    if (m_shownPartOnly) {
+        const QRectF visible = visiblePart();
+        part = visible.isEmpty() ? QRectF(0, 0, 1e-3, 1e-3)
+                                 : visible.translated(-boundingRect().topLeft());
     }
-    return m_pixmap;
+    return m_art.shown(m_file, m_size, part, std::isfinite(zoom) && zoom > 0 ? zoom : 1);
 }
 
-double Image::artScale() const {
-    return m_assets.displayScale() * std::max(1.0, m_zoom);
+int Image::motionStep() const {
+    return m_art.displayScale() >= 2 ? 2 : 1;
 }
 
-void Image::setZoom(double zoom) {
-    m_zoom = std::isfinite(zoom) ? std::abs(zoom) : 1;
-    // A file that did not load has no sharper art either.
-    if (!m_decoded || m_pixmap.isNull())
+ArtRequest Image::motionRequest() const {
+    const QTransform t = sceneTransform();
+    const double zoom = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    // Samples per unit: the display scale times the zoom over the step. Art never finer than
+    // the samples: each sample then reads pixels of its own, and the picture read stays small
+    // enough to sit in the cache.
+    ArtRequest r =
+        m_art.own(m_file, m_art.displayScale() * zoom / motionStep() * kMotionArtOfSamples);
+    r.later = true;
+    return r;
+}
+
+void Image::prepareToDraw(const QRectF &shown) {
+    m_shownArea = shown;
+    if (m_taken)
         return;
-    const QString wanted = m_assets.resolveAt(m_file, artScale());
-    if (wanted == m_art && !m_partial) {
-        m_artComing.clear();
-        if (m_artCheck)
-            m_artCheck->stop();
-        return;
-    }
-    if (wanted == m_artComing)
-        return;
-    askForArt(wanted);
+    m_firstRequest = restRequest();
+    m_prepared = true;
+    m_art.ahead(m_firstRequest);
+    // Moved by fingers at times: the art drawn while they move is decoded ahead, after what the
+    // display is about to show, so that a gesture's first frames need not draw from the larger
+    // art at rest.
+    if (m_movable && motionStep() > 1)
+        m_art.ahead(motionRequest());
 }
 
-void Image::askForArt(const QString &wanted, bool startNow) {
-    m_artComing = wanted;
-    if (startNow)
-        m_assets.decodeAheadAt(m_file, artScale());
-    // Looked for at the end of each frame from now on, never here: a frame always passes
-    // before it is drawn, on either clock.
-    if (!m_artCheck) {
-        m_artCheck = new QVariantAnimation(this);
-        m_artCheck->setStartValue(0);
-        m_artCheck->setEndValue(0);
-        m_artCheck->setDuration(AnimationClock::kFrameMs);
-        connect(m_artCheck, &QAbstractAnimation::finished, this, [this] {
-            if (!takeArtComing(m_assets.awaitsWorkers()))
-                m_artCheck->start();
-        });
+void Image::decodeAheadForLater() {
+    if (m_taken)
+        return;
+    if (!m_prepared) {
+        m_firstRequest = restRequest();
+        m_prepared = true;
     }
-    m_artCheck->stop();
-    m_artCheck->start();
+    ArtRequest later = m_firstRequest;
+    later.later = true;
+    m_art.ahead(later);
 }
 
-bool Image::takeArtComing(bool awaitWorker) {
-    if (m_artComing.isEmpty())
-        return true;
-    bool ready = false;
-    const QPixmap sharper = m_assets.imageFromWorker(m_file, artScale(), awaitWorker, &ready);
-    if (!ready)
-        return false;
-    // Art that failed to decode leaves the picture as it was.
-    if (!sharper.isNull()) {
-        m_pixmap = sharper;
-        m_art = m_artComing;
-        const bool wasPartial = m_partial;
-        m_partial = false;
-        // While fingers move, coarser art of its own is drawn: nothing changes on the screen
-        // until they lift, unless only a part was drawn.
-        if (m_smooth || motionStep() == 1 || wasPartial)
-            update();
-    }
-    m_artComing.clear();
-    if (m_artCheck)
-        m_artCheck->stop();
-    return true;
+void Image::takeFirstArt() const {
+    if (m_taken)
+        return;
+    auto *self = const_cast<Image *>(this);
+    const ArtRequest request = m_prepared ? m_firstRequest : restRequest();
+    self->m_rest = m_art.take(request);
+    self->m_taken = true;
+    if (m_wanted.name.isEmpty())
+        self->m_wanted = request;
+    if (m_rest.isNull())
+        emit self->failedToLoad();
+}
+
+bool Image::loaded() const {
+    takeFirstArt();
+    return !m_rest.isNull();
+}
+
+bool Image::opaque() const {
+    return loaded() && !m_rest.pixmap.hasAlphaChannel();
 }
 
 bool Image::opaqueAsFarAsKnown() const {
-    if (m_decoded)
+    if (m_taken)
         return opaque();
     // A JPEG has no transparency.
     return m_file.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
            m_file.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
 }
 
-void Image::prepareToDraw(const QRectF &shown) {
-    if (m_decoded)
+void Image::wantRest() {
+    const ArtRequest request = restRequest();
+    if (sameRequest(request, m_wanted))
         return;
-    m_partAsked = {};
-    const QRectF box = boundingRect();
-    const QRectF part = mapRectFromScene(shown) & box;
-    // Not when the whole picture is kept or under way already (a press that opens the
-    // screen starts it, say).
-    const bool wholeComing = m_assets.holds(m_file) || m_assets.decodingAhead(m_file);
-    const QSize pixels =
-        m_shownPartFirst && !wholeComing ? m_assets.pixelSize(m_file) : QSize();
-    if (pixels.isValid() && qint64(pixels.width()) * pixels.height() >= kPartFromPixels &&
-        !part.isEmpty() &&
-        part.width() * part.height() <= kPartUpToShown * box.width() * box.height()) {
-        // In the picture's pixels, rounded outwards, with the pixels beside it that a
-        // scaled drawing's filter reads at its edges.
-        const double sx = pixels.width() / box.width();
-        const double sy = pixels.height() / box.height();
-        const QPointF from = part.topLeft() - box.topLeft();
-        const int left = std::max(0, int(std::floor(from.x() * sx)) - kFilterReachPx);
-        const int top = std::max(0, int(std::floor(from.y() * sy)) - kFilterReachPx);
-        const int right = std::min(pixels.width(),
-                                   int(std::ceil((from.x() + part.width()) * sx)) + kFilterReachPx);
-        const int bottom = std::min(
-            pixels.height(), int(std::ceil((from.y() + part.height()) * sy)) + kFilterReachPx);
-        m_partAsked.rect = QRect(left, top, right - left, bottom - top);
-        m_assets.decodePartAhead(m_file, m_partAsked);
-    } else {
-        m_assets.decodeAhead(m_file);
-    }
-    decodeMotionArtAhead();
+    m_wanted = request;
+    const auto arrived = [this, request](const ArtPiece &piece) {
+        // Asked for again since, or not to be had: what is drawn stays.
+        if (!sameRequest(request, m_wanted) || piece.isNull())
+            return;
+        m_rest = piece;
+        m_taken = true;
+        update();
+    };
+    const ArtPiece now = m_art.ask(request, this, arrived);
+    if (!now.isNull())
+        arrived(now);
 }
 
-void Image::decodeMotionArtAhead() {
+void Image::wantMotion() {
     if (!m_movable || motionStep() == 1)
         return;
-    const double scale = motionArtScale();
-    if (m_assets.resolveAt(m_file, scale) != m_assets.resolveAt(m_file, artScale()))
-        m_assets.decodeAheadAt(m_file, scale, ImageDecoder::Urgency::Later);
-}
-
-QRectF Image::drawnRect() const {
-    const QRectF box = boundingRect();
-    if (!m_partial || m_partOf.isEmpty())
-        return box;
-    const double sx = box.width() / m_partOf.width();
-    const double sy = box.height() / m_partOf.height();
-    return {box.x() + m_partRect.x() * sx, box.y() + m_partRect.y() * sy,
-            m_partRect.width() * sx, m_partRect.height() * sy};
-}
-
-void Image::setSize(double width, double height) {
-    prepareGeometryChange();
-    m_size = QSizeF(width, height);
-}
-
-void Image::setSmooth(bool smooth) {
-    if (smooth != m_smooth) {
-        m_smooth = smooth;
-        // At the first finger, in case the cache let it go since the first drawing.
-        if (!smooth && m_decoded && !m_pixmap.isNull())
-            decodeMotionArtAhead();
-        // At rest the coarser art is not drawn: the cache may let it go, and the layer too.
-        if (smooth) {
-            m_motionPixmap = QPixmap();
-            m_motionArt.clear();
-            m_motionHeld.clear();
-            NearestDraw::releaseLayer();
-        }
-        update();
+    const ArtRequest request = motionRequest();
+    const QString file = m_art.fileFor(request);
+    if (file == m_motionWanted)
+        return;
+    m_motionWanted = file;
+    if (const auto it = m_motionHeld.constFind(file); it != m_motionHeld.constEnd()) {
+        m_motion = *it;
+        return;
     }
+    // The art at rest is that file, whole: nothing coarser to wait for.
+    if (m_rest.file == file && m_rest.isWhole() && !m_rest.isNull()) {
+        m_motion = m_rest;
+        m_motionHeld.insert(file, m_rest);
+        return;
+    }
+    const auto arrived = [this, file](const ArtPiece &piece) {
+        if (piece.isNull())
+            return;
+        m_motionHeld.insert(file, piece);
+        if (file == m_motionWanted) {
+            m_motion = piece;
+            if (m_moving)
+                update();
+        }
+    };
+    const ArtPiece now = m_art.ask(request, this, arrived);
+    if (!now.isNull())
+        arrived(now);
 }
 
-QRectF Image::boundingRect() const {
-    return QRectF(-m_size.width() / 2, -m_size.height() / 2, m_size.width(), m_size.height());
+void Image::fingersMoved() {
+    if (!m_still) {
+        // A constant animation as a delay, so that it runs on the app's clock.
+        m_still = new QVariantAnimation(this);
+        m_still->setStartValue(0);
+        m_still->setEndValue(0);
+        m_still->setDuration(kStillMs);
+        connect(m_still, &QAbstractAnimation::finished, this, [this] {
+            m_moving = false;
+            m_nearest.reset();
+            wantRest();
+            update();
+        });
+    }
+    m_still->stop();
+    m_still->start();
+    m_moving = true;
+    wantMotion();
+    update();
+}
+
+void Image::fingersLifted() {
+    if (m_still)
+        m_still->stop();
+    m_moving = false;
+    m_nearest.reset();
+    m_motionHeld.clear();
+    m_motionWanted.clear();
+    wantRest();
+    update();
+}
+
+QRectF Image::rectOf(const ArtPiece &piece) const {
+    const QRectF box = boundingRect();
+    if (piece.whole.isEmpty() || piece.isWhole())
+        return box;
+    const double sx = box.width() / piece.whole.width();
+    const double sy = box.height() / piece.whole.height();
+    return {box.x() + piece.rect.x() * sx, box.y() + piece.rect.y() * sy, piece.rect.width() * sx,
+            piece.rect.height() * sy};
 }
 
 void Image::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
@@ -239,81 +246,31 @@ void Image::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     // be decoded.
     if (offDevice(painter, box))
         return;
-    const QPixmap &shown = pixmap();
-    // Moved by the fingers but neither scaled nor turned, it is still copied whole: as fast,
-    // and as sharp as at rest. A part of the picture (its first frame) is drawn as it is.
-    if (!m_smooth && !m_partial && !shown.isNull() && !copiesPixelForPixel(painter, box, shown) &&
-        NearestDraw::draw(painter, box, motionPixmap(), motionStep()))
+    takeFirstArt();
+    if (m_rest.isNull()) {
+        drawPixmap(painter, box, {}, m_file);
         return;
-    drawPixmap(painter, drawnRect(), shown, m_file, m_smooth);
-}
-
-int Image::motionStep() const {
-    return m_assets.displayScale() >= 2 ? 2 : 1;
-}
-
-double Image::motionArtScale() const {
-    return artScale() / motionStep() * kMotionArtOfSamples;
-}
-
-const QPixmap &Image::motionPixmap() {
-    const int step = motionStep();
-    if (step == 1) {
-        m_motionArt = m_art;
-        return m_pixmap;
     }
-    // Samples per unit: the display scale times the zoom over the step. Art never finer than
-    // the samples ("@2x" from 2, "@4x" from 4): each sample then reads pixels of its own, and
-    // the picture read stays small enough to sit in the cache.
-    const double scale = motionArtScale();
-    const QString wanted = m_assets.resolveAt(m_file, scale);
-    if (wanted == m_art) {
-        // Held apart: it stays drawn in motion when finer art comes for the rest.
-        m_motionArt = m_art;
-        m_motionPixmap = m_pixmap;
-        return m_pixmap;
-    }
-    if (wanted != m_motionArt) {
-        // Never waited for by the app, only taken once a worker has it.
-        bool ready = false;
-        QPixmap coarser = m_motionHeld.value(wanted);
-        ready = !coarser.isNull();
-        if (!ready)
-            coarser = m_assets.imageFromWorker(m_file, scale, m_assets.awaitsWorkers(), &ready);
-        if (!ready) {
-            // The art drawn in motion so far stands in: never finer than the samples either,
-            // where the art at rest may be a picture many times their size.
-            awaitMotionArt();
-            return m_motionPixmap.isNull() ? m_pixmap : m_motionPixmap;
+    const QRectF restRect = rectOf(m_rest);
+    const bool covers = restRect.contains(visiblePart());
+    if (m_moving) {
+        // Moved but neither scaled nor turned, it is still copied whole: as fast, and as sharp
+        // as at rest.
+        if (covers && copiesPixelForPixel(painter, restRect, m_rest.pixmap)) {
+            drawPixmap(painter, restRect, m_rest.pixmap, m_file);
+            return;
         }
-        m_motionArt = wanted;
-        m_motionPixmap = coarser;
-        m_motionHeld.insert(wanted, coarser);
+        const ArtPiece &coarse = m_motion.isNull() ? m_rest : m_motion;
+        if (!m_nearest)
+            m_nearest = std::make_unique<NearestDraw>();
+        if (m_nearest->draw(painter, rectOf(coarse), coarse.pixmap, motionStep()))
+            return;
     }
-    // Art that did not decode: the picture at rest.
-    return m_motionPixmap.isNull() ? m_pixmap : m_motionPixmap;
-}
-
-void Image::awaitMotionArt() {
-    // Looked for once a frame; drawn once it is there, should the fingers rest meanwhile.
-    if (!m_motionCheck) {
-        m_motionCheck = new QVariantAnimation(this);
-        m_motionCheck->setStartValue(0);
-        m_motionCheck->setEndValue(0);
-        m_motionCheck->setDuration(AnimationClock::kFrameMs);
-        connect(m_motionCheck, &QAbstractAnimation::finished, this, [this] {
-            if (m_smooth)
-                return;
-            bool ready = false;
-            m_assets.imageFromWorker(m_file, motionArtScale(), false, &ready);
-            if (ready)
-                update();
-            else
-                m_motionCheck->start();
-        });
-    }
-    if (m_motionCheck->state() != QAbstractAnimation::Running)
-        m_motionCheck->start();
+    // Art for part of it, which no longer covers what shows (it was moved): the coarser whole
+    // beneath until the part for where it stands has come.
+    if (!covers && !m_motion.isNull())
+        drawPixmap(painter, rectOf(m_motion), m_motion.pixmap, m_file);
+    drawPixmap(painter, restRect, m_rest.pixmap, m_file);
 }
 
 bool Image::offDevice(const QPainter *painter, const QRectF &rect) {

@@ -1,81 +1,63 @@
 #pragma once
 
 #include "platform/DisplayObject.h"
-#include "platform/ImageDecoder.h"
+#include "platform/art/Art.h"
 
 #include <QHash>
 #include <QPixmap>
+#include <memory>
 
 class QVariantAnimation;
 
 namespace tl {
 
-class Assets;
+class NearestDraw;
 
-// An image file stretched to a width and height, centred on its position. A file that
-// could not be loaded draws a visible placeholder of the same size. The file is decoded the
-// first time the image is drawn (or asked whether it loaded), so that what is never shown
-// costs no decoding.
+// An image file stretched to a width and height, centred on its position. A file that could
+// not be loaded draws a visible placeholder of the same size. Its art is decoded for the device
+// pixels it is shown at, the first time it is drawn (or asked whether it loaded), so that what
+// is never shown costs no decoding, and copied pixel for pixel wherever it stands upright at
+// its own size.
 class Image : public DisplayObject {
     Q_OBJECT
 public:
-    Image(Assets &assets, const QString &file, double width, double height,
+    Image(Art &art, const QString &file, double width, double height,
           QGraphicsItem *parent = nullptr);
+    ~Image() override;
 
     void setFile(const QString &file);
     QString file() const override { return m_file; }
     double width() const { return m_size.width(); }
     double height() const { return m_size.height(); }
     void setSize(double width, double height);
-    bool loaded() const { return !pixmap().isNull(); }
-    // Whether the pixmap is decoded and held by this image.
-    bool decoded() const { return m_decoded; }
+    bool loaded() const;
+    // Whether it has its art (taken for a first drawing, or come since).
+    bool decoded() const { return m_taken; }
     // Whether it loaded and has no transparent pixel: nothing behind it shows through.
-    bool opaque() const { return loaded() && !pixmap().hasAlphaChannel(); }
+    bool opaque() const;
     // Known only once decoded (decoded() and loaded()); until then, as the file's kind says.
     bool opaqueAsFarAsKnown() const;
+    // The file whose pixels are drawn at rest (empty before it has any).
+    QString art() const { return m_rest.file; }
 
-    // Smooth filtering where the image is scaled or turned (the default); off, a scaled
-    // image is drawn faster and coarser, which suits it while fingers move it: the nearest
-    // pixel, on the painting thread (NearestDraw), and at 2 or more device pixels per unit one
-    // sample for each 2 x 2 device pixels, from the art for that coarser grid (motionArt()).
-    void setSmooth(bool smooth);
-    bool smooth() const { return m_smooth; }
-    // Device pixels a side of the blocks sampled once while not smooth: 2 from 2 device
-    // pixels per unit, else 1.
-    int motionStep() const;
-    // The file drawn while not smooth (empty before the first such draw): the art no finer
-    // than the samples (the display scale times the zoom over motionStep(): "@2x" from 2,
-    // "@4x" from 4), once a worker has it; until then the art drawn in motion before, else
-    // the art drawn at rest.
-    QString motionArt() const { return m_motionArt; }
-    // Moved by fingers at times: the art drawn while they move is decoded ahead on a worker,
-    // after what the display is about to show, when the image is first drawn and when
-    // fingers come, so that a gesture's first frames need not draw from the larger art at
-    // rest. Off by default.
+    // Moved by fingers: while they move it is drawn fast and coarse, by nearest samples (one
+    // for each 2 x 2 device pixels from 2 per unit) from art no finer than the samples,
+    // decoded ahead on a worker; still for a moment, or lifted, sharp again, from art for the
+    // size and turn it then has, which comes a frame later. Off by default.
     void setMovable(bool movable) { m_movable = movable; }
-    // The display scale whose art is drawn while not smooth (see motionArt()).
-    double motionArtScale() const;
+    // A move of the fingers; coarse until they have rested kStillMs, or lift.
+    void fingersMoved();
+    void fingersLifted();
+    bool drawnCoarse() const { return m_moving; }
+    static constexpr int kStillMs = 100;
 
-    // Drawn `zoom` times its size (the fingers enlarged it): from the art for the display
-    // scale times the zoom ("@2x" from 1.5, "@4x" from 3), never from coarser art than the
-    // display's own. Sharper art is decoded on a worker; until it comes, the picture drawn
-    // before is drawn, scaled. Takes effect once the image has been drawn.
-    void setZoom(double zoom);
-    double zoom() const { return m_zoom; }
-    // The file whose pixels are drawn (empty before the first draw), and the sharper or
-    // coarser one asked for that has not come yet (empty when none).
-    QString art() const { return m_art; }
-    QString artComing() const { return m_artComing; }
+    // A large picture of which the screen shows little: art is decoded for the part that shows
+    // alone, as it stands when still. Off by default.
+    void setShownPartOnly(bool only) { m_shownPartOnly = only; }
 
-    // A large picture of which the screen shows little at first is decoded, for its first
-    // frame, only where it shows; the whole picture follows from a worker, started a frame
-    // (33 ms) on and drawn once it is there (at that frame on the manual clock). The part
-    // drawn until then has the pixels that the whole picture has there. Off by default.
-    void setShownPartFirst(bool first) { m_shownPartFirst = first; }
-    // Whether what is drawn is such a part, and where it lies in the image's box.
-    bool partial() const { return m_partial; }
-    QRectF drawnRect() const;
+    // Starts decoding the art of its first drawing, for a later frame (after what the display is
+    // about to show): a picture that comes in by a motion.
+    void decodeAheadForLater();
 
     void prepareToDraw(const QRectF &shown) override;
     QRectF boundingRect() const override;
@@ -97,43 +79,38 @@ signals:
     void failedToLoad();
 
 private:
-    const QPixmap &pixmap() const;
-    double artScale() const;
-    // What is drawn while not smooth.
-    const QPixmap &motionPixmap();
-    // Starts decoding the art for motion on a worker, where it is not the art at rest.
-    void decodeMotionArtAhead();
-    // Repaints once the art for motion, asked for and not there yet, has come.
-    void awaitMotionArt();
-    // Takes the art asked for once it is there; true when it came.
-    bool takeArtComing(bool awaitWorker);
-    // Asks a worker for the art of a file, looked for at the end of each frame from now on;
-    // started now, or at the first look.
-    void askForArt(const QString &wanted, bool startNow = true);
+    // What it asks for as it stands now, at rest and in motion.
+    ArtRequest restRequest() const;
+    ArtRequest motionRequest() const;
+    int motionStep() const;
+    // The art for a first drawing, taken if it has none.
+    void takeFirstArt() const;
+    void wantRest();
+    void wantMotion();
+    // Where a piece's pixels lie in the image's box.
+    QRectF rectOf(const ArtPiece &piece) const;
+    // The part of the box that shows.
+    QRectF visiblePart() const;
 
-    Assets &m_assets;
+    Art &m_art;
     QString m_file;
     QSizeF m_size;
-    mutable QPixmap m_pixmap;
-    mutable bool m_decoded = false;
-    bool m_smooth = true;
     bool m_movable = false;
-    double m_zoom = 1;
-    mutable QString m_art;
-    QString m_artComing;
-    bool m_shownPartFirst = false;
-    ImageDecoder::Portion m_partAsked; // the part decoded ahead for the first frame
-    mutable bool m_partial = false;
-    mutable QRect m_partRect; // where the part lies in the whole picture, of size m_partOf
-    mutable QSize m_partOf;
-    QPixmap m_motionPixmap;
-    QString m_motionArt;
+    bool m_shownPartOnly = false;
+    QRectF m_shownArea; // scene units, as the display last said
+    mutable ArtPiece m_rest;
+    mutable bool m_taken = false;
+    bool m_prepared = false;
+    ArtRequest m_firstRequest; // asked ahead for the first drawing
+    ArtRequest m_wanted;       // the art at rest asked for last
+    bool m_moving = false;
+    ArtPiece m_motion;
+    QString m_motionWanted; // the file asked for motion
     // Every art drawn in motion since the fingers came, held until they lift: a gesture that
     // enlarges and shrinks again comes back to art that the cache may otherwise let go.
-    QHash<QString, QPixmap> m_motionHeld;
-    QVariantAnimation *m_motionCheck = nullptr;
-    // Runs on the app's clock while art is coming: at each end, the art is looked for.
-    QVariantAnimation *m_artCheck = nullptr;
+    QHash<QString, ArtPiece> m_motionHeld;
+    std::unique_ptr<NearestDraw> m_nearest;
+    QVariantAnimation *m_still = nullptr;
 };
 
 } // namespace tl

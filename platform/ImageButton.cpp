@@ -1,15 +1,14 @@
 #include "platform/ImageButton.h"
 
-#include "platform/Assets.h"
 #include "platform/Image.h"
 #include "platform/TouchRouter.h"
 
 namespace tl {
 
-ImageButton::ImageButton(Assets &assets, TouchRouter &router, const QString &normal,
+ImageButton::ImageButton(Art &art, TouchRouter &router, const QString &normal,
                          const QString &pressed, double width, double height, QGraphicsItem *parent)
     : DisplayObject(Kind::Button, parent)
-    , m_assets(assets)
+    , m_art(art)
     , m_router(router)
     , m_normalName(normal)
     , m_pressedName(pressed)
@@ -22,27 +21,22 @@ QRectF ImageButton::boundingRect() const {
 void ImageButton::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
     const QRectF box = boundingRect();
     if (!Image::offDevice(painter, box))
-        Image::drawPixmap(painter, box, shown(), file());
+        Image::drawPixmap(painter, box, shown().pixmap, file());
 }
 
 void ImageButton::prepareToDraw(const QRectF &) {
     if (m_showPressed ? !m_pressedDecoded : !m_normalDecoded)
-        m_assets.decodeAhead(m_showPressed ? m_pressedName : m_normalName);
+        m_art.ahead(m_art.shown(file(), m_size));
 }
 
-const QPixmap &ImageButton::shown() const {
-    if (m_showPressed) {
-        if (!m_pressedDecoded) {
-            m_pressed = m_assets.image(m_pressedName);
-            m_pressedDecoded = true;
-        }
-        return m_pressed;
+const ArtPiece &ImageButton::shown() {
+    bool &decoded = m_showPressed ? m_pressedDecoded : m_normalDecoded;
+    ArtPiece &piece = m_showPressed ? m_pressed : m_normal;
+    if (!decoded) {
+        piece = m_art.take(m_art.shown(file(), m_size));
+        decoded = true;
     }
-    if (!m_normalDecoded) {
-        m_normal = m_assets.image(m_normalName);
-        m_normalDecoded = true;
-    }
-    return m_normal;
+    return piece;
 }
 
 void ImageButton::showPressed(bool pressed) {

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "platform/DisplayObject.h"
-
-#include <QPixmap>
+#include "platform/art/Art.h"
 
 namespace tl {
 
-class Assets;
 class TouchRouter;
 
 // A button drawn with a normal and a pressed image, stretched to its size and centred on its
-// position. Each image is decoded the first time it is drawn. It shows the pressed image while the
+// position. Each image is decoded for the device pixels it is shown at, the first time it is
+// drawn. It shows the pressed image while the
 // finger that pressed it is on it. It acts on release inside itself (the release handler); an event
 // handler, where set, gets every phase of its touches instead, a release outside arriving as a
 // cancel.
@@ -20,7 +19,7 @@ public:
     using ReleaseHandler = std::function<void(const TouchEvent &)>;
     using EventHandler = std::function<void(const TouchEvent &)>;
 
-    ImageButton(Assets &assets, TouchRouter &router, const QString &normal, const QString &pressed,
+    ImageButton(Art &art, TouchRouter &router, const QString &normal, const QString &pressed,
                 double width, double height, QGraphicsItem *parent = nullptr);
 
     void setId(int id) { m_id = id; }
@@ -51,18 +50,18 @@ protected:
 
 private:
     void showPressed(bool pressed);
-    const QPixmap &shown() const;
+    const ArtPiece &shown();
     void notify(const TouchEvent &event);
     void letGo(int touchId);
 
-    Assets &m_assets;
+    Art &m_art;
     TouchRouter &m_router;
     QString m_normalName;
     QString m_pressedName;
-    mutable QPixmap m_normal;
-    mutable QPixmap m_pressed;
-    mutable bool m_normalDecoded = false;
-    mutable bool m_pressedDecoded = false;
+    ArtPiece m_normal;
+    ArtPiece m_pressed;
+    bool m_normalDecoded = false;
+    bool m_pressedDecoded = false;
     QSizeF m_size;
     int m_id = 0;
     int m_touchId = -1; // the finger that pressed it, -1 when none

@@ -4,15 +4,15 @@
 
 #include <QObject>
 #include <QSize>
-#include <QVariantAnimation>
 #include <memory>
 
 namespace tl {
 
 class Alerts;
 class AnimationClock;
-class Assets;
+class Art;
 class Circle;
+class Fonts;
 class Container;
 class Group;
 class Image;
@@ -34,8 +34,8 @@ struct RuntimeOptions {
     bool launchUrls = true;   // hand URLs to the system, or only record them
     bool fullScreen = false;  // the window covers its screen
     QString assetRoot;        // the asset folder
-    // Art the first screen shows, decoded on the workers while the fonts are read: the
-    // screen's own request comes only once it is built, and its first frame waits for it.
+    // Full-screen art the first screen shows, decoded on the workers while the fonts are read:
+    // the screen's own request comes only once it is built, and its first frame waits for it.
     QStringList firstArt;
 };
 
@@ -55,7 +55,8 @@ public:
     SceneManager &scenes() { return *m_scenes; }
     Alerts &alerts() { return *m_alerts; }
     System &system() { return *m_system; }
-    Assets &assets() { return *m_assets; }
+    Art &art() { return *m_art; }
+    Fonts &fonts() { return *m_fonts; }
     double W() const { return m_options.content.width(); }
     double H() const { return m_options.content.height(); }
     // A new content area (the device's screen changed shape): the display refits it at once;
@@ -90,16 +91,14 @@ private:
 
     RuntimeOptions m_options;
     std::unique_ptr<AnimationClock> m_clock;
-    std::unique_ptr<Assets> m_assets;
     std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<Art> m_art;
+    std::unique_ptr<Fonts> m_fonts;
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<Alerts> m_alerts;
     std::unique_ptr<System> m_system;
     LocationSource *m_location = nullptr;
     std::unique_ptr<LocationPermission> m_locationPermission;
-    // Runs out once the window has painted nothing for a while; then images that later
-    // screens may need are decoded.
-    QVariantAnimation *m_idle = nullptr;
     // The full-screen window's screen: its size changes, and the window's moves to another.
     QMetaObject::Connection m_screenResizes;
     QMetaObject::Connection m_screenMoves;

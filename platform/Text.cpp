@@ -1,6 +1,6 @@
 #include "platform/Text.h"
 
-#include "platform/Assets.h"
+#include "platform/fonts/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -35,15 +35,15 @@ QList<QStringView> words(QStringView text) {
 }
 } // namespace
 
-Text::Text(Assets &assets, const QString &text, const QString &fontName, double size,
-           double boxWidth, Align align, QGraphicsItem *parent)
+Text::Text(Fonts &fonts, const QString &text, const QString &fontName, double size, double boxWidth,
+           Align align, QGraphicsItem *parent)
     : DisplayObject(Kind::Text, parent)
-    , m_assets(assets)
+    , m_fonts(fonts)
     , m_fontName(fontName)
     , m_size(size)
     , m_boxWidth(boxWidth)
     , m_align(align)
-    , m_font(assets.font(fontName, size)) {
+    , m_font(fonts.font(fontName, size)) {
     setText(text);
 }
 
@@ -87,7 +87,7 @@ void Text::relayout() {
     if (m_boxWidth <= 0 && !m_text.contains(QLatin1Char('\n'))) {
         // One shaping gives both the width (the pen advance, as QFontMetricsF measures it) and
         // the glyphs that every paint draws.
-        const Assets::ShapedLine shaped = m_assets.shapedLine(m_fontName, m_size, m_text);
+        const ShapedLines::Line shaped = m_fonts.lines().line(m_fontName, m_size, m_text);
         m_extent = QSizeF(shaped.advance, shaped.height);
         m_glyphs = shaped.glyphs;
         return;
@@ -115,8 +115,8 @@ void Text::relayout() {
             }
             layout.endLayout();
             lines = qMax(1, lines);
-            m_extent = QSizeF(m_boxWidth,
-                              lines * metrics.height() + (lines - 1) * metrics.leading());
+            m_extent =
+                QSizeF(m_boxWidth, lines * metrics.height() + (lines - 1) * metrics.leading());
             return;
         }
         const QRectF r = metrics.boundingRect(QRectF(0, 0, m_boxWidth, kUnboundedHeight),

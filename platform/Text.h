@@ -12,7 +12,7 @@
 
 namespace tl {
 
-class Assets;
+class Fonts;
 
 // A text in one font and size. Without a box width it is one line per "\n" and as wide as
 // its longest line; with a box width it wraps inside the box and aligns within it (a word
@@ -23,7 +23,7 @@ class Text : public DisplayObject {
 public:
     enum class Align { Left, Center, Right };
 
-    Text(Assets &assets, const QString &text, const QString &fontName, double size,
+    Text(Fonts &fonts, const QString &text, const QString &fontName, double size,
          double boxWidth = 0, Align align = Align::Left, QGraphicsItem *parent = nullptr);
 
     void setText(const QString &text);
@@ -49,7 +49,7 @@ private:
     int flags() const;
     QTextOption wrapOption() const;
 
-    Assets &m_assets;
+    Fonts &m_fonts;
     QString m_text;
     QString m_fontName;
     double m_size;

@@ -8,6 +8,7 @@
 #include "platform/FirstFrameExit.h"
 #include "platform/Location.h"
 #include "platform/LocationPermission.h"
+#include "platform/ProcessSettings.h"
 #include "platform/SafeFile.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
@@ -386,6 +387,7 @@ int runHeadless(App &app, const LaunchOptions &launch) {
 } // namespace
 
 int main(int argc, char **argv) {
+    tl::applyProcessSettings();
     LaunchOptions launch;
     if (const Exit done = readCommandLine(argc, argv, launch))
         return *done;

@@ -4,7 +4,6 @@
 #include "core/DisplayConfig.h"
 #include "ui/SectionMenu.h"
 #include "ui/Theme.h"
-#include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
@@ -16,6 +15,7 @@
 #include "platform/StageView.h"
 #include "platform/Text.h"
 #include "platform/TouchRouter.h"
+#include "platform/art/Art.h"
 
 #include <QGraphicsOpacityEffect>
 #include <array>
@@ -119,11 +119,13 @@ void AppScreen::create() {
     // Every section screen stands on the content panel, opens the section menu, and the
     // articles on their backdrop: full-screen pictures that take 5 to 11 ms to decode, done
     // while the screen is idle rather than in the first frame of the next, and kept.
-    for (const QString &name :
-         {QStringLiteral("varios/fundo2.png"), QStringLiteral("varios/barrapainel.png"),
-          QStringLiteral("varios/fundo3.jpg")}) {
-        rt.assets().keepAlways(name);
-        rt.assets().decodeWhenIdle(name);
+    const std::pair<QString, QSizeF> shared[] = {
+        {QStringLiteral("varios/fundo2.png"), {contentPanelWidth(), contentPanelHeight()}},
+        {QStringLiteral("varios/barrapainel.png"), {W, H}},
+        {QStringLiteral("varios/fundo3.jpg"), {W, H}}};
+    for (const auto &[name, units] : shared) {
+        rt.art().keepAlways(name);
+        rt.art().whenIdle(rt.art().shown(name, units));
     }
     // The frame's small art stands on every screen; let go between one screen and the next,
     // a long run would decode it again on almost every visit. Together it is about 0.6 MiB at
@@ -132,7 +134,7 @@ void AppScreen::create() {
          {QStringLiteral("varios/branca.png"), QStringLiteral("varios/logo.png"),
           QStringLiteral("botoes/en.png"), QStringLiteral("botoes/enon.png"),
           QStringLiteral("botoes/pt.png"), QStringLiteral("botoes/pton.png")})
-        rt.assets().keepAlways(name);
+        rt.art().keepAlways(name);
 }
 
 void AppScreen::setV() {

@@ -1,7 +1,7 @@
 #include "ui/Justify.h"
 
 #include "ui/Theme.h"
-#include "platform/Assets.h"
+#include "platform/fonts/Fonts.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"
 #include "platform/Text.h"
@@ -100,7 +100,7 @@ tl::Group *justifyFull(tl::Runtime &runtime, JustifyOptions &options, QGraphicsI
     // Each word is measured once, by its own text: the same unhinted font and pen advance as
     // everywhere else, so the widths are the texts' own.
     const double space =
-        QFontMetricsF(runtime.assets().font(font, size)).horizontalAdvance(QStringLiteral(" "));
+        QFontMetricsF(runtime.fonts().font(font, size)).horizontalAdvance(QStringLiteral(" "));
 
     std::vector<Line> lines;
     double running = kUnopenedLineWidth;

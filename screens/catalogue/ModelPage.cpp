@@ -2,11 +2,11 @@
 
 #include "core/App.h"
 #include "ui/Theme.h"
-#include "platform/Assets.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
 #include "platform/Runtime.h"
 #include "platform/ScrollView.h"
+#include "platform/art/Art.h"
 
 namespace {
 
@@ -70,11 +70,11 @@ void ModelPage::build() {
             // builds. Its photograph decodes while the finger is down.
             app.state.pic = k;
             app.state.go = m_model.number;
-            rt.assets().decodeAhead(galleryPhoto(m_model.number, k));
+            rt.art().ahead(rt.art().shown(galleryPhoto(m_model.number, k), {W, H}));
         });
         fotografias1->onRelease(
             [this](const tl::TouchEvent &) { go(QStringLiteral("fotografias")); });
         // The gallery shows it over the whole screen: 640 x 1136 pixels, 5 ms to decode.
-        rt.assets().decodeWhenIdle(galleryPhoto(m_model.number, k));
+        rt.art().whenIdle(rt.art().shown(galleryPhoto(m_model.number, k), {W, H}));
     }
 }

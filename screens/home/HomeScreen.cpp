@@ -2,7 +2,6 @@
 
 #include "core/App.h"
 #include "ui/SectionMenu.h"
-#include "platform/Assets.h"
 #include "platform/Console.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
@@ -180,7 +179,7 @@ void HomeScreen::updateSlides() {
         // Two swipes ahead: a quick hand swipes again before the first slide has come in. After
         // what the display is about to show.
         if (away >= 1 && away <= 2 && !s->decoded())
-            rt.assets().decodeAhead(s->file(), tl::ImageDecoder::Urgency::Later);
+            s->decodeAheadForLater();
         covered = covered || (onScreen && coversScreen(n));
     }
     // Still touched for the swipes; only its drawing is saved while the slides hide it.

@@ -60,9 +60,8 @@ void ArticleScreen::build() {
     m_clipping = rt.newImage(g, QString::fromLatin1(m_page.image), size.width(), size.height());
     m_clipping->setPos(m_page.startCentre(W, H));
     m_clipping->setName(QStringLiteral("clipping"));
-    // Reached by name, with no press to start its decoding early, the page's first frame
-    // would wait for the whole clipping; two thirds of it and more lie off the screen.
-    m_clipping->setShownPartFirst(true);
+    // Two thirds of it and more lie off the screen: its art is the part that shows.
+    m_clipping->setShownPartOnly(true);
     m_clipping->setMovable(true);
     m_clipping->setAccessibleName(
         (en ? QStringLiteral("Press clipping: %1") : QStringLiteral("Recorte de imprensa: %1"))
@@ -139,14 +138,12 @@ void ArticleScreen::devPinch(const tl::TouchEvent &event, TouchChange change) {
         m_touches.erase(entry);
     }
     pinchlib::doPinchZoom(m_clipping, &m_touches, kRotationLock, kScaleLock);
-    followZoom();
-    // While fingers move it, the clipping is drawn with fast filtering; smooth once they lift.
-    m_clipping->setSmooth(m_touches.isEmpty());
+    followFingers(event.phase == tl::Phase::Moved, !m_touches.isEmpty());
 }
 
 bool ArticleScreen::tap(const tl::TapEvent &event) {
     addMarker(event.pos);
-    simPinch();
+    simPinch(false);
     return true;
 }
 
@@ -171,7 +168,7 @@ bool ArticleScreen::onMarkerTap(TouchMarker *marker) {
     // Off the display at once, so no later touch reaches it; its handlers go with it.
     m_markers.removeAll(marker);
     marker->discard();
-    simPinch();
+    simPinch(false);
     return true;
 }
 
@@ -189,24 +186,26 @@ bool ArticleScreen::onMarkerTouch(TouchMarker *marker, const tl::TouchEvent &eve
         rt.router().clearFocus(event.id);
         break;
     }
-    simPinch();
+    simPinch(event.phase != tl::Phase::Pressed);
     return true;
 }
 
-void ArticleScreen::simPinch() {
+void ArticleScreen::simPinch(bool moved) {
     QList<pinchlib::TouchPoint> points;
     for (const TouchMarker *down : std::as_const(m_markers)) {
         if (down)
             points.append(down->touchPoint());
     }
     pinchlib::doPinchZoom(m_clipping, &points, kRotationLock, kScaleLock);
-    followZoom();
-    m_clipping->setSmooth(points.isEmpty());
+    followFingers(moved, !points.isEmpty());
 }
 
-void ArticleScreen::followZoom() {
-    // The clipping's text stays sharp when enlarged: finer art once the zoom asks for it.
-    m_clipping->setZoom(std::max(std::abs(m_clipping->xScale()), std::abs(m_clipping->yScale())));
+void ArticleScreen::followFingers(bool moved, bool anyDown) {
+    // Markers or fingers resting on it leave it sharp, from art for how it stands.
+    if (!anyDown)
+        m_clipping->fingersLifted();
+    else if (moved)
+        m_clipping->fingersMoved();
 }
 
 void ArticleScreen::removeMarkers() {

@@ -33,12 +33,14 @@ private:
     // The app-wide handlers: tap in the desktop simulator, touch on a device.
     bool tap(const tl::TapEvent &event);
     bool touch(const tl::TouchEvent &event);
-    // Feed the pinch zoom with the markers, or with the touch list after one touch changed.
-    void simPinch();
+    // Feed the pinch zoom with the markers, or with the touch list after one touch changed;
+    // `moved`: a marker or a finger moved.
+    void simPinch(bool moved);
     enum class TouchChange { Update, Remove };
     void devPinch(const tl::TouchEvent &event, TouchChange change);
     void endGesture();
-    void followZoom();
+    // The clipping is drawn fast while fingers move it, sharp once they rest or lift.
+    void followFingers(bool moved, bool anyDown);
 
     TouchMarker *addMarker(QPointF at);
     bool onMarkerTap(TouchMarker *marker);

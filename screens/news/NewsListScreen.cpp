@@ -2,7 +2,6 @@
 
 #include "core/App.h"
 #include "ui/Theme.h"
-#include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
@@ -10,6 +9,7 @@
 #include "platform/ScrollView.h"
 #include "platform/System.h"
 #include "platform/Text.h"
+#include "platform/art/Art.h"
 #include "screens/news/ArticlePage.h"
 
 #include <QStringList>
@@ -187,9 +187,16 @@ void NewsListScreen::build() {
                                   spokenTitle(position) + QStringLiteral(", ") + subLine);
         button->onRelease([this, position](const tl::TouchEvent &) { openEntry(position); });
         if (const ArticlePage *page = ArticlePage::atListPosition(position)) {
-            // A press clipping takes 5 to 10 ms to decode: begun while the finger is down.
-            const QString clipping = QString::fromLatin1(page->image);
-            button->onPress([this, clipping] { rt.assets().decodeAhead(clipping); });
+            // A press clipping takes 5 to 10 ms to decode: begun while the finger is down, for
+            // the part its page shows at first.
+            button->onPress([this, page] {
+                const QSizeF size = page->size(W, H);
+                const QRectF placed(
+                    page->startCentre(W, H) - QPointF(size.width(), size.height()) / 2, size);
+                const QRectF shown =
+                    (placed & QRectF(0, 0, W, H)).translated(-placed.topLeft());
+                rt.art().ahead(rt.art().shown(QString::fromLatin1(page->image), size, shown));
+            });
         }
 
         auto *divider = rt.newImage(list, QStringLiteral("varios/divnews.png"),

@@ -5,7 +5,7 @@
 #include "ui/Justify.h"
 #include "ui/Theme.h"
 #include "platform/Alerts.h"
-#include "platform/Assets.h"
+#include "platform/fonts/Fonts.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
@@ -214,7 +214,7 @@ double SimulatorScreen::drawQuestion(tl::Group *content, int question, double pr
     }
     const auto labelOf = [en](const Option &o) { return u(en ? o.en : o.pt); };
     const auto measure = [this](const QString &text, double size) {
-        const QFontMetricsF metrics(rt.assets().font(theme::kSans, size));
+        const QFontMetricsF metrics(rt.fonts().font(theme::kSans, size));
         const QStringList lines = text.split(QLatin1Char('\n'));
         double widest = 0;
         for (const QString &line : lines)

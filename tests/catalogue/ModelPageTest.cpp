@@ -1,4 +1,4 @@
-#include "platform/Assets.h"
+#include "platform/art/Art.h"
 #include "platform/DisplayObject.h"
 #include "platform/ImageButton.h"
 #include "platform/ScrollView.h"
@@ -150,7 +150,7 @@ TEST_P(ThumbnailGesture, OpensOnlyWithinFiveUnitsAndRecordsTheChoiceFromThePress
     EXPECT_EQ(t.state().go, 91);
     EXPECT_EQ(t.state().pic, 2);
     // The photograph is decoded while the finger is down.
-    EXPECT_TRUE(t.app().rt().assets().decodingAhead(galleryPhoto(91, 2)));
+    EXPECT_GT(t.app().rt().art().log().count(tl::ArtEvent::What::Asked, galleryPhoto(91, 2)), 0);
     t.wait(16);
     t.driver().move(at + QPointF(g.dx, g.dy));
     t.wait(16);

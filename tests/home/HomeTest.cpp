@@ -1,4 +1,4 @@
-#include "platform/Assets.h"
+#include "platform/art/Art.h"
 #include "platform/DisplayObject.h"
 #include "tests/support/TestApp.h"
 
@@ -77,10 +77,13 @@ TEST_P(HomeSlides, OnlyTheShownSlideAndItsNeighboursAreOnTheDisplay) {
     const int current = 1 + r.swipes;
     for (int n = 1; n <= 8; ++n) {
         const tl::DisplayObject *slide = t.find(QStringLiteral("slide%1").arg(n));
-        const tl::Assets &assets = t.app().rt().assets();
         const QString file = QStringLiteral("imagens/bg%1.jpg").arg(n);
+        // Asked for, at once or once the first frame was over.
+        const tl::ArtLog &log = t.app().rt().art().log();
+        const bool asked = log.count(tl::ArtEvent::What::Asked, file) > 0 ||
+                           log.count(tl::ArtEvent::What::Held, file) > 0;
         if (std::abs(n - current) == 2) {
-            EXPECT_TRUE(assets.decodingAhead(file) || assets.holds(file)) << "slide " << n;
+            EXPECT_TRUE(asked) << "slide " << n;
         }
         if (std::abs(n - current) > 1) {
             EXPECT_EQ(slide, nullptr) << "slide " << n;
@@ -89,7 +92,7 @@ TEST_P(HomeSlides, OnlyTheShownSlideAndItsNeighboursAreOnTheDisplay) {
         ASSERT_NE(slide, nullptr) << "slide " << n;
         EXPECT_DOUBLE_EQ(slide->x(), (0.5 + n - current) * t.W()) << "slide " << n;
         if (n != current) {
-            EXPECT_TRUE(assets.decodingAhead(file) || assets.holds(file)) << "slide " << n;
+            EXPECT_TRUE(asked) << "slide " << n;
         }
     }
     const tl::DisplayObject *background = t.find(QStringLiteral("slideshow"));

@@ -1,7 +1,7 @@
 #include "ui/Justify.h"
 
 #include "ui/Theme.h"
-#include "platform/Assets.h"
+#include "platform/fonts/Fonts.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"
 #include "platform/Text.h"
@@ -21,7 +21,7 @@ const QColor kDarkGrey = QColor::fromRgbF(0.196f, 0.196f, 0.196f);
 class Measure {
 public:
     Measure(tl::Runtime &rt, const QString &font, double size)
-        : m_metrics(rt.assets().font(font, size)) {}
+        : m_metrics(rt.fonts().font(font, size)) {}
     double width(const QString &text) const { return m_metrics.horizontalAdvance(text); }
     double space() const { return width(QStringLiteral(" ")); }
     double lineHeight() const { return m_metrics.height(); }
@@ -159,7 +159,7 @@ class JustifyLayout : public JustifyBase, public ::testing::WithParamInterface<L
 
 TEST_P(JustifyLayout, FillsStretchesAndPlacesEveryWord) {
     const Layout &row = GetParam();
-    ASSERT_TRUE(rt().assets().hasFont(theme::kSans)) << "the bundled font is not registered";
+    ASSERT_TRUE(rt().fonts().has(theme::kSans)) << "the bundled font is not registered";
     const Measure m(rt(), theme::kSans, theme::kBodySize);
     JustifyOptions options = callerOptions(QString::fromUtf8(row.text));
     const double maxWidth = row.maxWidth(m);

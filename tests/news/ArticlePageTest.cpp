@@ -391,30 +391,41 @@ TEST(ArticleSimulator, MarkersStayThroughAResetAndDriveTheNewClipping) {
 
 class ArticleOnPath : public ::testing::TestWithParam<Path> {};
 
-// While fingers (or the simulator's markers) are down the clipping is drawn with fast
-// filtering; once the last lifts, smooth again.
-TEST_P(ArticleOnPath, FiltersFastOnlyWhileFingersAreDown) {
+// While fingers (or the simulator's markers) move the clipping it is drawn coarse and fast;
+// resting still a moment, or lifted, sharp again.
+TEST_P(ArticleOnPath, DrawnCoarseOnlyWhileFingersMove) {
     Page p(GetParam());
     p.t.go(QStringLiteral("news5"));
     ASSERT_TRUE(p.clipping());
-    EXPECT_TRUE(p.clipping()->smooth());
+    EXPECT_FALSE(p.clipping()->drawnCoarse());
+    const int still = tl::Image::kStillMs + kFrameMs;
     if (p.path == Path::Device) {
         p.press({100, 300}, 1);
         p.press({200, 300}, 2);
+        EXPECT_FALSE(p.clipping()->drawnCoarse()) << "down, not moved";
         p.moveAll({{1, {90, 300}}, {2, {210, 300}}});
-        EXPECT_FALSE(p.clipping()->smooth());
-        p.release({90, 300}, 1);
-        EXPECT_FALSE(p.clipping()->smooth()) << "one finger is still down";
-        p.release({210, 300}, 2);
+        EXPECT_TRUE(p.clipping()->drawnCoarse());
+        p.t.wait(still);
+        EXPECT_FALSE(p.clipping()->drawnCoarse()) << "resting still";
+        p.moveAll({{1, {80, 300}}, {2, {220, 300}}});
+        p.release({80, 300}, 1);
+        EXPECT_TRUE(p.clipping()->drawnCoarse()) << "one finger still moves it";
+        p.release({220, 300}, 2);
     } else {
         p.tap({100, 300});
         p.tap({200, 300});
-        EXPECT_FALSE(p.clipping()->smooth());
+        EXPECT_FALSE(p.clipping()->drawnCoarse()) << "markers down, not moved";
+        p.t.driver().press({200, 300});
+        p.t.wait(kFrameMs);
+        p.t.driver().move({230, 300});
+        EXPECT_TRUE(p.clipping()->drawnCoarse());
+        p.t.driver().release({230, 300});
+        p.t.wait(still);
+        EXPECT_FALSE(p.clipping()->drawnCoarse()) << "markers down, resting";
         p.tap({100, 300});
-        EXPECT_FALSE(p.clipping()->smooth()) << "one marker is still down";
-        p.tap({200, 300});
+        p.tap({230, 300});
     }
-    EXPECT_TRUE(p.clipping()->smooth());
+    EXPECT_FALSE(p.clipping()->drawnCoarse());
 }
 
 TEST_P(ArticleOnPath, ResetActsOncePerPressAndRelease) {

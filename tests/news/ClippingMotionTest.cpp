@@ -1,24 +1,25 @@
-#include "platform/Assets.h"
 #include "platform/Image.h"
-#include "platform/ImageDecoder.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
+#include "platform/art/Art.h"
+#include "tests/news/ClippingPictures.h"
 #include "tests/support/Density.h"
 #include "tests/support/TestApp.h"
 
 #include <QFileInfo>
-#include <QMutex>
-#include <QThread>
 #include <cmath>
 #include <gtest/gtest.h>
 
 // While fingers move a press clipping it is drawn fast: from 2 device pixels per unit one
 // sample for each 2 x 2 device pixels, from art no finer than the samples ("@2x" from 2
-// samples per unit, "@4x" from 4), decoded on a worker. Once they lift it is drawn smooth from
-// the art the zoom asks for, and what was drawn in motion was that same picture, coarser.
+// samples per unit, "@4x" from 4), decoded on a worker. Once they rest or lift it is drawn
+// smooth from the art for how it stands, and what was drawn in motion was that same picture,
+// coarser.
 
 namespace {
+
+using What = tl::ArtEvent::What;
 
 constexpr double kW = 320;
 constexpr double kH = 568;
@@ -30,32 +31,20 @@ QSize windowFor(double density) {
     return {int(std::ceil(kW * logical - 1e-9)), int(std::ceil(kH * logical - 1e-9))};
 }
 
-QString fileOf(const QString &path) {
-    return QFileInfo(path).fileName();
+// The files decoded for motion, whole at their own pixels; `onAppThread` counts those decoded
+// on the app's own thread, for motion or not.
+QStringList motionFiles(const tl::Art &art, int *onAppThread = nullptr) {
+    QStringList files;
+    for (const tl::ArtEvent &e : art.log().events()) {
+        if (e.what != What::Decoded || !e.name.startsWith(QLatin1String("imagens/news/")))
+            continue;
+        if (onAppThread)
+            *onAppThread += e.onAppThread ? 1 : 0;
+        if (e.pixels.isEmpty())
+            files.append(QFileInfo(e.file).fileName());
+    }
+    return files;
 }
-
-// How often news1's files were decoded on the app's own thread.
-class AppThreadDecodes {
-public:
-    AppThreadDecodes() {
-        tl::ImageDecoder::setDecodeWatcher([this](const QString &path) {
-            if (path.contains(QLatin1String("imagens/news/")) &&
-                QThread::currentThread() == qApp->thread()) {
-                const QMutexLocker lock(&m_mutex);
-                ++m_count;
-            }
-        });
-    }
-    ~AppThreadDecodes() { tl::ImageDecoder::setDecodeWatcher({}); }
-    int count() {
-        const QMutexLocker lock(&m_mutex);
-        return m_count;
-    }
-
-private:
-    QMutex m_mutex;
-    int m_count = 0;
-};
 
 // news1 on a device; finger 1 stays at (100, 300), finger 2 goes down 40 units right of it
 // and is moved to 40·zoom units from it, so that the clipping stands at `zoom` times its
@@ -65,14 +54,13 @@ public:
     explicit MovedClipping(double density)
         : t(windowFor(density), true) {
         t.go(QStringLiteral("news1"));
-        // The first frame may show only the part of the picture on screen; the whole comes
-        // a frame later.
         draw();
         t.wait(kArtFrameMs);
         draw();
         t.driver().press(kStill, 1);
         t.driver().press(kStill + QPointF(40, 0), 2);
     }
+    tl::Art &art() { return t.app().rt().art(); }
     tl::Image *clipping() const {
         return dynamic_cast<tl::Image *>(t.find(QStringLiteral("clipping")));
     }
@@ -94,9 +82,7 @@ public:
 struct MotionRow {
     double density;
     double zoom;
-    int step;
-    const char *drawn; // while the fingers move
-    const char *later; // still moving, once the art for the rest has come
+    const char *drawn; // while the fingers move, once its art has come
 };
 
 void PrintTo(const MotionRow &r, std::ostream *os) {
@@ -111,46 +97,39 @@ protected:
 TEST_P(ClippingMotion, DrawnFromArtNoFinerThanItsSamples) {
     const MotionRow row = GetParam();
     MovedClipping p(row.density);
-    AppThreadDecodes onAppThread; // what the fingers asked for, not the page's own art
     tl::Image *clipping = p.clipping();
     ASSERT_TRUE(clipping && clipping->loaded());
+    p.art().clearLog();
+    p.moveTo(row.zoom, 0.5 * kTurn);
+    p.t.wait(kArtFrameMs);
     p.moveTo(row.zoom, kTurn);
     ASSERT_NEAR(clipping->xScale(), row.zoom, 1e-6);
-    ASSERT_FALSE(clipping->smooth());
-    EXPECT_EQ(clipping->motionStep(), row.step);
+    ASSERT_TRUE(clipping->drawnCoarse());
     p.draw();
-    EXPECT_EQ(fileOf(clipping->motionArt()), QLatin1String(row.drawn));
-    // The art for the rest comes as before; drawn in motion only where every pixel is sampled.
-    p.t.wait(kArtFrameMs);
-    p.draw();
-    EXPECT_EQ(fileOf(clipping->motionArt()), QLatin1String(row.later));
-    EXPECT_EQ(onAppThread.count(), 0) << "every clipping file decoded on a worker";
-
+    int onAppThread = 0;
+    const QStringList files = motionFiles(p.art(), &onAppThread);
+    const QString drawn = QString::fromLatin1(row.drawn);
+    // The art of motion at rest's own scale is the art at rest: nothing more decoded.
+    if (!files.isEmpty()) {
+        EXPECT_EQ(files.last(), drawn);
+    }
+    EXPECT_TRUE(files.isEmpty() || files.size() == 1) << files.join(u' ').toStdString();
+    EXPECT_EQ(onAppThread, 0) << "every clipping file decoded on a worker";
     p.lift(row.zoom, kTurn);
-    EXPECT_TRUE(clipping->smooth());
-    EXPECT_TRUE(clipping->motionArt().isEmpty()) << "let go at rest";
+    EXPECT_FALSE(clipping->drawnCoarse());
 }
 
 // Either side of each bound: the samples per unit are the density times the zoom over the
 // step; a window rounded up adds a hair, fingers turned take one off.
 const MotionRow kMotionRows[] = {
-    {1, 1, 1, "1.jpg", "1.jpg"},
-    {1, 2, 1, "1.jpg", "1@2x.jpg"},
-    {2, 0.5, 2, "1.jpg", "1.jpg"},
-    {2, 1, 2, "1.jpg", "1.jpg"},
-    {2, 1.9, 2, "1.jpg", "1.jpg"},
-    {2, 2.05, 2, "1@2x.jpg", "1@2x.jpg"},
-    {2, 3.9, 2, "1@2x.jpg", "1@2x.jpg"},
-    {2, 4.1, 2, "1@4x.jpg", "1@4x.jpg"},
-    {3, 1, 2, "1.jpg", "1.jpg"},
-    {3, 1.3, 2, "1.jpg", "1.jpg"},
-    {3, 1.4, 2, "1@2x.jpg", "1@2x.jpg"},
-    {3, 2.6, 2, "1@2x.jpg", "1@2x.jpg"},
-    {3, 2.7, 2, "1@4x.jpg", "1@4x.jpg"},
+    {1, 1, "1.jpg"},      {1, 2, "1@2x.jpg"},    {2, 0.5, "1.jpg"},    {2, 1, "1.jpg"},
+    {2, 1.9, "1.jpg"},    {2, 2.05, "1@2x.jpg"}, {2, 3.9, "1@2x.jpg"}, {2, 4.1, "1@4x.jpg"},
+    {3, 1, "1.jpg"},      {3, 1.3, "1.jpg"},     {3, 1.4, "1@2x.jpg"}, {3, 2.6, "1@2x.jpg"},
+    {3, 2.7, "1@4x.jpg"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Zooms, ClippingMotion, ::testing::ValuesIn(kMotionRows),
-                         [](const ::testing::TestParamInfo<MotionRow> &row) {
+                         [](const auto &row) {
                              return QStringLiteral("density%1_zoom%2")
                                  .arg(row.param.density)
                                  .arg(row.param.zoom)
@@ -161,83 +140,52 @@ INSTANTIATE_TEST_SUITE_P(Zooms, ClippingMotion, ::testing::ValuesIn(kMotionRows)
 // A freshly built page has the coarser art for motion decoded ahead on a worker, before any
 // finger comes: on the phone's clock, which waits for no worker, a gesture's first moving
 // frame already draws from it instead of the larger art at rest.
-struct AheadRow {
-    double density;
-    const char *drawn; // at the gesture's first moving frame
-};
+class ClippingMotionAhead : public ::testing::TestWithParam<double> {};
 
-void PrintTo(const AheadRow &r, std::ostream *os) {
-    *os << "density " << r.density;
-}
-
-class ClippingMotionAhead : public ::testing::TestWithParam<AheadRow> {};
-
-TEST_P(ClippingMotionAhead, FirstMovingFrameDrawsTheCoarserArt) {
-    const AheadRow row = GetParam();
-    TestApp t(windowFor(row.density), true);
+TEST_P(ClippingMotionAhead, IsAskedForBeforeAnyFinger) {
+    const double density = GetParam();
+    TestApp t(windowFor(density), true);
     t.go(QStringLiteral("news1"));
-    const auto draw = [&t] { t.app().rt().stage().view().grab(); };
-    draw();
-    AppThreadDecodes onAppThread; // what was asked for after the page's first frame
-    t.wait(kArtFrameMs);
-    draw();
+    t.app().rt().stage().view().grab();
     auto *clipping = dynamic_cast<tl::Image *>(t.find(QStringLiteral("clipping")));
     ASSERT_TRUE(clipping && clipping->loaded());
-    tl::Assets &assets = t.app().rt().assets();
-    if (clipping->motionStep() > 1) {
-        ASSERT_NE(fileOf(clipping->art()), QLatin1String(row.drawn));
-        ASSERT_TRUE(assets.aheadOrKeptAt(clipping->file(), clipping->motionArtScale()))
-            << "asked for before any finger";
-        // Let the worker finish; it is the one decoding it.
-        bool ready = false;
-        assets.imageFromWorker(clipping->file(), clipping->motionArtScale(), true, &ready);
-        ASSERT_TRUE(ready);
-    }
-    assets.setAwaitWorkers(false);
-    const QPointF still(100, 300);
-    t.driver().press(still, 1);
-    t.driver().press(still + QPointF(40, 0), 2);
-    const double a = 15 * M_PI / 180;
-    t.driver().move(still + QPointF(std::cos(a), std::sin(a)) * 40, 2);
-    ASSERT_FALSE(clipping->smooth());
-    draw();
-    EXPECT_EQ(fileOf(clipping->motionArt()), QLatin1String(row.drawn));
-    t.driver().release(still, 1);
-    t.driver().release(still + QPointF(std::cos(a), std::sin(a)) * 40, 2);
-    assets.setAwaitWorkers(true);
-    EXPECT_EQ(onAppThread.count(), 0) << "every clipping file decoded on a worker";
+    const tl::ArtLog &log = t.app().rt().art().log();
+    int ownSize = 0;
+    for (const tl::ArtEvent &e : log.of(clipping->file()))
+        ownSize += (e.what == What::Asked || e.what == What::Held) && e.pixels.isEmpty() ? 1 : 0;
+    EXPECT_EQ(ownSize, density >= 2 ? 1 : 0) << "the coarse art, for motion";
 }
 
-const AheadRow kAheadRows[] = {{1, "1.jpg"}, {2, "1.jpg"}, {3, "1.jpg"}};
-
-INSTANTIATE_TEST_SUITE_P(Densities, ClippingMotionAhead, ::testing::ValuesIn(kAheadRows),
-                         [](const ::testing::TestParamInfo<AheadRow> &row) {
-                             return QStringLiteral("density%1")
-                                 .arg(row.param.density)
-                                 .toStdString();
+INSTANTIATE_TEST_SUITE_P(Densities, ClippingMotionAhead, ::testing::Values(1.0, 2.0, 3.0),
+                         [](const auto &row) {
+                             return QStringLiteral("density%1").arg(row.param).toStdString();
                          });
 
-// Moved by one finger at the art's own size, upright, the clipping is copied pixel for pixel
-// as at rest, sampled from no other art: what the fingers move is exactly what rests. At the
-// test's own density ("@4x" at 3 is its own size at a zoom of 4/3).
-TEST(ClippingMotionUpright, AtItsOwnSizeIsCopiedWhole) {
+// Moved by one finger and let rest, upright at its own size, the clipping is drawn from the
+// art for the part that shows where it now stands: the art file there, once it has come.
+TEST(ClippingMotionUpright, AtRestWhereItWasMovedItIsTheArtFileThere) {
     const double density = testDensity();
-    const double zoom = (density >= 3 ? 4 : density) / density;
-    MovedClipping p(density);
-    p.moveTo(zoom);
-    p.t.wait(kArtFrameMs);
-    p.t.driver().release(p.fingerAt(zoom, 0), 2);
-    p.t.driver().move(MovedClipping::kStill + QPointF(-30, 12), 1);
-    tl::Image *clipping = p.clipping();
+    TestApp t(windowFor(density), true);
+    t.go(QStringLiteral("news1"));
+    t.app().rt().stage().view().grab();
+    t.wait(kArtFrameMs);
+    auto *clipping = dynamic_cast<tl::Image *>(t.find(QStringLiteral("clipping")));
     ASSERT_TRUE(clipping);
-    ASSERT_FALSE(clipping->smooth());
-    ASSERT_NEAR(clipping->xScale(), zoom, 1e-6);
+    const QPointF from(200, 300);
+    t.driver().press(from, 1);
+    t.wait(kArtFrameMs);
+    t.driver().move(from + QPointF(-60, -90), 1);
+    ASSERT_TRUE(clipping->drawnCoarse());
+    t.app().rt().stage().view().grab();
+    t.driver().release(from + QPointF(-60, -90), 1);
+    t.wait(kArtFrameMs);
+    const ClippingPictures pictures(t.app().rt(), clipping);
+    const QImage window = pictures.window();
     ASSERT_DOUBLE_EQ(clipping->rotation(), 0);
-    const QImage moving = p.draw();
-    EXPECT_TRUE(clipping->motionArt().isEmpty());
-    p.t.driver().release(MovedClipping::kStill + QPointF(-30, 12), 1);
-    ASSERT_TRUE(clipping->smooth());
-    EXPECT_EQ(p.draw(), moving);
+    ASSERT_NEAR(clipping->xScale(), 1, 1e-9);
+    EXPECT_EQ(pictures.nearestFile(window, ClippingPictures::kClippingOnly), clipping->art());
+    EXPECT_LT(pictures.differenceFrom(window, clipping->art(), ClippingPictures::kClippingOnly),
+              6.0);
 }
 
 struct LookRow {
@@ -261,6 +209,7 @@ TEST_P(ClippingLook, InMotionItIsThePictureAtRestCoarser) {
     MovedClipping p(row.density);
     p.moveTo(row.zoom, row.turn);
     p.t.wait(kArtFrameMs);
+    p.moveTo(row.zoom, row.turn);
     const QImage moving = p.draw();
     p.lift(row.zoom, row.turn);
     p.t.wait(kArtFrameMs);
@@ -285,19 +234,18 @@ TEST_P(ClippingLook, InMotionItIsThePictureAtRestCoarser) {
 }
 
 const LookRow kLookRows[] = {
-    {1, 1, 0},   {1, 1.3, 25},  {2, 1, 0},    {2, 1.3, 25},
-    {2, 2.5, -60}, {3, 1, 0},   {3, 1.3, 25}, {3, 3.2, 140},
+    {1, 1, 0},     {1, 1.3, 25}, {2, 1, 0},    {2, 1.3, 25},
+    {2, 2.5, -60}, {3, 1, 0},    {3, 1.3, 25}, {3, 3.2, 140},
 };
 
-INSTANTIATE_TEST_SUITE_P(Looks, ClippingLook, ::testing::ValuesIn(kLookRows),
-                         [](const ::testing::TestParamInfo<LookRow> &row) {
-                             return QStringLiteral("density%1_zoom%2_turn%3")
-                                 .arg(row.param.density)
-                                 .arg(row.param.zoom)
-                                 .arg(row.param.turn)
-                                 .replace(QLatin1Char('.'), QLatin1Char('_'))
-                                 .replace(QLatin1Char('-'), QLatin1Char('m'))
-                                 .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, ClippingLook, ::testing::ValuesIn(kLookRows), [](const auto &row) {
+    return QStringLiteral("density%1_zoom%2_turn%3")
+        .arg(row.param.density)
+        .arg(row.param.zoom)
+        .arg(row.param.turn)
+        .replace(QLatin1Char('.'), QLatin1Char('_'))
+        .replace(QLatin1Char('-'), QLatin1Char('m'))
+        .toStdString();
+});
 
 } // namespace

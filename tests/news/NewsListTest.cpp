@@ -1,4 +1,4 @@
-#include "platform/Assets.h"
+#include "platform/art/Art.h"
 #include "platform/ImageButton.h"
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
@@ -144,7 +144,7 @@ TEST_P(NewsEntry, ButtonShowsAndOpensItsTarget) {
         // Its clipping is decoded while the finger is down.
         const QString clipping =
             QString::fromLatin1(ArticlePage::atListPosition(e.position)->image);
-        EXPECT_TRUE(t.app().rt().assets().decodingAhead(clipping));
+        EXPECT_GT(t.app().rt().art().log().count(tl::ArtEvent::What::Asked, clipping), 0);
     }
     t.driver().release(at);
     t.wait(50);

@@ -1,6 +1,6 @@
-#include "platform/JpegBands.h"
+#include "platform/art/JpegBands.h"
 
-#include "platform/ImageDecoder.h"
+#include "platform/art/PictureDecoder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -63,14 +63,15 @@ protected:
 
     // The bytes as a file, decoded as the app decodes it: alone, or sharing bands with the
     // pool.
-    tl::ImageDecoder::Result decodeFile(const QByteArray &bytes, QThreadPool *helpers) {
+    tl::PictureDecoder::Result decodeFile(const QByteArray &bytes, QThreadPool *helpers,
+                                          QSize pixels = {}, QRect part = {}) {
         const QString path = dir.filePath(QStringLiteral("photo.jpg"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
         file.close();
-        return tl::ImageDecoder::decode(path, QImage::Format_RGB32,
-                                        QImage::Format_ARGB32_Premultiplied, helpers);
+        return tl::PictureDecoder::decode({path, pixels, part}, QImage::Format_RGB32,
+                                          QImage::Format_ARGB32_Premultiplied, helpers);
     }
 
     QThreadPool pool;
@@ -181,7 +182,7 @@ TEST_P(SameAsTheGeneralReader, InAnyNumberOfBands) {
     const QImage expected = generalRead(bytes);
     ASSERT_FALSE(expected.isNull());
     for (const int bands : {2, 3, 4, 6}) {
-        const QImage banded = tl::jpegbands::decode(bytes, pool, bands);
+        const QImage banded = tl::jpegbands::decodePart(bytes, &pool, bands, 8).image;
         ASSERT_FALSE(banded.isNull()) << bands << " bands";
         EXPECT_EQ(banded.format(), QImage::Format_RGB32);
         EXPECT_TRUE(banded == expected) << bands << " bands: pixels differ";
@@ -204,7 +205,7 @@ TEST(BandsTakenOver, WhenNoHelperStartsThePictureIsStillWhole) {
     busy.start([&release] { release.acquire(); });
 
     const QByteArray bytes = jpeg(picture(QSize(1000, 720)));
-    const QImage banded = tl::jpegbands::decode(bytes, busy, 4);
+    const QImage banded = tl::jpegbands::decodePart(bytes, &busy, 4, 8).image;
     release.release();
     busy.waitForDone(); // the late bands find their rows taken and stop
     ASSERT_FALSE(banded.isNull());
@@ -214,6 +215,7 @@ TEST(BandsTakenOver, WhenNoHelperStartsThePictureIsStillWhole) {
 struct Refused {
     const char *label;
     QByteArray (*bytes)();
+    bool damaged; // the library found damage, rather than a file it does not decode in bands
 };
 
 void PrintTo(const Refused &r, std::ostream *os) {
@@ -223,25 +225,58 @@ void PrintTo(const Refused &r, std::ostream *os) {
 const QSize kLarge(1000, 720);
 
 const Refused kRefused[] = {
-    {"progressive", [] { return jpeg(picture(kLarge), true); }},
-    {"small", [] { return jpeg(picture(QSize(200, 200))); }},
-    {"cutOff", [] { return jpeg(picture(kLarge)).chopped(5000); }},
-    {"damaged", [] { return scrambled(jpeg(picture(kLarge))); }},
-    {"headerOnly", [] { return jpeg(picture(kLarge)).left(300); }},
-    {"notAJpeg", [] { return QByteArray(4096, 'x'); }},
-    {"empty", [] { return QByteArray(); }},
+    {"progressive", [] { return jpeg(picture(kLarge), true); }, false},
+    {"cutOff", [] { return jpeg(picture(kLarge)).chopped(5000); }, true},
+    {"damaged", [] { return scrambled(jpeg(picture(kLarge))); }, true},
+    {"headerOnly", [] { return jpeg(picture(kLarge)).left(300); }, false},
+    {"notAJpeg", [] { return QByteArray(4096, 'x'); }, false},
+    {"empty", [] { return QByteArray(); }, false},
 };
 
-class LeftToTheGeneralReader : public Helpers, public ::testing::WithParamInterface<Refused> {};
+class NotDecodedInBands : public Helpers, public ::testing::WithParamInterface<Refused> {};
 
-TEST_P(LeftToTheGeneralReader, WhatIsNotAWholePlainPicture) {
-    EXPECT_TRUE(tl::jpegbands::decode(GetParam().bytes(), pool, 4).isNull());
+TEST_P(NotDecodedInBands, WhatIsNotAWholePlainPicture) {
+    const tl::jpegbands::Decoded d = tl::jpegbands::decodePart(GetParam().bytes(), &pool, 4, 8);
+    EXPECT_TRUE(d.image.isNull());
+    EXPECT_EQ(d.damaged, GetParam().damaged);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LeftToTheGeneralReader, ::testing::ValuesIn(kRefused),
-                         [](const ::testing::TestParamInfo<Refused> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, NotDecodedInBands, ::testing::ValuesIn(kRefused),
+                         [](const auto &row) { return std::string(row.param.label); });
+
+// The decoder of every coding reads what the banded one leaves: progressive, CMYK as Qt's
+// reader shows it (inverted, as Adobe writes it), grey; the same pixels as Qt's reader.
+struct Coding {
+    const char *label;
+    QByteArray (*bytes)();
+};
+
+void PrintTo(const Coding &c, std::ostream *os) {
+    *os << c.label;
+}
+
+const Coding kCodings[] = {
+    {"progressive", [] { return jpeg(picture(kLarge), true); }},
+    {"progressiveGrey",
+     [] { return jpeg(picture(QSize(300, 200), QImage::Format_Grayscale8), true); }},
+    {"baseline", [] { return jpeg(picture(kLarge)); }},
+    {"small", [] { return jpeg(picture(QSize(64, 48))); }},
+};
+
+class EveryCoding : public ::testing::TestWithParam<Coding> {};
+
+TEST_P(EveryCoding, SameAsTheGeneralReader) {
+    if (!tl::jpegbands::available())
+        GTEST_SKIP() << "this build has no libjpeg-turbo";
+    const QByteArray bytes = GetParam().bytes();
+    const tl::jpegbands::Decoded d = tl::jpegbands::decodeAny(bytes, 8);
+    ASSERT_FALSE(d.image.isNull()) << d.refused.toStdString();
+    EXPECT_FALSE(d.damaged);
+    EXPECT_TRUE(d.image == generalRead(bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EveryCoding, ::testing::ValuesIn(kCodings),
+                         [](const auto &row) { return std::string(row.param.label); });
 
 // --- Through the decoder ---------------------------------------------------------------------
 
@@ -259,17 +294,15 @@ TEST_P(DecoderWithBands, GivesWhatTheDecoderAloneGives) {
 }
 
 const Refused kThroughTheDecoder[] = {
-    {"whole", [] { return jpeg(picture(kLarge)); }},
-    {"odd", [] { return jpeg(picture(QSize(1001, 703))); }},
-    {"cutOff", [] { return jpeg(picture(kLarge)).chopped(5000); }},
-    {"damaged", [] { return scrambled(jpeg(picture(kLarge))); }},
-    {"headerOnly", [] { return jpeg(picture(kLarge)).left(300); }},
+    {"whole", [] { return jpeg(picture(kLarge)); }, false},
+    {"odd", [] { return jpeg(picture(QSize(1001, 703))); }, false},
+    {"cutOff", [] { return jpeg(picture(kLarge)).chopped(5000); }, false},
+    {"damaged", [] { return scrambled(jpeg(picture(kLarge))); }, true},
+    {"headerOnly", [] { return jpeg(picture(kLarge)).left(300); }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, DecoderWithBands, ::testing::ValuesIn(kThroughTheDecoder),
-                         [](const ::testing::TestParamInfo<Refused> &row) {
-                             return std::string(row.param.label);
-                         });
+                         [](const auto &row) { return std::string(row.param.label); });
 
 // A cut-off JPEG, which the general reader pads with grey and calls whole, is a fault; data
 // after the end of the picture is not.
@@ -283,9 +316,35 @@ void PrintTo(const Ending &e, std::ostream *os) {
     *os << e.label;
 }
 
+// Random bytes after the end marker, with the two bytes of a scan's start among them, as a
+// phone's motion photo holds its video.
+QByteArray withMotionVideo(QByteArray bytes) {
+    QByteArray video(256 * 1024, 0);
+    quint32 noise = 7;
+    for (char &c : video) {
+        noise = noise * 1664525u + 1013904223u;
+        c = char(noise >> 24);
+    }
+    video[1000] = char(0xFF);
+    video[1001] = char(0xDA);
+    return bytes + video;
+}
+
+// Bytes a writer left between the last scan and the end marker.
+QByteArray junkBeforeTheEnd(QByteArray bytes) {
+    return bytes.insert(bytes.size() - 2, QByteArray("not a marker"));
+}
+
 const Ending kEndings[] = {
     {"whole", [] { return jpeg(picture(kLarge)); }, true},
     {"dataAppended", [] { return jpeg(picture(kLarge)) + QByteArray(3000, 'z'); }, true},
+    {"motionVideoAppended", [] { return withMotionVideo(jpeg(picture(kLarge))); }, true},
+    {"progressiveMotionVideoAppended", [] { return withMotionVideo(jpeg(picture(kLarge), true)); },
+     true},
+    // One verdict in either coding: the picture is all there.
+    {"junkBeforeTheEnd", [] { return junkBeforeTheEnd(jpeg(picture(kLarge))); }, true},
+    {"progressiveJunkBeforeTheEnd", [] { return junkBeforeTheEnd(jpeg(picture(kLarge), true)); },
+     true},
     {"endMarkerOnly", [] { return jpeg(picture(kLarge)).chopped(2); }, false},
     {"cutOffInTheScan", [] { return jpeg(picture(kLarge)).chopped(5000); }, false},
     // The end of the first scan is no end: the later scans are missing.
@@ -351,23 +410,18 @@ TEST_P(Parts, HoldWhatTheWholePictureHasThere) {
         GTEST_SKIP() << "this build decodes no bands";
     const PartCase c = GetParam();
     const QByteArray bytes = jpeg(picture(c.kind.size, c.kind.format));
-    bool damaged = true;
-    QSize whole;
-    const QImage all =
-        tl::jpegbands::decodePart(bytes, nullptr, 1, &damaged, c.eighths, {}, nullptr, &whole);
-    ASSERT_FALSE(all.isNull());
-    EXPECT_FALSE(damaged);
-    EXPECT_EQ(all.size(), whole);
+    const tl::jpegbands::Decoded all = tl::jpegbands::decodePart(bytes, nullptr, 1, c.eighths);
+    ASSERT_FALSE(all.image.isNull());
+    EXPECT_FALSE(all.damaged);
+    EXPECT_EQ(all.image.size(), all.whole);
     for (const int bands : {1, 3}) {
-        QRect made;
-        QSize of;
-        const QImage part = tl::jpegbands::decodePart(bytes, bands > 1 ? &pool : nullptr, bands,
-                                                      &damaged, c.eighths, c.part, &made, &of);
-        ASSERT_FALSE(part.isNull()) << bands << " bands";
-        EXPECT_EQ(made, c.made) << bands << " bands";
-        EXPECT_EQ(of, whole);
-        EXPECT_EQ(part.size(), made.size());
-        EXPECT_TRUE(part == all.copy(made)) << bands << " bands: pixels differ";
+        const tl::jpegbands::Decoded part =
+            tl::jpegbands::decodePart(bytes, bands > 1 ? &pool : nullptr, bands, c.eighths, c.part);
+        ASSERT_FALSE(part.image.isNull()) << bands << " bands";
+        EXPECT_EQ(part.made, c.made) << bands << " bands";
+        EXPECT_EQ(part.whole, all.whole);
+        EXPECT_EQ(part.image.size(), part.made.size());
+        EXPECT_TRUE(part.image == all.image.copy(part.made)) << bands << " bands: pixels differ";
     }
 }
 
@@ -376,29 +430,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, Parts, ::testing::ValuesIn(kParts),
                              return std::string(row.param.label);
                          });
 
-// What the library does not decode in parts (a progressive file) comes whole, and says so; a
-// part that lies off the picture is nothing.
-TEST_F(Helpers, APartOfWhatTheGeneralReaderDecodesIsItsWholePicture) {
-    const QImage image = picture(QSize(600, 400));
-    tl::ImageDecoder::Portion portion;
-    portion.rect = QRect(10, 20, 100, 100);
-    const QString path = dir.filePath(QStringLiteral("progressive.jpg"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(jpeg(image, true));
-    file.close();
-    const tl::ImageDecoder::Result r = tl::ImageDecoder::decode(
-        path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, &pool, portion);
-    ASSERT_TRUE(r.fault.isEmpty()) << r.fault.toStdString();
-    EXPECT_EQ(r.image.size(), QSize(600, 400));
-    EXPECT_EQ(r.rect, QRect(0, 0, 600, 400));
-    EXPECT_EQ(r.whole, QSize(600, 400));
+// Through the decoder, a part of a picture at the size it is shown at is what the whole picture
+// at that size has there, in any coding: scaled by the library, resampled, then cropped.
+struct ShownPart {
+    const char *label;
+    bool progressive;
+    QSize pixels;
+    QRect part;
+};
 
+void PrintTo(const ShownPart &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class PartShown : public Helpers, public ::testing::WithParamInterface<ShownPart> {};
+
+TEST_P(PartShown, HoldsWhatTheWholeShownHasThere) {
+    const ShownPart c = GetParam();
+    const QByteArray bytes = jpeg(picture(kLarge), c.progressive);
+    const auto whole = decodeFile(bytes, &pool, c.pixels);
+    ASSERT_TRUE(whole.fault.isEmpty()) << whole.fault.toStdString();
+    ASSERT_EQ(whole.image.size(), c.pixels);
+    for (QThreadPool *helpers : {static_cast<QThreadPool *>(nullptr), &pool}) {
+        const auto part = decodeFile(bytes, helpers, c.pixels, c.part);
+        ASSERT_TRUE(part.fault.isEmpty()) << part.fault.toStdString();
+        EXPECT_EQ(part.rect, c.part & QRect(QPoint(0, 0), c.pixels));
+        EXPECT_EQ(part.whole, c.pixels);
+        EXPECT_TRUE(part.image == whole.image.copy(part.rect)) << "pixels differ";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartShown,
+    ::testing::Values(ShownPart{"ownSize", false, kLarge, QRect(100, 37, 333, 401)},
+                      ShownPart{"shrunk", false, QSize(843, 607), QRect(100, 37, 333, 401)},
+                      ShownPart{"grown", false, QSize(1337, 963), QRect(500, 300, 600, 663)},
+                      ShownPart{"halfAndABit", false, QSize(531, 383), QRect(0, 0, 300, 383)},
+                      ShownPart{"progressiveShrunk", true, QSize(843, 607),
+                                QRect(10, 20, 300, 300)}),
+    [](const auto &row) { return std::string(row.param.label); });
+
+TEST_F(Helpers, APartOffThePictureIsNothing) {
     if (!tl::jpegbands::available())
-        return;
-    bool damaged = true;
-    EXPECT_TRUE(tl::jpegbands::decodePart(jpeg(image), &pool, 3, &damaged, 8,
-                                          QRect(700, 0, 50, 50), nullptr, nullptr)
-                    .isNull());
-    EXPECT_FALSE(damaged);
+        GTEST_SKIP() << "this build has no libjpeg-turbo";
+    const tl::jpegbands::Decoded d = tl::jpegbands::decodePart(jpeg(picture(QSize(600, 400))),
+                                                               &pool, 3, 8, QRect(700, 0, 50, 50));
+    EXPECT_TRUE(d.image.isNull());
+    EXPECT_FALSE(d.damaged);
 }

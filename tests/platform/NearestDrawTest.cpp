@@ -57,20 +57,20 @@ protected:
         image->setRotation(row.rotation);
         image->setXScale(row.scale);
         image->setYScale(row.scale);
-        image->setSmooth(false);
+        image->fingersMoved();
     }
 
     // Device pixels per content unit, and the side of the blocks sampled once.
     double density() { return rig.rt().stage().displayScale(); }
-    int step() const { return image->motionStep(); }
+    int step() { return density() >= 2 ? 2 : 1; }
 
     // The source position the block holding device pixel (x, y) samples.
     QPointF sourceOf(int x, int y) {
         const int n = step();
         const QPointF centre((std::floor(x / double(n)) + 0.5) * n,
                              (std::floor(y / double(n)) + 0.5) * n);
-        const QPointF content = rig.rt().stage().view().viewportTransform().inverted().map(
-            centre / testDensity());
+        const QPointF content =
+            rig.rt().stage().view().viewportTransform().inverted().map(centre / testDensity());
         const QPointF local = image->mapFromScene(content);
         const double perUnit = kSide / image->width();
         return (local - image->boundingRect().topLeft()) * perUnit;
@@ -176,14 +176,14 @@ TEST(NearestDrawn, MatchesTheSmoothPictureUpright) {
     QDir().mkpath(QFileInfo(path).path());
     coordinates().save(path, "PNG");
     const double unitsPerPixel = 1 / rig.rt().stage().displayScale();
-    tl::Image *image = rig.rt().newImage(rig.layer(), kFile, kSide * unitsPerPixel,
-                                         kSide * unitsPerPixel);
+    tl::Image *image =
+        rig.rt().newImage(rig.layer(), kFile, kSide * unitsPerPixel, kSide * unitsPerPixel);
     image->setPos(100 + 0.5 * unitsPerPixel, 200);
     image->setXScale(1.0001); // not the copy of whole pixels
     const QImage smooth = rig.renderWindow();
-    image->setSmooth(false);
+    image->fingersMoved();
     const QImage moving = rig.renderWindow();
-    const int tolerance = image->motionStep();
+    const int tolerance = rig.rt().stage().displayScale() >= 2 ? 2 : 1;
     int differing = 0;
     int inside = 0;
     for (int y = 0; y < smooth.height(); ++y) {

@@ -1,6 +1,6 @@
 #include "platform/Text.h"
 
-#include "platform/Assets.h"
+#include "platform/fonts/Fonts.h"
 #include "tests/platform/Rig.h"
 
 #include <QDir>
@@ -32,8 +32,8 @@ class OneLineText : public ::testing::TestWithParam<Line> {};
 TEST_P(OneLineText, MeasuresAndDrawsAsQPainterDoes) {
     const Line l = GetParam();
     Rig rig;
-    tl::Assets fonts(QStringLiteral(TESSALINE_TEST_ASSET_DIR));
-    fonts.registerFonts();
+    tl::Fonts fonts(QStringLiteral(TESSALINE_TEST_ASSET_DIR));
+    fonts.registerAll();
     const QString text = QString::fromUtf8(l.text);
     const QFont font = fonts.font(QString::fromLatin1(l.font), l.size);
     tl::Text item(fonts, text, QString::fromLatin1(l.font), l.size);
@@ -130,8 +130,8 @@ class ShapedOnce : public ::testing::TestWithParam<Pair> {};
 TEST_P(ShapedOnce, EachTextKeepsItsOwnFontAndWords) {
     const Pair row = GetParam();
     Rig rig;
-    tl::Assets fonts(QStringLiteral(TESSALINE_TEST_ASSET_DIR));
-    fonts.registerFonts();
+    tl::Fonts fonts(QStringLiteral(TESSALINE_TEST_ASSET_DIR));
+    fonts.registerAll();
     const auto make = [&fonts](const Styled &s) {
         return std::make_unique<tl::Text>(fonts, QString::fromUtf8(s.text),
                                           QString::fromLatin1(s.font), s.size);
@@ -195,8 +195,8 @@ class ClippedText : public ::testing::TestWithParam<Clipped> {};
 TEST_P(ClippedText, DrawsWhatTheClipShows) {
     const Clipped row = GetParam();
     Rig rig;
-    tl::Assets fonts(QStringLiteral(TESSALINE_TEST_ASSET_DIR));
-    fonts.registerFonts();
+    tl::Fonts fonts(QStringLiteral(TESSALINE_TEST_ASSET_DIR));
+    fonts.registerAll();
     const QString name = QStringLiteral("Pacifico"); // a script, its swashes outside its box
     tl::Text item(fonts, QStringLiteral("Drovel jg"), name, 16);
     item.setColor(Qt::black);

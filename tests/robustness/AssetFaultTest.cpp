@@ -1,14 +1,16 @@
 #include "core/App.h"
-#include "shell/SceneTable.h"
+#include "harness/Driver.h"
 #include "harness/Soak.h"
 #include "platform/Console.h"
 #include "platform/DisplayObject.h"
-#include "harness/Driver.h"
 #include "platform/Group.h"
-#include "platform/ImageDecoder.h"
-#include "platform/JpegBands.h"
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
+#include "platform/art/Art.h"
+#include "platform/art/JpegBands.h"
+#include "platform/art/PictureDecoder.h"
+#include "platform/fonts/Fonts.h"
+#include "shell/SceneTable.h"
 #include "tests/support/TestApp.h"
 
 #include <QBuffer>
@@ -56,7 +58,29 @@ enum class Fault {
     Folder,             // a folder by the file's name
     ProgressiveDamaged, // the picture made progressive, then damaged in the middle
     CmykDamaged,        // the picture in CMYK, then damaged in the middle
+    Collection,         // a font made a collection of one font ("ttcf"), whole
+    CollectionCutOff,   // that collection, cut off in the middle
 };
+
+// A collection of one font: its header, then the font, its tables' places counted from the
+// collection's start.
+QByteArray asCollection(const QByteArray &font) {
+    constexpr int kHeader = 16; // "ttcf", version, one font, its place
+    QByteArray out("ttcf");
+    out.append(QByteArray::fromHex("000100000000000100000010")); // version 1, one, at 16
+    QByteArray moved = font;
+    const auto *p = reinterpret_cast<const uchar *>(font.constData());
+    const int tables = p[4] << 8 | p[5];
+    for (int i = 0; i < tables; ++i) {
+        const int at = 12 + 16 * i + 8;
+        const quint32 offset =
+            quint32(p[at]) << 24 | quint32(p[at + 1]) << 16 | quint32(p[at + 2]) << 8 | p[at + 3];
+        const quint32 shifted = offset + kHeader;
+        for (int b = 0; b < 4; ++b)
+            moved[at + b] = char(shifted >> (24 - 8 * b));
+    }
+    return out + moved;
+}
 
 // JPEGs that Qt's writer cannot make, encoded with the library itself.
 enum class Coding { Progressive, Cmyk, CmykProgressive, Ycck };
@@ -218,6 +242,10 @@ public:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             if (fault == Fault::Truncated)
                 file.write(bytes.left(bytes.size() / 2));
+            else if (fault == Fault::Collection)
+                file.write(asCollection(bytes));
+            else if (fault == Fault::CollectionCutOff)
+                file.write(asCollection(bytes).left(bytes.size() / 2));
             else if (fault == Fault::NotAnImage)
                 file.write(QByteArray("This is no picture, only words.\n").repeated(20));
             else if (fault == Fault::PastTheLimit)
@@ -226,7 +254,8 @@ public:
                 file.write(damagedInTheMiddle(bytes));
 #if TESSALINE_TEST_JPEG
             else if (fault == Fault::ProgressiveDamaged)
-                file.write(damagedInTheMiddle(encodeAs(QImage::fromData(bytes), Coding::Progressive)));
+                file.write(
+                    damagedInTheMiddle(encodeAs(QImage::fromData(bytes), Coding::Progressive)));
             else if (fault == Fault::CmykDamaged)
                 file.write(damagedInTheMiddle(encodeAs(QImage::fromData(bytes), Coding::Cmyk)));
 #endif
@@ -320,9 +349,9 @@ struct Broken {
     const char *name;
     const char *file;
     Fault fault;
-    const char *scene;          // where it is drawn
-    QSizeF size;                // the size asked for, content units
-    const char *why = nullptr;  // what the line says of it, where it matters here
+    const char *scene;         // where it is drawn
+    QSizeF size;               // the size asked for, content units
+    const char *why = nullptr; // what the line says of it, where it matters here
 };
 
 void PrintTo(const Broken &row, std::ostream *os) {
@@ -364,7 +393,32 @@ const Broken kBroken[] = {
      "fotografias",
      {kW, kH},
      "it is not a regular file"},
-    {"clippingFolder", "imagens/news/6.jpg", Fault::Folder, "news9", {1.47 * kH, kH}, "it is a folder"},
+    {"clippingFolder",
+     "imagens/news/6.jpg",
+     Fault::Folder,
+     "news9",
+     {1.47 * kH, kH},
+     "it is a folder"},
+    // A clipping, drawn for the part that shows, and the backdrop, also decoded when idle.
+    {"clippingPipe",
+     "imagens/news/6.jpg",
+     Fault::Pipe,
+     "news9",
+     {1.47 * kH, kH},
+     "it is not a regular file"},
+    {"backdropPipe",
+     "varios/fundo3.jpg",
+     Fault::Pipe,
+     "news9",
+     {kW, kH},
+     "it is not a regular file"},
+    {"slideEmpty", "imagens/bg2.jpg", Fault::Empty, "scene1", {kW, kH}, "the file is empty"},
+    {"photographNotAnImage",
+     "imagens/catalogo/71/3.jpg",
+     Fault::NotAnImage,
+     "fotografias",
+     {kW, kH},
+     "it is not a JPEG or PNG picture"},
     // Qt's reader draws these half grey and says nothing.
     {"slideProgressiveDamaged",
      "imagens/bg2.jpg",
@@ -422,11 +476,17 @@ TEST_P(BrokenAsset, DrawsAPlaceholderSaysSoOnceAndGoesOn) {
     a.app->state.idio = 2;
     a.app->rt().scenes().reload();
     a.driver->wait(0);
-    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Image not loaded: ") + file), 1);
+    // Named by the file read, once, whatever else of its variants is broken too.
+    tl::Art &art = a.app->rt().art();
+    const QString read = art.fileFor(art.own(file, art.displayScale()));
+    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Image not loaded: ") + read), 1)
+        << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Image not loaded: ")), 1);
     if (row.why) {
-        EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Image not loaded: %1 (%2)")
-                                                .arg(file, QLatin1String(row.why))),
-                  1)
+        EXPECT_EQ(
+            BrokenAssets::linesNaming(
+                QStringLiteral("Image not loaded: %1 (%2)").arg(read, QLatin1String(row.why))),
+            1)
             << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
     }
 
@@ -447,10 +507,18 @@ TEST(PictureTooLarge, IsAPlaceholderNamedOnce) {
     ASSERT_FALSE(objects.isEmpty());
     for (tl::DisplayObject *object : objects)
         EXPECT_TRUE(drawsPlaceholder(object));
-    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral(
-                  "Image not loaded: imagens/bg2.jpg (1200 x 1000 pixels take 5 MiB, "
-                  "more than the 4 MiB a picture may take)")),
-              1)
+    tl::Art &art = a.app->rt().art();
+    const QString read = art.fileFor(art.own(QStringLiteral("imagens/bg2.jpg"), art.displayScale()));
+    // What it would take: the file's picture, or the picture at the size shown where that is
+    // larger.
+    int named = 0;
+    for (const QString &line : tl::consoleHistory()) {
+        const bool pastIt =
+            line.startsWith(QStringLiteral("Image not loaded: %1 (").arg(read)) &&
+            line.endsWith(QStringLiteral(" MiB, more than the 4 MiB a picture may take)"));
+        named += pastIt ? 1 : 0;
+    }
+    EXPECT_EQ(named, 1)
         << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(a.soak(), QString());
 }
@@ -474,12 +542,22 @@ const Sized kSized[] = {
     {"wellUnder", {800, 600}, QImage::Format_RGB32, true},
 };
 
-class PictureSize : public ::testing::TestWithParam<Sized> {};
+// The helper threads a decode shares bands with: none, one, or five.
+constexpr int kHelperCounts[] = {0, 1, 5};
+
+tl::PictureDecoder::Result decodeWith(const QString &path, int helpers, QThreadPool &pool) {
+    pool.setMaxThreadCount(std::max(1, helpers));
+    return tl::PictureDecoder::decode({path, {}, {}}, QImage::Format_RGB32,
+                                      QImage::Format_ARGB32_Premultiplied,
+                                      helpers > 0 ? &pool : nullptr);
+}
+
+class PictureSize : public ::testing::TestWithParam<std::tuple<Sized, int>> {};
 
 // Alone, on one helper or on five, the decoder gives the same answer: the picture, or the
 // fault naming the limit before any pixel memory is taken.
 TEST_P(PictureSize, DecidesTheSameOnAnyNumberOfCores) {
-    const Sized &row = GetParam();
+    const auto &[row, helpers] = GetParam();
     const AllocationLimit limit(kTestLimitMiB);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));
@@ -489,29 +567,27 @@ TEST_P(PictureSize, DecidesTheSameOnAnyNumberOfCores) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    for (const int helpers : {0, 1, 5}) {
-        QThreadPool pool;
-        pool.setMaxThreadCount(std::max(1, helpers));
-        const tl::ImageDecoder::Result r = tl::ImageDecoder::decode(
-            path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
-            helpers > 0 ? &pool : nullptr);
-        if (row.fits) {
-            EXPECT_EQ(r.fault, QString()) << helpers << " helpers";
-            EXPECT_EQ(r.image.size(), row.size) << helpers << " helpers";
-        } else {
-            EXPECT_TRUE(r.image.isNull()) << helpers << " helpers";
-            EXPECT_TRUE(r.fault.endsWith(QStringLiteral("more than the 4 MiB a picture may take")))
-                << helpers << " helpers: " << r.fault.toStdString();
-        }
+    QThreadPool pool;
+    const tl::PictureDecoder::Result r = decodeWith(path, helpers, pool);
+    if (row.fits) {
+        EXPECT_EQ(r.fault, QString());
+        EXPECT_EQ(r.image.size(), row.size);
+    } else {
+        EXPECT_TRUE(r.image.isNull());
+        EXPECT_TRUE(r.fault.endsWith(QStringLiteral("more than the 4 MiB a picture may take")))
+            << r.fault.toStdString();
         // The banded decoder keeps the limit on its own too.
-        if (!row.fits) {
-            EXPECT_TRUE(tl::jpegbands::decode(bytes, pool, helpers + 1).isNull());
-        }
+        EXPECT_TRUE(tl::jpegbands::decodePart(bytes, &pool, helpers + 1, 8).image.isNull());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PictureSize, ::testing::ValuesIn(kSized),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureSize,
+                         ::testing::Combine(::testing::ValuesIn(kSized),
+                                            ::testing::ValuesIn(kHelperCounts)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_helpers" +
+                                    std::to_string(std::get<1>(row.param));
+                         });
 
 // Segments that a camera or an editor writes before the frame header, inserted after the
 // start-of-image marker.
@@ -540,11 +616,12 @@ void PrintTo(const Header &row, std::ostream *os) {
 const Header kHeaders[] = {
     {"asWritten", [](const QByteArray &j) { return j; }},
     // An EXIF block near the largest a segment holds.
-    {"largeAppSegment", [](const QByteArray &j) { return withBeforeFrame(j, segment(0xE1, 65000)); }},
+    {"largeAppSegment",
+     [](const QByteArray &j) { return withBeforeFrame(j, segment(0xE1, 65000)); }},
     {"commentAndFillBytes",
      [](const QByteArray &j) {
-         return withBeforeFrame(j, segment(0xFE, 40) + QByteArray("\xFF\xFF\xFF") +
-                                       segment(0xEE, 12));
+         return withBeforeFrame(j,
+                                segment(0xFE, 40) + QByteArray("\xFF\xFF\xFF") + segment(0xEE, 12));
      }},
     // A segment whose length runs past the file: no reader finds the frame.
     {"lengthPastTheEnd",
@@ -570,8 +647,8 @@ TEST_P(JpegHeader, SizeIsTheFrames) {
         QBuffer buffer;
         buffer.setData(bytes);
         const QSize asQtReadsIt = QImageReader(&buffer, "jpg").size();
-        const tl::ImageDecoder::Result r = tl::ImageDecoder::decode(
-            path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, nullptr);
+        const tl::PictureDecoder::Result r = tl::PictureDecoder::decode(
+            {path, {}, {}}, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied);
         if (!asQtReadsIt.isValid()) {
             // No frame to be found: no size is made up, and the picture is not shown.
             EXPECT_TRUE(r.image.isNull());
@@ -616,12 +693,12 @@ const Damage kDamages[] = {
     {"largeCutOff", {1200, 900}, [](QByteArray b) { return b.chopped(b.size() / 3); }, "cutOff"},
 };
 
-class DamagedPicture : public ::testing::TestWithParam<Damage> {};
+class DamagedPicture : public ::testing::TestWithParam<std::tuple<Damage, int>> {};
 
 // A picture damaged in the middle is a fault as a cut-off one is, alone or shared out in
 // bands on one helper or five: no picture, and the same words every time.
 TEST_P(DamagedPicture, IsAFaultOnAnyNumberOfCores) {
-    const Damage &row = GetParam();
+    const auto &[row, helpers] = GetParam();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));
     {
@@ -631,19 +708,19 @@ TEST_P(DamagedPicture, IsAFaultOnAnyNumberOfCores) {
     }
     const QString expected =
         QLatin1String(row.fault) == QLatin1String("damaged") ? kDamaged : kCutOff;
-    for (const int helpers : {0, 1, 5}) {
-        QThreadPool pool;
-        pool.setMaxThreadCount(std::max(1, helpers));
-        const tl::ImageDecoder::Result r = tl::ImageDecoder::decode(
-            path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
-            helpers > 0 ? &pool : nullptr);
-        EXPECT_TRUE(r.image.isNull()) << helpers << " helpers";
-        EXPECT_EQ(r.fault, expected) << helpers << " helpers";
-    }
+    QThreadPool pool;
+    const tl::PictureDecoder::Result r = decodeWith(path, helpers, pool);
+    EXPECT_TRUE(r.image.isNull());
+    EXPECT_EQ(r.fault, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, DamagedPicture, ::testing::ValuesIn(kDamages),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, DamagedPicture,
+                         ::testing::Combine(::testing::ValuesIn(kDamages),
+                                            ::testing::ValuesIn(kHelperCounts)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_helpers" +
+                                    std::to_string(std::get<1>(row.param));
+                         });
 
 struct Coded {
     const char *name;
@@ -698,8 +775,8 @@ TEST_P(CodedPicture, DamageIsAFaultWholeIsAPicture) {
         file.write(bytes);
     }
     QThreadPool pool;
-    const tl::ImageDecoder::Result r = tl::ImageDecoder::decode(
-        path, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, &pool);
+    const tl::PictureDecoder::Result r = tl::PictureDecoder::decode(
+        {path, {}, {}}, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, &pool);
     if (!row.damage) {
         EXPECT_EQ(r.fault, QString());
         EXPECT_EQ(r.image.size(), row.size);
@@ -730,6 +807,8 @@ const BrokenFontRow kBrokenFonts[] = {
     // Cut off after its first tables: the font system would take it, and its texts vanish.
     {"cutOff", "goodfoot.otf", Fault::Truncated},
     {"cutOffTrueType", "Pacifico.ttf", Fault::Truncated},
+    // A collection is checked as a font is, each font's tables inside the file.
+    {"cutOffCollection", "LiberationSans-Regular.ttf", Fault::CollectionCutOff},
     {"notAFont", "goodfoot.otf", Fault::NotAnImage},
     {"namedPipe", "goodfoot.otf", Fault::Pipe},
 };
@@ -761,5 +840,15 @@ TEST_P(BrokenFont, IsNamedAndTheTextsStillShow) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, BrokenFont, ::testing::ValuesIn(kBrokenFonts),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// A whole collection of one font is a font like any other: registered, not named.
+TEST(FontCollection, WholeIsRegistered) {
+    BrokenAssets a;
+    a.breakFile(QStringLiteral("fonts/LiberationSans-Regular.ttf"), Fault::Collection);
+    a.start();
+    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Font not loaded: ")), 0)
+        << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(a.app->rt().fonts().has(QStringLiteral("LiberationSans-Regular")));
+}
 
 } // namespace

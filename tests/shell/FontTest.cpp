@@ -1,4 +1,4 @@
-#include "platform/Assets.h"
+#include "platform/fonts/Fonts.h"
 #include "tests/shell/FontFile.h"
 #include "tests/support/TestApp.h"
 
@@ -30,7 +30,7 @@ TEST_P(BundledFont, IsTheBundledFace) {
     const int weight = fontfile::weightOf(bytes);
     ASSERT_GT(weight, 0) << name.toStdString();
 
-    const QFont font = t.app().rt().assets().font(name, 20);
+    const QFont font = t.app().rt().fonts().font(name, 20);
     const QFontInfo shown(font);
     EXPECT_EQ(shown.family(), raw.familyName());
     EXPECT_EQ(shown.weight(), weight);

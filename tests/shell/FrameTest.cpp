@@ -1,11 +1,13 @@
-#include "platform/Assets.h"
 #include "platform/DisplayObject.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
 #include "platform/Panel.h"
 #include "platform/Runtime.h"
 #include "platform/SceneManager.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
 #include "platform/Text.h"
+#include "platform/art/Art.h"
 #include "tests/shell/ProbeScreen.h"
 #include "tests/support/TestApp.h"
 
@@ -262,16 +264,17 @@ TEST_P(FrameArt, IsKeptWhenTheCacheLetsGo) {
         QStringLiteral("varios/branca.png"), QStringLiteral("varios/logo.png"),
         QStringLiteral("botoes/en.png"),     QStringLiteral("botoes/enon.png"),
         QStringLiteral("botoes/pt.png"),     QStringLiteral("botoes/pton.png")};
-    // Both toggles' faces: a language switch shows the other two.
+    // Both toggles' faces: a language switch shows the other two; each screen's art taken by
+    // a paint of the window.
     t.tapEnglish();
+    t.app().rt().stage().view().grab();
     t.tapPortuguese();
-    tl::Assets &assets = t.app().rt().assets();
-    // What a paint of the window would decode (the tests draw nothing).
-    for (const QString &name : frameArt)
-        ASSERT_FALSE(assets.image(name).isNull()) << name.toStdString();
+    t.app().rt().stage().view().grab();
+    tl::Art &art = t.app().rt().art();
     QStringList own;
-    for (const tl::DisplayObject *o : t.objects(QStringLiteral("image"))) {
-        assets.image(o->file());
+    for (tl::DisplayObject *o : t.objects(QStringLiteral("image"))) {
+        // Shown or not (a picture below the fold): its art is taken.
+        static_cast<tl::Image *>(o)->loaded();
         // The panel, menu and backdrop are kept on their own account.
         static const QStringList keptAnyway{QStringLiteral("varios/fundo2.png"),
                                             QStringLiteral("varios/barrapainel.png"),
@@ -280,19 +283,22 @@ TEST_P(FrameArt, IsKeptWhenTheCacheLetsGo) {
             own.append(o->file());
     }
     ASSERT_FALSE(own.isEmpty());
+    for (const QString &name : frameArt)
+        ASSERT_GT(art.log().count(tl::ArtEvent::What::Decoded, name), 0) << name.toStdString();
 
     // No screen on the display: nothing holds the frame's art but the cache.
     t.app().rt().scenes().removeScene(scene);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const qint64 limit = assets.keepLimit();
-    assets.setKeepLimit(0);
+    const qint64 limit = art.keepLimit();
+    art.clearLog();
+    art.setKeepLimit(0);
     for (const QString &name : frameArt)
-        EXPECT_TRUE(assets.holds(name)) << name.toStdString();
+        EXPECT_EQ(art.log().count(tl::ArtEvent::What::LetGo, name), 0) << name.toStdString();
     int letGo = 0;
     for (const QString &name : own)
-        letGo += assets.holds(name) ? 0 : 1;
+        letGo += art.log().count(tl::ArtEvent::What::LetGo, name) > 0 ? 1 : 0;
     EXPECT_GT(letGo, 0) << own.join(u' ').toStdString();
-    assets.setKeepLimit(limit);
+    art.setKeepLimit(limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FrameArt,

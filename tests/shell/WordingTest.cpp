@@ -2,7 +2,7 @@
 // no stretched line opens gaps wider than three spaces, and every credit stays one line.
 
 #include "ui/Justify.h"
-#include "platform/Assets.h"
+#include "platform/fonts/Fonts.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"
 #include "platform/ScrollView.h"
@@ -90,7 +90,7 @@ TEST_P(Wording, NoStretchedLineGapsWiderThanThreeSpaces) {
         const auto lines = linesOf(paragraph);
         const tl::Text *first = lines.front().front();
         const double space =
-            QFontMetricsF(t.app().rt().assets().font(first->fontName(), first->fontSize()))
+            QFontMetricsF(t.app().rt().fonts().font(first->fontName(), first->fontSize()))
                 .horizontalAdvance(QStringLiteral(" "));
         // The last line keeps single spaces; only the full ones are stretched.
         for (size_t i = 0; i + 1 < lines.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "platform/NearestDraw.h"
+#include "platform/art/NearestDraw.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -77,9 +77,7 @@ struct Sampler {
         const quint32 p = reinterpret_cast<const quint32 *>(bits + y * stride)[x];
         return opaqueFormat ? (p | 0xff000000U) : p;
     }
-    static int clampTo(double s, int n) {
-        return s < 0 ? 0 : (s >= n ? n - 1 : int(s));
-    }
+    static int clampTo(double s, int n) { return s < 0 ? 0 : (s >= n ? n - 1 : int(s)); }
     // A pixel on or near an edge: the nearest sample times how much of the pixel the picture
     // covers (each edge's coverage over a device pixel, the two directions multiplied).
     quint32 edgePixel(double u, double v) const {
@@ -211,15 +209,6 @@ QImage *NearestDraw::directTarget(QPainter *painter, const QRect &box, QRect *in
     return device;
 }
 
-QImage &NearestDraw::layer() {
-    static QImage kept;
-    return kept;
-}
-
-void NearestDraw::releaseLayer() {
-    layer() = QImage();
-}
-
 bool NearestDraw::draw(QPainter *painter, const QRectF &rect, const QPixmap &pixmap, int step) {
     if (pixmap.isNull())
         return false;
@@ -260,7 +249,9 @@ bool NearestDraw::draw(QPainter *painter, const QRectF &rect, const QImage &imag
         origin = (painter->worldTransform().inverted() * toDevice).map(QPointF(0, 0));
     const int gx = int(std::lround(origin.x()));
     const int gy = int(std::lround(origin.y()));
-    const auto down = [step](double v, int g) { return g + int(std::floor((v - g) / step)) * step; };
+    const auto down = [step](double v, int g) {
+        return g + int(std::floor((v - g) / step)) * step;
+    };
     const auto up = [step](double v, int g) { return g + int(std::ceil((v - g) / step)) * step; };
     const int x0 = down(shown.left(), gx);
     const int y0 = down(shown.top(), gy);
@@ -271,10 +262,9 @@ bool NearestDraw::draw(QPainter *painter, const QRectF &rect, const QImage &imag
     const int cols = bw / step;
     const int rows = bh / step;
 
-    const QTransform rectToSource(image.width() / rect.width(), 0, 0,
-                                  image.height() / rect.height(),
-                                  -rect.left() * image.width() / rect.width(),
-                                  -rect.top() * image.height() / rect.height());
+    const QTransform rectToSource(
+        image.width() / rect.width(), 0, 0, image.height() / rect.height(),
+        -rect.left() * image.width() / rect.width(), -rect.top() * image.height() / rect.height());
     // Sampled on the grid of blocks: one sample at each block's centre.
     Sampler s{image.constBits(),
               image.bytesPerLine(),
@@ -286,11 +276,10 @@ bool NearestDraw::draw(QPainter *painter, const QRectF &rect, const QImage &imag
               0};
     s.uPerPx = std::hypot(s.toSource.m11(), s.toSource.m21());
     s.vPerPx = std::hypot(s.toSource.m12(), s.toSource.m22());
-    if (!(s.uPerPx > 0) || !(s.vPerPx > 0) || !std::isfinite(s.uPerPx) ||
-        !std::isfinite(s.vPerPx))
+    if (!(s.uPerPx > 0) || !(s.vPerPx > 0) || !std::isfinite(s.uPerPx) || !std::isfinite(s.vPerPx))
         return true;
 
-    static std::vector<quint32> samples;
+    std::vector<quint32> &samples = m_samples;
     samples.resize(size_t(cols));
     const double bx0 = double(x0) / step;
     const double by0 = double(y0) / step;
@@ -334,7 +323,7 @@ bool NearestDraw::draw(QPainter *painter, const QRectF &rect, const QImage &imag
         return true;
     }
 
-    QImage &out = layer();
+    QImage &out = m_layer;
     if (out.width() < bw || out.height() < bh) {
         out = QImage(std::max(bw, out.width()), std::max(bh, out.height()),
                      QImage::Format_ARGB32_Premultiplied);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <vector>
 
 class QPainter;
 class QRect;
@@ -17,7 +18,9 @@ namespace tl {
 // the device pixels that show are computed, on the painting thread, into a layer of device
 // pixels that the painter then copies into place (so its clip, opacity and composition apply
 // as to any picture); where the device is a plain image painted over at full opacity with
-// one rectangle of clip, as the window's backing store is, straight into its pixels.
+// one rectangle of clip, as the window's backing store is, straight into its pixels. The layer
+// and the row of samples are kept by the object between frames (their memory is touched once,
+// not in every frame of a gesture): one object for each picture being moved.
 class NearestDraw {
 public:
     // Draws `pixmap` over `rect` (the painter's coordinates). False, with nothing drawn,
@@ -25,18 +28,16 @@ public:
     // format or too large for the fixed-point steps): the caller then draws it its own way.
     // With `step` above 1, one sample is taken for each block of step x step device pixels
     // (a quarter of the work at 2), and the block filled with it.
-    static bool draw(QPainter *painter, const QRectF &rect, const QPixmap &pixmap, int step = 1);
-    static bool draw(QPainter *painter, const QRectF &rect, const QImage &image, int step = 1);
-
-    // The layer is kept between frames (its memory is touched once, not in every frame of a
-    // gesture); lets it go, when no picture is being moved any more.
-    static void releaseLayer();
+    bool draw(QPainter *painter, const QRectF &rect, const QPixmap &pixmap, int step = 1);
+    bool draw(QPainter *painter, const QRectF &rect, const QImage &image, int step = 1);
 
 private:
     // The device's image where the picture can be written into it directly, and the part of
     // `box` (device pixels) that may be written; null where it is drawn through the layer.
     static QImage *directTarget(QPainter *painter, const QRect &box, QRect *into);
-    static QImage &layer();
+
+    QImage m_layer;
+    std::vector<quint32> m_samples;
 };
 
 } // namespace tl

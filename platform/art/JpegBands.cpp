@@ -1,6 +1,6 @@
-#include "platform/JpegBands.h"
+#include "platform/art/JpegBands.h"
 
-#include "platform/ImageDecoder.h"
+#include "platform/art/AllocationLimit.h"
 
 #include <QSysInfo>
 #include <QThreadPool>
@@ -16,6 +16,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio> // jpeglib.h needs FILE
+#include <jerror.h>
 #include <jpeglib.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -30,8 +31,7 @@ namespace tl::jpegbands {
 namespace {
 // Below this many pixels a picture decodes faster than threads can be handed its bands.
 constexpr qint64 kMinPixels = 300'000;
-// What reading a compressed byte costs against making a pixel (measured on the art with
-// libjpeg-turbo: about 9 ns against 1.5 ns).
+// What reading a compressed byte costs against making a pixel, with libjpeg-turbo.
 constexpr double kByteToPixelCost = 6;
 } // namespace
 
@@ -70,6 +70,8 @@ QList<int> bandStarts(int height, int rowGroup, int bands, double skipCost) {
 
 namespace {
 
+constexpr int kEndOfImage = 0xD9;
+
 struct Failure {
     jpeg_error_mgr manager; // first, so that the library's pointer is also ours
     std::jmp_buf jump;
@@ -79,13 +81,28 @@ struct Failure {
     std::longjmp(reinterpret_cast<Failure *>(info->err)->jump, 1);
 }
 
-// Warnings are counted by the library; any of them sends the file to the general reader.
-void onMessage(j_common_ptr) {}
+// Nothing is printed. Warnings are counted, and any of them is damage, but for bytes between
+// the last scan and the end marker: the picture is all there, and only a decoder that reads on
+// to the end (a progressive file's does) would see them.
+void onEmit(j_common_ptr info, int level) {
+    if (level >= 0)
+        return; // a trace message
+    if (info->err->msg_code == JWRN_EXTRANEOUS_DATA && info->err->msg_parm.i[1] == kEndOfImage)
+        return;
+    ++info->err->num_warnings;
+}
+
+// The library's own words for its last fault.
+QString lastMessage(j_common_ptr info) {
+    char text[JMSG_LENGTH_MAX] = {};
+    (*info->err->format_message)(info, text);
+    return QString::fromLatin1(text);
+}
 
 struct Layout {
-    int width = 0;  // of the whole picture, at the scale asked
+    int width = 0; // of the whole picture, at the scale asked
     int height = 0;
-    int rowGroup = 0; // rows per coded row of blocks
+    int rowGroup = 0;    // rows per coded row of blocks
     int columnGroup = 0; // columns per coded column of blocks
     int eighths = 8;
     // The rows decoded, and the columns: all of them unless a part is asked for.
@@ -94,6 +111,7 @@ struct Layout {
     int left = 0;
     int columns = 0;
     bool cropped() const { return columns != width; }
+    bool whole() const { return !cropped() && top == 0 && bottom == height; }
 };
 
 // What the library is told before it starts: the scale, and the colour layout we keep.
@@ -114,13 +132,14 @@ struct Decoder {
     Decoder() {
         info.err = jpeg_std_error(&failure.manager);
         failure.manager.error_exit = onError;
-        failure.manager.output_message = onMessage;
+        failure.manager.emit_message = onEmit;
     }
     void open(const QByteArray &bytes) {
         jpeg_create_decompress(&info);
         jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()),
                      static_cast<unsigned long>(bytes.size()));
     }
+    j_common_ptr common() { return reinterpret_cast<j_common_ptr>(&info); }
 };
 
 // A single-scan colour or grey picture, read as the general reader would read it.
@@ -214,10 +233,19 @@ Pixels::~Pixels() {
     std::free(m_data);
 }
 
+// An image over pixels that the image keeps alive through its cleanup's one pointer.
+QImage imageOver(const std::shared_ptr<Pixels> &pixels, int width, int height, qsizetype stride) {
+    return QImage(
+        pixels->data(), width, height, stride, QImage::Format_RGB32,
+        [](void *held) { delete static_cast<std::shared_ptr<Pixels> *>(held); },
+        new std::shared_ptr<Pixels>(pixels));
+}
+
 // One picture's decoding, shared by the threads at work on it. Each thread decodes rows of
 // blocks from its band's start on, as long as no other thread has taken the next one: a
 // thread that finishes its band early goes on into the next, whose own thread, should it
-// start late, finds the rows taken and stops.
+// start late, finds the rows taken and stops. The thread that decodes the last rows of a
+// whole picture also reads on to the end marker.
 struct Work {
     QByteArray bytes;
     std::shared_ptr<Pixels> pixels;
@@ -227,7 +255,7 @@ struct Work {
     int rowGroup = 0;
     int groups = 0;
     std::unique_ptr<std::atomic_bool[]> taken; // one flag per row of blocks
-    std::atomic_int left{0};                   // rows of blocks not yet decoded
+    std::atomic_int left{0}; // rows of blocks not yet decoded, and the read to the end
     std::atomic_bool faulty{false};
     std::mutex mutex;
     std::condition_variable changed;
@@ -240,6 +268,10 @@ struct Work {
     void fail() {
         faulty = true;
         signal();
+    }
+    void doneOne() {
+        if (left.fetch_sub(1) == 1)
+            signal();
     }
 };
 
@@ -267,19 +299,20 @@ void decodeFrom(Work &w, int firstGroup) {
         auto columns = JDIMENSION(w.layout.columns);
         jpeg_crop_scanline(&d.info, &left, &columns);
         if (int(left) != w.layout.left || int(columns) != w.layout.columns)
-            onError(reinterpret_cast<j_common_ptr>(&d.info));
+            onError(d.common());
     }
     // Lines are counted from the picture's top, rows of the memory from the layout's.
     const auto lines = [&] { return int(d.info.output_scanline) - w.layout.top; };
     const int from = firstGroup * w.rowGroup;
     if (w.layout.top > 0 &&
         jpeg_skip_scanlines(&d.info, JDIMENSION(w.layout.top)) != JDIMENSION(w.layout.top))
-        onError(reinterpret_cast<j_common_ptr>(&d.info));
+        onError(d.common());
     while (lines() < from && !w.taken[firstGroup].load() && !w.over()) {
         const int step = std::min(from - lines(), kSkipStepGroups * w.rowGroup);
         if (jpeg_skip_scanlines(&d.info, JDIMENSION(step)) != JDIMENSION(step))
-            onError(reinterpret_cast<j_common_ptr>(&d.info));
+            onError(d.common());
     }
+    bool last = false;
     if (lines() == from) {
         for (int g = firstGroup; g < w.groups; ++g) {
             if (d.failure.manager.num_warnings != 0) {
@@ -292,31 +325,33 @@ void decodeFrom(Work &w, int firstGroup) {
             while (lines() < end) {
                 JSAMPROW row = w.pixels->data() + w.stride * qsizetype(lines());
                 if (jpeg_read_scanlines(&d.info, &row, 1) != 1)
-                    onError(reinterpret_cast<j_common_ptr>(&d.info));
+                    onError(d.common());
             }
             if (d.failure.manager.num_warnings != 0) {
                 w.fail();
                 break;
             }
-            if (w.left.fetch_sub(1) == 1)
-                w.signal();
+            last = g + 1 == w.groups;
+            w.doneOne();
         }
     }
-    jpeg_abort_decompress(&d.info);
+    if (last && w.layout.whole() && !w.faulty.load()) {
+        // The markers after the scan, to the end: what they hold is judged as a progressive
+        // file's decoder judges it, having read them all.
+        jpeg_finish_decompress(&d.info);
+        if (d.failure.manager.num_warnings != 0)
+            w.fail();
+        else
+            w.doneOne();
+    } else {
+        jpeg_abort_decompress(&d.info);
+    }
     jpeg_destroy_decompress(&d.info);
 }
 
-} // namespace
-
-bool available() {
-    return QSysInfo::ByteOrder == QSysInfo::LittleEndian;
-}
-
-namespace {
-
 // Decodes a plain picture of `layout` in `bands` bands, the first on the calling thread and
-// the others on `helpers`; `damaged`, when given, says whether a null image means that the
-// library found the data damaged.
+// the others on `helpers`; `damaged` says whether a null image means that the library found
+// the data damaged.
 QImage decodeLaidOut(const QByteArray &bytes, const Layout &layout, QThreadPool *helpers, int bands,
                      bool *damaged) {
     auto work = std::make_shared<Work>();
@@ -327,15 +362,11 @@ QImage decodeLaidOut(const QByteArray &bytes, const Layout &layout, QThreadPool 
     work->rowGroup = layout.rowGroup;
     work->groups = (work->height + layout.rowGroup - 1) / layout.rowGroup;
     work->taken = std::make_unique<std::atomic_bool[]>(std::size_t(work->groups));
-    work->left = work->groups;
+    work->left = work->groups + (layout.whole() ? 1 : 0);
     work->pixels = std::make_shared<Pixels>(std::size_t(work->stride) * std::size_t(work->height));
     if (!work->pixels->data())
         return {};
-    // The image holds the memory too, through its cleanup's one pointer.
-    QImage image(
-        work->pixels->data(), layout.columns, work->height, work->stride, QImage::Format_RGB32,
-        [](void *held) { delete static_cast<std::shared_ptr<Pixels> *>(held); },
-        new std::shared_ptr<Pixels>(work->pixels));
+    QImage image = imageOver(work->pixels, layout.columns, work->height, work->stride);
 
     const QList<int> starts =
         helpers ? bandStarts(work->height, layout.rowGroup, bands,
@@ -348,41 +379,45 @@ QImage decodeLaidOut(const QByteArray &bytes, const Layout &layout, QThreadPool 
     decodeFrom(*work, 0);
     std::unique_lock<std::mutex> lock(work->mutex);
     work->changed.wait(lock, [&] { return work->over(); });
-    if (damaged)
-        *damaged = work->faulty;
+    *damaged = work->faulty;
     // On a fault a thread may still be writing: the memory stays until the last one is done.
     return work->faulty ? QImage() : image;
 }
 
-bool withinLimit(const Layout &layout) {
-    return ImageDecoder::pastAllocationLimit({layout.width, layout.height}, 32).isEmpty();
-}
-
 } // namespace
 
-QImage decode(const QByteArray &bytes, QThreadPool &helpers, int bands) {
-    Layout layout;
-    if (!available() || bands < 2 || !readLayout(bytes, 8, &layout) ||
-        qint64(layout.width) * layout.height < kMinPixels || !withinLimit(layout))
-        return {};
-    return decodeLaidOut(bytes, layout, &helpers, bands, nullptr);
+bool available() {
+    return QSysInfo::ByteOrder == QSysInfo::LittleEndian;
 }
 
-QImage decodePlain(const QByteArray &bytes, QThreadPool *helpers, int bands, bool *damaged) {
-    return decodePart(bytes, helpers, bands, damaged, 8, {}, nullptr, nullptr);
+QSize scaledSize(const QByteArray &bytes, int eighths) {
+    if (!available() || eighths < 1 || eighths > 8)
+        return {};
+    Decoder d;
+    if (setjmp(d.failure.jump)) {
+        jpeg_destroy_decompress(&d.info);
+        return {};
+    }
+    d.open(bytes);
+    jpeg_read_header(&d.info, TRUE);
+    setUp(d.info, eighths);
+    jpeg_calc_output_dimensions(&d.info);
+    const QSize size(int(d.info.output_width), int(d.info.output_height));
+    jpeg_destroy_decompress(&d.info);
+    return size;
 }
 
-QImage decodePart(const QByteArray &bytes, QThreadPool *helpers, int bands, bool *damaged,
-                  int eighths, QRect part, QRect *made, QSize *whole) {
-    *damaged = false;
+Decoded decodePart(const QByteArray &bytes, QThreadPool *helpers, int bands, int eighths,
+                   QRect part) {
+    Decoded r;
     Layout layout;
-    if (!available() || eighths < 1 || eighths > 8 || !readLayout(bytes, eighths, &layout) ||
-        !withinLimit(layout))
-        return {};
+    if (!available() || eighths < 1 || eighths > 8 || !readLayout(bytes, eighths, &layout))
+        return r;
     const QRect picture(0, 0, layout.width, layout.height);
+    r.whole = picture.size();
     const QRect wanted = part.isNull() ? picture : part & picture;
     if (wanted.isEmpty())
-        return {};
+        return r;
     if (wanted != picture) {
         // The library fills a cropped row's first and last columns from less of their
         // colour than the whole row gives them: a column group more each side, left out
@@ -396,60 +431,113 @@ QImage decodePart(const QByteArray &bytes, QThreadPool *helpers, int bands, bool
         layout.top = wanted.top() / layout.rowGroup * layout.rowGroup;
         layout.bottom = wanted.bottom() + 1;
     }
+    r.pastLimit = pastAllocationLimit({layout.columns, layout.bottom - layout.top});
+    if (!r.pastLimit.isEmpty())
+        return r;
     // A small picture decodes faster alone than handed out in bands.
     const qint64 pixels = qint64(layout.columns) * (layout.bottom - layout.top);
     const bool shared = helpers && bands > 1 && pixels >= kMinPixels;
     QImage decoded =
-        decodeLaidOut(bytes, layout, shared ? helpers : nullptr, shared ? bands : 1, damaged);
+        decodeLaidOut(bytes, layout, shared ? helpers : nullptr, shared ? bands : 1, &r.damaged);
     if (decoded.isNull())
-        return {};
-    if (made)
-        *made = wanted;
-    if (whole)
-        *whole = picture.size();
-    if (wanted == picture)
-        return decoded;
+        return r;
+    r.made = wanted;
+    if (wanted == picture) {
+        r.image = std::move(decoded);
+        return r;
+    }
     // The part's own pixels, in the same memory: the image's copies keep it alive.
     const int x = wanted.left() - layout.left;
     const int y = wanted.top() - layout.top;
     auto *held = new QImage(std::move(decoded));
     auto *bits = const_cast<uchar *>(held->constBits());
-    return QImage(
+    r.image = QImage(
         bits + qsizetype(y) * held->bytesPerLine() + qsizetype(x) * 4, wanted.width(),
         wanted.height(), held->bytesPerLine(), QImage::Format_RGB32,
         [](void *image) { delete static_cast<QImage *>(image); }, held);
+    return r;
 }
 
-bool dataDamaged(const QByteArray &bytes) {
+namespace {
+
+// The work of decodeAny(), its outcome in `r`: whatever it changes lives outside the frame
+// that the library's faults jump back to.
+void readAny(const QByteArray &bytes, int eighths, Decoded &r, std::shared_ptr<Pixels> &pixels,
+             bool &inData) {
     Decoder d;
-    // A fault before the picture's data is the general reader's to name.
-    volatile bool inData = false;
     if (setjmp(d.failure.jump)) {
+        // Past the header a fault is damage; before it, the file is not one the library reads.
+        if (!inData)
+            r.refused = lastMessage(d.common());
+        r.damaged = inData;
+        r.image = QImage();
         jpeg_destroy_decompress(&d.info);
-        return inData;
+        return;
     }
     d.open(bytes);
     jpeg_read_header(&d.info, TRUE);
-    const long headerWarnings = d.failure.manager.num_warnings;
+    const J_COLOR_SPACE coded = d.info.jpeg_color_space;
+    const bool cmyk = coded == JCS_CMYK || coded == JCS_YCCK;
+    if (!cmyk && coded != JCS_YCbCr && coded != JCS_GRAYSCALE && coded != JCS_RGB) {
+        r.refused = QStringLiteral("its colours are coded in a way the app does not read");
+        jpeg_destroy_decompress(&d.info);
+        return;
+    }
+    setUp(d.info, eighths);
+    if (cmyk)
+        d.info.out_color_space = JCS_CMYK;
+    jpeg_calc_output_dimensions(&d.info);
+    const QSize size(int(d.info.output_width), int(d.info.output_height));
+    r.whole = size;
+    r.pastLimit = pastAllocationLimit(size);
+    if (!r.pastLimit.isEmpty() || size.isEmpty()) {
+        jpeg_destroy_decompress(&d.info);
+        return;
+    }
     inData = true;
-    // Every coded byte is still read, but each block makes one pixel: the check costs little
-    // more than the reading.
-    d.info.scale_num = 1;
-    d.info.scale_denom = 8;
-    d.info.dct_method = JDCT_IFAST;
-    d.info.do_fancy_upsampling = FALSE;
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    pixels = std::make_shared<Pixels>(std::size_t(stride) * std::size_t(size.height()));
+    if (!pixels->data()) {
+        jpeg_destroy_decompress(&d.info);
+        return;
+    }
+    r.image = imageOver(pixels, size.width(), size.height(), stride);
     jpeg_start_decompress(&d.info); // a progressive file's scans are all read here
-    JSAMPARRAY row = (*d.info.mem->alloc_sarray)(
-        reinterpret_cast<j_common_ptr>(&d.info), JPOOL_IMAGE,
-        d.info.output_width * JDIMENSION(d.info.output_components), 1);
     while (d.info.output_scanline < d.info.output_height) {
-        if (jpeg_read_scanlines(&d.info, row, 1) != 1)
-            onError(reinterpret_cast<j_common_ptr>(&d.info));
+        uchar *line = pixels->data() + stride * qsizetype(d.info.output_scanline);
+        JSAMPROW row = line;
+        if (jpeg_read_scanlines(&d.info, &row, 1) != 1)
+            onError(d.common());
+        if (cmyk) {
+            // As Qt's reader shows it: inverted, as Adobe's files hold it, each colour times
+            // the black. In place, as each pixel has four bytes either way.
+            auto *out = reinterpret_cast<QRgb *>(line);
+            for (int x = 0; x < size.width(); ++x) {
+                const uchar *in = line + 4 * x;
+                const int k = in[3];
+                out[x] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+            }
+        }
     }
     jpeg_finish_decompress(&d.info);
-    const bool damaged = d.failure.manager.num_warnings != headerWarnings;
+    r.damaged = d.failure.manager.num_warnings != 0;
     jpeg_destroy_decompress(&d.info);
-    return damaged;
+    if (r.damaged)
+        r.image = QImage();
+    else
+        r.made = QRect(QPoint(0, 0), size);
+}
+
+} // namespace
+
+Decoded decodeAny(const QByteArray &bytes, int eighths) {
+    Decoded r;
+    if (!available() || eighths < 1 || eighths > 8)
+        return r;
+    std::shared_ptr<Pixels> pixels;
+    bool inData = false;
+    readAny(bytes, eighths, r, pixels, inData);
+    return r;
 }
 
 #else
@@ -458,22 +546,15 @@ bool available() {
     return false;
 }
 
-bool dataDamaged(const QByteArray &) {
-    return false;
-}
-
-QImage decode(const QByteArray &, QThreadPool &, int) {
+QSize scaledSize(const QByteArray &, int) {
     return {};
 }
 
-QImage decodePlain(const QByteArray &, QThreadPool *, int, bool *damaged) {
-    *damaged = false;
+Decoded decodePart(const QByteArray &, QThreadPool *, int, int, QRect) {
     return {};
 }
 
-QImage decodePart(const QByteArray &, QThreadPool *, int, bool *damaged, int, QRect, QRect *,
-                  QSize *) {
-    *damaged = false;
+Decoded decodeAny(const QByteArray &, int) {
     return {};
 }
 

@@ -1,0 +1,69 @@
+#include "platform/art/ArtCache.h"
+
+#include <algorithm>
+
+namespace tl {
+
+namespace {
+// Failures kept: one for each damaged file at the few sizes it is shown at is far fewer.
+constexpr qsizetype kMostFailures = 512;
+} // namespace
+
+qint64 ArtCache::bytesOf(const QPixmap &pixmap) {
+    return qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8;
+}
+
+const ArtCache::Entry *ArtCache::find(const QString &key) {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return nullptr;
+    it->lastUse = ++m_uses;
+    return &*it;
+}
+
+QList<ArtCache::Entry> ArtCache::keep(const QString &key, Entry entry) {
+    if (const auto it = m_entries.find(key); it != m_entries.end()) {
+        m_bytes -= bytesOf(it->pixmap);
+        m_entries.erase(it);
+        m_failures.removeAll(key);
+    }
+    entry.lastUse = ++m_uses;
+    m_bytes += bytesOf(entry.pixmap);
+    QList<Entry> gone;
+    if (entry.pixmap.isNull()) {
+        m_failures.append(key);
+        if (m_failures.size() > kMostFailures)
+            gone.append(m_entries.take(m_failures.takeFirst()));
+    }
+    m_entries.insert(key, std::move(entry));
+    gone.append(trim());
+    return gone;
+}
+
+QList<ArtCache::Entry> ArtCache::setLimit(qint64 bytes) {
+    m_limit = bytes;
+    return trim();
+}
+
+QList<ArtCache::Entry> ArtCache::trim() {
+    QList<Entry> gone;
+    if (m_bytes <= m_limit)
+        return gone;
+    // Only this cache holds a detached pixmap: nothing on the display draws it.
+    QList<std::pair<quint64, QString>> unheld;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (!it->pixmap.isNull() && it->pixmap.isDetached() && !m_always.contains(it->name))
+            unheld.append({it->lastUse, it.key()});
+    }
+    std::sort(unheld.begin(), unheld.end());
+    for (const auto &[lastUse, key] : unheld) {
+        if (m_bytes <= m_limit)
+            break;
+        Entry entry = m_entries.take(key);
+        m_bytes -= bytesOf(entry.pixmap);
+        gone.append(std::move(entry));
+    }
+    return gone;
+}
+
+} // namespace tl
