@@ -8,6 +8,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
+#include "platform/art/Art.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -48,6 +49,8 @@ BenchApp::BenchApp(const Options &options) {
     m_app = std::make_unique<App>(o);
     registerScenes(*m_app);
     m_app->start();
+    // As on the phone's clock: the frames wait for no decoder.
+    m_app->rt().art().setAwaitWorkers(false);
     tl::StageView *window = &m_app->rt().stage().view();
     m_frames = std::make_unique<FrameCounter>(window->viewport());
     if (options.windowPaints) {

@@ -20,8 +20,18 @@ QRectF ImageButton::boundingRect() const {
 
 void ImageButton::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
     const QRectF box = boundingRect();
-    if (!Image::offDevice(painter, box))
-        Image::drawPixmap(painter, box, shown().pixmap, file());
+    if (Image::offDevice(painter, box))
+        return;
+    const ArtPiece &piece = shown();
+    // Where its pixels lie in the box: a picture clear about its edges is kept without them.
+    QRectF drawn = box;
+    if (!piece.isNull() && !piece.whole.isEmpty() && !piece.isWhole()) {
+        const double sx = box.width() / piece.whole.width();
+        const double sy = box.height() / piece.whole.height();
+        drawn = QRectF(box.x() + piece.rect.x() * sx, box.y() + piece.rect.y() * sy,
+                       piece.rect.width() * sx, piece.rect.height() * sy);
+    }
+    Image::drawPixmap(painter, drawn, piece.pixmap, file());
 }
 
 void ImageButton::prepareToDraw(const QRectF &) {

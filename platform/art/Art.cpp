@@ -230,7 +230,7 @@ ArtPiece Art::keep(const QString &key, const Meta &meta, const PictureDecoder::R
                                false,
                                m_state->now(),
                                {}});
-            m_state->queue.letGo(std::move(gone.pixmap));
+            m_state->queue.letGo(std::move(gone.pixmap), settles());
         }
     }
     m_state->meta.remove(key);
@@ -337,6 +337,9 @@ void Art::screenChanging() {
     m_state->idle.removeIf([this](const std::pair<QString, Meta> &idle) {
         return !m_state->cache.isAlways(idle.second.name);
     });
+    // On the manual clock what is kept never depends on how fast the workers were.
+    if (settles())
+        m_state->queue.finishAll();
     for (auto &[key, done] : m_state->queue.takeFinished())
         keep(key, m_state->meta.value(key), done.result, done.onAppThread);
     const QStringList dropped = m_state->queue.dropUnbegun([this](const QString &key) {
@@ -380,12 +383,20 @@ bool Art::heldForFirstFrame() const {
     return m_state->queue.held();
 }
 
+bool Art::settles() const {
+    return m_state->manual() && m_await;
+}
+
 void Art::clockFrame() {
     if (!m_state->manual())
         return;
     // Nothing paints the manual clock's frames: each ends as a painted one does.
     if (m_state->queue.held())
         release();
+    // Each frame waits for the workers: what a frame shows, and what is held after it, never
+    // depends on how fast they were.
+    if (settles())
+        m_state->queue.finishAll();
     deliver();
 }
 
@@ -465,7 +476,7 @@ void Art::setKeepLimit(qint64 bytes) {
                            false,
                            m_state->now(),
                            {}});
-        m_state->queue.letGo(std::move(gone.pixmap));
+        m_state->queue.letGo(std::move(gone.pixmap), settles());
     }
 }
 

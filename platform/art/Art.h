@@ -97,9 +97,10 @@ public:
     void framePainted();
     bool heldForFirstFrame() const;
 
-    // On the manual clock, art asked for is given a frame after it was asked for, the workers
-    // waited for then (the default), so that what is drawn never depends on their speed; not
-    // waited for, it is given once they have it, as on the phone's clock.
+    // On the manual clock, art asked for is given a frame after it was asked for, and each frame
+    // and screen waits for the workers (the default), so that what is drawn and held never
+    // depends on their speed; not waited for, art is given once they have it, as on the
+    // phone's clock.
     void setAwaitWorkers(bool await) { m_await = await; }
     bool awaitsWorkers() const { return m_await; }
 
@@ -116,6 +117,8 @@ private:
     struct Meta;
     void clockFrame();
     void deliver();
+    // The manual clock waits for the workers at its frames and screens.
+    bool settles() const;
     void startIdleWork();
     void release();
     // Starts a job for a request unless it is kept or under way; its key.

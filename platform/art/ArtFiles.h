@@ -26,7 +26,9 @@ public:
 
 private:
     QString m_root;
-    mutable QHash<QString, bool> m_exists; // by path: asked once, a variant does not come later
+    // By name and suffix: asked once, a variant does not come later; its strings are shared
+    // by everything that names the file.
+    mutable QHash<std::pair<QString, QString>, File> m_files;
 };
 
 } // namespace tl

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -168,7 +169,29 @@ QList<std::pair<QString, DecodeQueue::Done>> DecodeQueue::takeFinished() {
             ++it;
         }
     }
+    std::sort(done.begin(), done.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
     return done;
+}
+
+void DecodeQueue::finishAll() {
+    const QImage::Format opaque = m_opaque;
+    const QImage::Format alpha = m_alpha;
+    for (const std::shared_ptr<Job> &job : std::as_const(m_jobs)) {
+        if (job->started)
+            continue;
+        QThreadPool *helpers = bandHelpersFor(job->later);
+        m_pool.start(
+            [job, helpers, opaque, alpha] {
+                if (!job->started.exchange(true))
+                    job->promise.set_value(
+                        PictureDecoder::decode(job->wanted, opaque, alpha, helpers));
+            },
+            kFirst);
+    }
+    m_waiting.clear();
+    for (const std::shared_ptr<Job> &job : std::as_const(m_jobs))
+        job->result.wait();
 }
 
 QStringList DecodeQueue::dropUnbegun(const std::function<bool(const QString &)> &keep) {
@@ -198,8 +221,8 @@ QStringList DecodeQueue::release() {
     return started;
 }
 
-void DecodeQueue::letGo(QPixmap pixmap) {
-    if (!m_pixmapsShareImages || !pixmap.isDetached())
+void DecodeQueue::letGo(QPixmap pixmap, bool now) {
+    if (now || !m_pixmapsShareImages || !pixmap.isDetached())
         return; // freed here, or by whoever else holds it
     QImage pixels = pixmap.toImage();
     pixmap = QPixmap();

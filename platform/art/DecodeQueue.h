@@ -44,8 +44,11 @@ public:
     // runs it here if `mayRunHere`, else moves it ahead of the others and waits. A key that is
     // not here is started first.
     Done take(const QString &key, const PictureDecoder::Wanted &wanted, bool mayRunHere);
-    // The finished jobs, taken out; the others stay.
+    // The finished jobs, taken out, in the order of their keys; the others stay.
     QList<std::pair<QString, Done>> takeFinished();
+    // Waits until every job is finished, those no worker has begun moved ahead of the others
+    // (held ones too): what is done then never depends on how fast the workers were.
+    void finishAll();
     // Lets go of the jobs that no worker has begun, but those `keep` says to keep; their keys.
     QStringList dropUnbegun(const std::function<bool(const QString &key)> &keep);
 
@@ -58,8 +61,8 @@ public:
     static constexpr qsizetype kMostHeld = 32;
 
     // Frees a picture's pixels on a worker thread: giving a large one back to the system takes
-    // as long as a frame may.
-    void letGo(QPixmap pixmap);
+    // as long as a frame may. Or here, when `now`, so that the memory held at a moment is known.
+    void letGo(QPixmap pixmap, bool now = false);
 
 private:
     struct Job;

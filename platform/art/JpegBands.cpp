@@ -407,6 +407,97 @@ QSize scaledSize(const QByteArray &bytes, int eighths) {
     return size;
 }
 
+namespace {
+
+// The layout for the part of a picture: a column group more each side, for the library fills a
+// cropped row's first and last columns from less of their colour than the whole row gives
+// them (left out after, every pixel of the part is as the whole picture has it), and from the
+// row group the part starts in. Rows skipped are exact. False when nothing of it is there.
+bool layOutPart(Layout &layout, QRect part, QRect *wanted) {
+    const QRect picture(0, 0, layout.width, layout.height);
+    *wanted = part.isNull() ? picture : part & picture;
+    if (wanted->isEmpty())
+        return false;
+    if (*wanted != picture) {
+        const int g = layout.columnGroup;
+        const int left = std::max(0, (wanted->left() - 1) / g * g - g);
+        const int right = std::min(layout.width, wanted->right() + 1 + g);
+        layout.left = left;
+        layout.columns = right - left;
+        layout.top = wanted->top() / layout.rowGroup * layout.rowGroup;
+        layout.bottom = wanted->bottom() + 1;
+    }
+    return true;
+}
+
+// The work of decodeRows(), in a frame of its own that the library's faults jump back to:
+// whatever it changes lives outside it, and `row` runs only between the library's calls.
+void readRows(const QByteArray &bytes, const Layout &layout, const QRect &wanted,
+              const std::function<void(const uchar *)> &row, QList<uchar> &line, bool &damaged) {
+    Decoder d;
+    if (setjmp(d.failure.jump)) {
+        jpeg_destroy_decompress(&d.info);
+        damaged = true;
+        return;
+    }
+    d.open(bytes);
+    jpeg_read_header(&d.info, TRUE);
+    setUp(d.info, layout.eighths);
+    jpeg_start_decompress(&d.info);
+    if (layout.cropped()) {
+        auto left = JDIMENSION(layout.left);
+        auto columns = JDIMENSION(layout.columns);
+        jpeg_crop_scanline(&d.info, &left, &columns);
+        if (int(left) != layout.left || int(columns) != layout.columns)
+            onError(d.common());
+    }
+    if (layout.top > 0 &&
+        jpeg_skip_scanlines(&d.info, JDIMENSION(layout.top)) != JDIMENSION(layout.top))
+        onError(d.common());
+    line.resize(qsizetype(layout.columns) * 4);
+    const qsizetype into = qsizetype(wanted.left() - layout.left) * 4;
+    while (int(d.info.output_scanline) < layout.bottom) {
+        const int y = int(d.info.output_scanline);
+        JSAMPROW out = line.data();
+        if (jpeg_read_scanlines(&d.info, &out, 1) != 1)
+            onError(d.common());
+        if (d.failure.manager.num_warnings != 0) {
+            damaged = true;
+            jpeg_destroy_decompress(&d.info);
+            return;
+        }
+        if (y >= wanted.top())
+            row(line.constData() + into);
+    }
+    if (layout.whole()) {
+        // On to the end marker, as decodeAny() reads it.
+        jpeg_finish_decompress(&d.info);
+        damaged = d.failure.manager.num_warnings != 0;
+    } else {
+        jpeg_abort_decompress(&d.info);
+    }
+    jpeg_destroy_decompress(&d.info);
+}
+
+} // namespace
+
+Decoded decodeRows(const QByteArray &bytes, int eighths, QRect part,
+                   const std::function<void(const uchar *)> &row) {
+    Decoded r;
+    Layout layout;
+    if (!available() || eighths < 1 || eighths > 8 || !readLayout(bytes, eighths, &layout))
+        return r;
+    r.whole = QSize(layout.width, layout.height);
+    QRect wanted;
+    if (!layOutPart(layout, part, &wanted))
+        return r;
+    QList<uchar> line;
+    readRows(bytes, layout, wanted, row, line, r.damaged);
+    if (!r.damaged)
+        r.made = wanted;
+    return r;
+}
+
 Decoded decodePart(const QByteArray &bytes, QThreadPool *helpers, int bands, int eighths,
                    QRect part) {
     Decoded r;
@@ -415,22 +506,9 @@ Decoded decodePart(const QByteArray &bytes, QThreadPool *helpers, int bands, int
         return r;
     const QRect picture(0, 0, layout.width, layout.height);
     r.whole = picture.size();
-    const QRect wanted = part.isNull() ? picture : part & picture;
-    if (wanted.isEmpty())
+    QRect wanted;
+    if (!layOutPart(layout, part, &wanted))
         return r;
-    if (wanted != picture) {
-        // The library fills a cropped row's first and last columns from less of their
-        // colour than the whole row gives them: a column group more each side, left out
-        // after, keeps every pixel of the part as the whole picture has it. Rows skipped
-        // are exact.
-        const int g = layout.columnGroup;
-        const int left = std::max(0, (wanted.left() - 1) / g * g - g);
-        const int right = std::min(layout.width, wanted.right() + 1 + g);
-        layout.left = left;
-        layout.columns = right - left;
-        layout.top = wanted.top() / layout.rowGroup * layout.rowGroup;
-        layout.bottom = wanted.bottom() + 1;
-    }
     r.pastLimit = pastAllocationLimit({layout.columns, layout.bottom - layout.top});
     if (!r.pastLimit.isEmpty())
         return r;
@@ -551,6 +629,10 @@ QSize scaledSize(const QByteArray &, int) {
 }
 
 Decoded decodePart(const QByteArray &, QThreadPool *, int, int, QRect) {
+    return {};
+}
+
+Decoded decodeRows(const QByteArray &, int, QRect, const std::function<void(const uchar *)> &) {
     return {};
 }
 

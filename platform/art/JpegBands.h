@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QThreadPool;
 
@@ -56,6 +57,12 @@ QSize scaledSize(const QByteArray &bytes, int eighths);
 // so that a verdict on what follows the last scan is that of decodeAny().
 Decoded decodePart(const QByteArray &bytes, QThreadPool *helpers, int bands, int eighths,
                    QRect part = {});
+
+// The same as decodePart for one thread, each row handed to `row` as it is decoded instead of
+// being kept: the rows of `part` (at `eighths` / 8), top to bottom, each with its columns from
+// part's left. The result holds no image; `made` says what was handed.
+Decoded decodeRows(const QByteArray &bytes, int eighths, QRect part,
+                   const std::function<void(const uchar *row)> &row);
 
 // Any JPEG the library reads (progressive, CMYK and YCCK as Qt's reader shows them, grey),
 // whole, at `eighths` / 8, on the calling thread, read through to its end marker. Bytes a writer

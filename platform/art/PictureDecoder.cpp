@@ -37,9 +37,11 @@ QSize atEighths(QSize size, int m) {
             (size.height() * m + kEighths - 1) / kEighths};
 }
 
-// The least scale in eighths at which the library's picture is no smaller than `target`.
+// The least scale in eighths at which the library's picture is no smaller than `target`: one
+// of those its fast transforms make (1, 2, 4 or 8 eighths; the others take twice as long for
+// fewer pixels).
 int eighthsFor(QSize size, QSize target) {
-    for (int m = 1; m < kEighths; ++m) {
+    for (int m = 1; m < kEighths; m *= 2) {
         const QSize at = atEighths(size, m);
         if (at.width() >= target.width() && at.height() >= target.height())
             return m;
@@ -105,9 +107,25 @@ PictureDecoder::Result decodeJpeg(const QByteArray &bytes, QSize pixels, QRect p
     const Resample resample(decoded, target);
     const QRect source = same ? wanted : resample.sourceOf(wanted);
     const bool banded = helpers && qint64(source.width()) * source.height() >= kBandedFromPixels;
+    const QRect cropped = source == QRect(QPoint(0, 0), decoded) ? QRect() : source;
+    if (!banded && !same) {
+        // On one thread, each row resampled as it comes: the library's picture is never held
+        // whole beside the one it becomes.
+        Resample::Rows rows(resample, wanted, QImage::Format_RGB32);
+        const jpegbands::Decoded streamed =
+            jpegbands::decodeRows(bytes, m, cropped, [&rows](const uchar *row) { rows.push(row); });
+        if (streamed.damaged)
+            return fault(PictureDecoder::damaged());
+        if (streamed.whole == decoded && rows.done()) {
+            PictureDecoder::Result r;
+            r.whole = target;
+            r.rect = wanted;
+            r.image = rows.take();
+            return r;
+        }
+    }
     jpegbands::Decoded d = jpegbands::decodePart(
-        bytes, banded ? helpers : nullptr, banded ? helpers->maxThreadCount() + 1 : 1, m,
-        source == QRect(QPoint(0, 0), decoded) ? QRect() : source);
+        bytes, banded ? helpers : nullptr, banded ? helpers->maxThreadCount() + 1 : 1, m, cropped);
     if (d.image.isNull() && !d.damaged && d.refused.isEmpty() && d.pastLimit.isEmpty()) {
         // Progressive, CMYK and the like: whole, on this thread.
         d = jpegbands::decodeAny(bytes, m);
@@ -157,6 +175,50 @@ PictureDecoder::Result decodePng(const QByteArray &bytes, QSize pixels) {
     return r;
 }
 
+// A picture that is clear around what it draws (a bar across a screen-sized frame) is kept as
+// what it draws: the rest is neither held nor blended in every frame.
+constexpr double kTrimUpToShare = 0.75;
+
+void trimClearEdges(PictureDecoder::Result &r) {
+    const QImage &image = r.image;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || image.isNull())
+        return;
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first < 0)
+            continue;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        // Clear all over: one clear pixel stands for it.
+        r.image = image.copy(0, 0, 1, 1);
+        r.rect = QRect(r.rect.topLeft(), QSize(1, 1));
+        return;
+    }
+    const QRect drawn(left, top, right - left + 1, bottom - top + 1);
+    if (double(drawn.width()) * drawn.height() >
+        kTrimUpToShare * double(image.width()) * image.height())
+        return;
+    r.image = image.copy(drawn);
+    r.rect = drawn.translated(r.rect.topLeft());
+}
+
 } // namespace
 
 QString PictureDecoder::damaged() {
@@ -189,6 +251,7 @@ PictureDecoder::Result PictureDecoder::decode(const Wanted &wanted, QImage::Form
         return fault(QStringLiteral("it is not a JPEG or PNG picture"));
     if (r.image.isNull())
         return r;
+    trimClearEdges(r);
     // As the platform's pixmaps keep it, so that making one copies nothing.
     const bool clear = r.image.format() == QImage::Format_ARGB32_Premultiplied;
     const QImage::Format kept = clear ? alpha : opaque;

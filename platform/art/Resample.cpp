@@ -15,7 +15,8 @@ namespace tl {
 
 namespace {
 // Weights are fixed point with 8 bits, summing to one: a channel times a weight fits 16 bits, a
-// row filtered across keeps 16 bits a channel, and a filtered row times a weight fits 32.
+// row filtered across keeps 15 bits a channel (signed arithmetic takes it whole), and a
+// filtered row times a weight fits 32.
 constexpr int kWeightBits = 8;
 constexpr int kOne = 1 << kWeightBits;
 // Rows of the result below which sharing them out costs more than it saves.
@@ -78,36 +79,40 @@ Resample::Taps Resample::tapsFor(int from, int to) {
             t.weights.append(quint16(w1));
         }
     }
-    // One pixel read is two, the other weighing nothing: every row then reads in pairs.
-    if (from >= 2) {
-        Taps paired;
-        paired.pairs = true;
+    // Every result pixel reads the same number of source pixels, two or three, some weighing
+    // nothing: a row is then read in fixed steps, each pixel's weights side by side.
+    int most = 0;
+    for (int i = 0; i < to; ++i)
+        most = std::max(most, t.count[i]);
+    const int width = std::max(2, most);
+    if (width <= 3 && from >= width) {
+        Taps fixed;
+        fixed.width = width;
         for (int i = 0; i < to; ++i) {
-            const int n = t.count[i];
-            if (n > 2) {
-                paired.pairs = false;
-                break;
+            QList<quint16> w(width, 0);
+            for (int k = 0; k < t.count[i]; ++k)
+                w[k] = t.weights[t.offset[i] + k];
+            int first = t.first[i];
+            // Padded on the right unless that runs past the row: then on the left.
+            while (first + width > from) {
+                --first;
+                w.prepend(0);
+                w.removeLast();
             }
-            int k = t.first[i];
-            quint16 w0 = t.weights[t.offset[i]];
-            quint16 w1 = n == 2 ? t.weights[t.offset[i] + 1] : 0;
-            if (n == 1 && k + 1 >= from) {
-                --k;
-                w1 = w0;
-                w0 = 0;
+            fixed.offset.append(int(fixed.weights.size()));
+            fixed.first.append(first);
+            fixed.count.append(width);
+            for (int k = 0; k < width; ++k) {
+                fixed.weights.append(w[k]);
             }
-            paired.offset.append(int(paired.weights.size()));
-            paired.first.append(k);
-            paired.count.append(2);
-            paired.weights.append(w0);
-            paired.weights.append(w1);
-            for (int lane = 0; lane < 4; ++lane)
-                paired.lanes.append(w0);
-            for (int lane = 0; lane < 4; ++lane)
-                paired.lanes.append(w1);
+            // Four lanes a source pixel, in steps of eight lanes (two pixels) a load.
+            for (int k = 0; k < 4; ++k) {
+                const quint16 lane = k < width ? w[k] : 0;
+                for (int l = 0; l < 4; ++l)
+                    fixed.lanes.append(lane);
+            }
         }
-        if (paired.pairs)
-            return paired;
+        return fixed;
     }
     return t;
 }
@@ -141,21 +146,27 @@ namespace {
 // One source row filtered across into the result's columns from `columnFrom`: four 16-bit
 // channels a pixel, each the sum of the source channels times their weights.
 void filterAcross(const quint32 *row, int rowLeft, const QList<int> &first, const QList<int> &count,
-                  const QList<int> &offset, const QList<quint16> &weights,
+                  const QList<int> &offset, const QList<quint16> &weights, int width,
                   const QList<quint16> &lanes, int columnFrom, int columns, quint16 *out) {
 #if defined(__SSE2__)
-    if (!lanes.isEmpty()) {
-        // Two pixels side by side, each channel times its pixel's weight, the halves added.
+    if (width == 2 || width == 3) {
+        // Two pixels side by side, each channel times its pixel's weight, the halves added;
+        // a third on its own.
         const __m128i zero = _mm_setzero_si128();
         const int *f = first.constData() + columnFrom;
-        const auto *w = reinterpret_cast<const __m128i *>(lanes.constData()) + columnFrom;
+        const auto *w = reinterpret_cast<const __m128i *>(lanes.constData()) + 2 * columnFrom;
         const quint32 *base = row - rowLeft;
         for (int c = 0; c < columns; ++c) {
-            const __m128i px = _mm_unpacklo_epi8(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(base + f[c])), zero);
-            __m128i m = _mm_mullo_epi16(px, _mm_loadu_si128(w + c));
+            const quint32 *p = base + f[c];
+            const __m128i px =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)), zero);
+            __m128i m = _mm_mullo_epi16(px, _mm_loadu_si128(w + 2 * c));
             m = _mm_add_epi16(m, _mm_srli_si128(m, 8));
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + 4 * c), m);
+            if (width == 3) {
+                const __m128i third = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p[2])), zero);
+                m = _mm_add_epi16(m, _mm_mullo_epi16(third, _mm_loadu_si128(w + 2 * c + 1)));
+            }
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + 4 * c), _mm_srli_epi16(m, 1));
         }
         return;
     }
@@ -174,7 +185,7 @@ void filterAcross(const quint32 *row, int rowLeft, const QList<int> &first, cons
             const __m128i px = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p[k])), zero);
             sum = _mm_add_epi16(sum, _mm_mullo_epi16(px, _mm_set1_epi16(short(wc[k]))));
         }
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + 4 * c), sum);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + 4 * c), _mm_srli_epi16(sum, 1));
 #else
         quint32 b = 0, g = 0, r = 0, a = 0;
         for (int k = 0; k < n[c]; ++k) {
@@ -185,10 +196,10 @@ void filterAcross(const quint32 *row, int rowLeft, const QList<int> &first, cons
             r += wk * ((px >> 16) & 0xff);
             a += wk * (px >> 24);
         }
-        out[4 * c] = quint16(b);
-        out[4 * c + 1] = quint16(g);
-        out[4 * c + 2] = quint16(r);
-        out[4 * c + 3] = quint16(a);
+        out[4 * c] = quint16(b >> 1);
+        out[4 * c + 1] = quint16(g >> 1);
+        out[4 * c + 2] = quint16(r >> 1);
+        out[4 * c + 3] = quint16(a >> 1);
 #endif
     }
 }
@@ -200,31 +211,46 @@ void filterDown(const quint16 *const *rows, const quint16 *w, int n, int columns
     const int channels = columns * 4;
     int c = 0;
 #if defined(__SSE2__)
-    const __m128i half = _mm_set1_epi32(1 << 15);
-    for (; c + 8 <= channels; c += 8) {
-        __m128i lo = half;
-        __m128i hi = half;
-        for (int k = 0; k < n; ++k) {
-            const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k] + c));
-            const __m128i wk = _mm_set1_epi16(short(w[k]));
-            const __m128i low = _mm_mullo_epi16(h, wk);
-            const __m128i high = _mm_mulhi_epu16(h, wk);
-            lo = _mm_add_epi32(lo, _mm_unpacklo_epi16(low, high));
-            hi = _mm_add_epi32(hi, _mm_unpackhi_epi16(low, high));
+    // Rows two by two: each channel of one beside the other's, times their two weights, added.
+    constexpr int kMostTaps = 64;
+    if (n <= kMostTaps) {
+        __m128i weights[kMostTaps / 2 + 1];
+        int pairs = 0;
+        for (int k = 0; k + 1 < n; k += 2)
+            weights[pairs++] = _mm_set1_epi32(int(quint32(w[k + 1]) << 16 | w[k]));
+        const __m128i lastWeight = _mm_set1_epi32(int(w[n - 1]));
+        const __m128i half = _mm_set1_epi32(1 << 14);
+        const __m128i zero = _mm_setzero_si128();
+        for (; c + 8 <= channels; c += 8) {
+            __m128i lo = half;
+            __m128i hi = half;
+            for (int k = 0, p = 0; k + 1 < n; k += 2, ++p) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k] + c));
+                const __m128i b =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k + 1] + c));
+                lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights[p]));
+                hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights[p]));
+            }
+            if (n % 2) {
+                const __m128i a =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[n - 1] + c));
+                lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, zero), lastWeight));
+                hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, zero), lastWeight));
+            }
+            lo = _mm_srli_epi32(lo, 15);
+            hi = _mm_srli_epi32(hi, 15);
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(lo, hi), zero);
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + c / 4), bytes);
         }
-        lo = _mm_srli_epi32(lo, 16);
-        hi = _mm_srli_epi32(hi, 16);
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(lo, hi), _mm_setzero_si128());
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + c / 4), bytes);
     }
 #endif
     for (; c < channels; c += 4) {
         quint32 v[4];
         for (int ch = 0; ch < 4; ++ch) {
-            quint32 sum = 1u << 15;
+            quint32 sum = 1u << 14;
             for (int k = 0; k < n; ++k)
                 sum += quint32(w[k]) * rows[k][c + ch];
-            v[ch] = sum >> 16;
+            v[ch] = sum >> 15;
         }
         out[c / 4] = v[3] << 24 | v[2] << 16 | v[1] << 8 | v[0];
     }
@@ -279,7 +305,7 @@ void Resample::scaleRowRange(const QImage &source, const QRect &sourceRect, cons
         const auto *row =
             reinterpret_cast<const quint32 *>(source.constScanLine(y - sourceRect.y()));
         filterAcross(row, sourceRect.x(), m_across.first, m_across.count, m_across.offset,
-                     m_across.weights, m_across.lanes, part.left(), columns, into);
+                     m_across.weights, m_across.width, m_across.lanes, part.left(), columns, into);
     };
     QList<const quint16 *> rows;
     for (int j = rowFrom; j < rowTo; ++j) {
@@ -333,43 +359,57 @@ QImage Resample::scale(const QImage &source, const QRect &sourceRect, const QRec
     return out;
 }
 
+Resample::Rows::Rows(const Resample &resample, const QRect &part, QImage::Format format)
+    : m_resample(resample)
+    , m_part(part & QRect(QPoint(0, 0), resample.m_to))
+    , m_source(resample.sourceOf(m_part))
+    , m_out(m_part.size(), format)
+    , m_pushed(m_source.top())
+    , m_next(m_part.top()) {
+    const int capacity = maxCount(resample.m_down.count, m_part.top(), m_part.bottom() + 1) + 1;
+    m_ring.resize(capacity);
+    for (auto &row : m_ring)
+        row.resize(qsizetype(m_part.width()) * 4);
+}
+
+void Resample::Rows::push(const uchar *row) {
+    if (done() || m_out.isNull())
+        return;
+    const Taps &across = m_resample.m_across;
+    const Taps &down = m_resample.m_down;
+    const int y = m_pushed++;
+    const int slot = y % int(m_ring.size());
+    filterAcross(reinterpret_cast<const quint32 *>(row), m_source.left(), across.first,
+                 across.count, across.offset, across.weights, across.width, across.lanes,
+                 m_part.left(), m_part.width(), m_ring[slot].data());
+    const bool opaque = m_out.format() == QImage::Format_RGB32;
+    const quint16 *rows[64];
+    while (!done()) {
+        const int j = m_next;
+        const int n = down.count[j];
+        if (down.first[j] + n > m_pushed || n > 64)
+            break;
+        for (int k = 0; k < n; ++k)
+            rows[k] = m_ring[(down.first[j] + k) % int(m_ring.size())].constData();
+        filterDown(rows, down.weights.constData() + down.offset[j], n, m_part.width(), opaque,
+                   reinterpret_cast<quint32 *>(m_out.scanLine(j - m_part.top())));
+        ++m_next;
+    }
+}
+
 QImage Resample::scaleRows(QImage::Format format,
                            const std::function<const uchar *()> &nextRow) const {
     if (m_to.isEmpty() ||
         (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied))
         return {};
-    QImage out(m_to, format);
-    if (out.isNull())
-        return {};
-    const int columns = m_to.width();
-    RowRing ring(maxCount(m_down.count, 0, m_to.height()), columns);
-    int read = 0; // source rows read so far
-    bool broken = false;
-    const auto make = [&](int y, quint16 *into) {
-        const uchar *row = nullptr;
-        while (read <= y && !broken) {
-            row = nextRow();
-            broken = !row;
-            ++read;
-        }
-        if (broken) {
-            std::fill(into, into + qsizetype(columns) * 4, quint16(0));
-            return;
-        }
-        filterAcross(reinterpret_cast<const quint32 *>(row), 0, m_across.first, m_across.count,
-                     m_across.offset, m_across.weights, m_across.lanes, 0, columns, into);
-    };
-    QList<const quint16 *> rows;
-    const bool opaque = format == QImage::Format_RGB32;
-    for (int j = 0; j < m_to.height() && !broken; ++j) {
-        const int n = m_down.count[j];
-        rows.resize(n);
-        for (int k = 0; k < n; ++k)
-            rows[k] = ring.row(m_down.first[j] + k, make);
-        filterDown(rows.constData(), m_down.weights.constData() + m_down.offset[j], n, columns,
-                   opaque, reinterpret_cast<quint32 *>(out.scanLine(j)));
+    Rows rows(*this, QRect(QPoint(0, 0), m_to), format);
+    while (!rows.done()) {
+        const uchar *row = nextRow();
+        if (!row)
+            return {};
+        rows.push(row);
     }
-    return broken ? QImage() : out;
+    return rows.take();
 }
 
 } // namespace tl

@@ -31,6 +31,26 @@ public:
     // cannot (the picture broke off). Null when it did. For a picture too large to hold whole.
     QImage scaleRows(QImage::Format format, const std::function<const uchar *()> &nextRow) const;
 
+    // The pixels of `part` of the result, made as the source rows come: each pushed in turn from
+    // the top of sourceOf(part), with its columns from that rectangle's left, in `format`.
+    class Rows {
+    public:
+        Rows(const Resample &resample, const QRect &part, QImage::Format format);
+        void push(const uchar *row);
+        // Every row of the part made: take() gives it.
+        bool done() const { return m_next >= m_part.bottom() + 1; }
+        QImage take() { return done() ? std::move(m_out) : QImage(); }
+
+    private:
+        const Resample &m_resample;
+        QRect m_part;
+        QRect m_source;
+        QImage m_out;
+        QList<QList<quint16>> m_ring; // filtered rows, by source row modulo its size
+        int m_pushed;                 // the next source row to come
+        int m_next;                   // the next result row to make
+    };
+
 private:
     // For one axis: the source pixels each result pixel reads, and their weights.
     struct Taps {
@@ -38,9 +58,9 @@ private:
         QList<int> count;       // per result pixel
         QList<int> offset;      // into weights, per result pixel
         QList<quint16> weights; // summing to kOne per result pixel
-        // Where every result pixel reads two source pixels: each one's weights, four times
-        // over, side by side (eight a result pixel).
-        bool pairs = false;
+        // Where every result pixel reads the same two or three source pixels (`width`): their
+        // weights, each four times over, side by side, sixteen a result pixel; 0 otherwise.
+        int width = 0;
         QList<quint16> lanes;
     };
     static Taps tapsFor(int from, int to);

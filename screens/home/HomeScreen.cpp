@@ -174,13 +174,16 @@ void HomeScreen::updateSlides() {
     for (int n = 1; n <= kSlides; ++n) {
         tl::Image *s = slide(n);
         const bool onScreen = s->x() > -0.5 * W && s->x() < 1.5 * W;
-        const int away = std::abs(n - m_current);
-        s->setVisible(onScreen || away <= 1);
-        // Two swipes ahead: a quick hand swipes again before the first slide has come in. After
-        // what the display is about to show.
-        if (away >= 1 && away <= 2 && !s->decoded())
-            s->decodeAheadForLater();
+        s->setVisible(onScreen || std::abs(n - m_current) <= 1);
         covered = covered || (onScreen && coversScreen(n));
+    }
+    // Two swipes ahead, the nearer first: a quick hand swipes again before the first slide has
+    // come in. After what the display is about to show, and as the art's memory allows.
+    for (const int away : {1, 2}) {
+        for (const int n : {m_current - away, m_current + away}) {
+            if (n >= 1 && n <= kSlides && !slide(n)->decoded())
+                slide(n)->decodeAheadForLater();
+        }
     }
     // Still touched for the swipes; only its drawing is saved while the slides hide it.
     m_background->setFlag(QGraphicsItem::ItemHasNoContents, covered);
