@@ -326,6 +326,8 @@ QString roleName(QAccessible::Role role) {
         return QStringLiteral("image");
     case QAccessible::Pane:
         return QStringLiteral("scroll");
+    case QAccessible::Grouping:
+        return QStringLiteral("group");
     case QAccessible::Slider:
         return QStringLiteral("adjustable");
     case QAccessible::Window:
