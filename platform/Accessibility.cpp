@@ -119,9 +119,10 @@ Accessibility::Accessibility(Stage &stage, const AnimationClock &clock, QObject 
     }
     byScene().insert(&stage.scene(), this);
     QAccessible::installActivationObserver(this);
-    // What each frame drew may have changed what the reader finds; alerts come as the view's
-    // children; a finger or the mouse on the view puts the focus ring away.
-    connect(&view(), &StageView::framePainted, this, qOverload<>(&Accessibility::changed));
+    // What each frame moved may have changed what the reader finds, as may what each touch,
+    // wheel or key did; alerts come as the view's children; a finger or the mouse on the
+    // view puts the focus ring away.
+    connect(&clock, &AnimationClock::advanced, this, qOverload<>(&Accessibility::changed));
     view().installEventFilter(this);
     view().viewport()->installEventFilter(this);
 }
@@ -538,6 +539,8 @@ const FocusRing *Accessibility::focusRing() const {
 }
 
 void Accessibility::setFocusRingStyle(const FocusRing::Style &style) {
+    if (style == m_ringStyle)
+        return;
     m_ringStyle = style;
     if (m_ring) {
         // A ring of the new style where the old one stood.
@@ -562,24 +565,20 @@ void Accessibility::placeRing() {
             m_ring->hide();
         return;
     }
-    // In the nearest container that clips the node, so that it is clipped and moved with it;
-    // else above the whole display.
+    // In the scroll view the node moves in, so that the ring is clipped to its view as the
+    // node is; else above the whole display, whole even where the node's own container
+    // clips (the section menu's panel is the height of its buttons).
+    // Where it has no room outside the node (at the screen's edge, the list's), it runs
+    // inside; a heading stands for its whole screen, and the ring runs just inside its edge.
     QGraphicsItem *parent = m_stage.root();
-    for (QGraphicsItem *a = node->parentItem(); a; a = a->parentItem()) {
-        if (a->flags() & QGraphicsItem::ItemClipsChildrenToShape) {
-            parent = a;
-            break;
-        }
+    QRectF bounds = m_stage.shownArea();
+    if (ScrollView *scroll = scrollOf(node)) {
+        parent = scroll;
+        bounds &= scroll->sceneBoundingRect();
     }
     if (!m_ring)
         m_ring = new FocusRing(m_ringStyle, parent);
-    QRectF around = rectOf(node);
-    // A heading stands for its whole screen: the ring runs just inside the screen's edge.
-    if (node->accessibleRole() == Role::Heading) {
-        const double in = m_ring->reach();
-        around = around.adjusted(in, in, -in, -in);
-    }
-    m_ring->surround(parent, around);
+    m_ring->surround(parent, rectOf(node), bounds);
     m_ring->show();
 }
 
@@ -603,8 +602,22 @@ bool Accessibility::eventFilter(QObject *watched, QEvent *event) {
         break;
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
-        if (watched == view().viewport())
+        if (watched == view().viewport()) {
             setKeyboardFocus(false);
+            changed();
+        }
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::Resize:
+        // What a finger, the wheel or a key does takes effect in the view's own handling,
+        // after this: the reader hears of it once that has run.
+        changed();
         break;
     default:
         break;

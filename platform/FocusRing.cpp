@@ -22,24 +22,28 @@ double FocusRing::reach() const {
     return m_style.gap + m_style.bandWidth + 2 * m_style.edgeWidth;
 }
 
-void FocusRing::surround(QGraphicsItem *parent, const QRectF &sceneRect) {
+void FocusRing::surround(QGraphicsItem *parent, const QRectF &target, const QRectF &bounds) {
     if (parent != parentItem())
         setParentItem(parent);
-    const QRectF local = parent ? parent->mapRectFromScene(sceneRect) : sceneRect;
-    if (sceneRect == m_target && local == m_local)
+    const double out = reach();
+    QRectF outer = target.adjusted(-out, -out, out, out);
+    outer.setLeft(qMax(outer.left(), bounds.left()));
+    outer.setTop(qMax(outer.top(), bounds.top()));
+    outer.setRight(qMin(outer.right(), bounds.right()));
+    outer.setBottom(qMin(outer.bottom(), bounds.bottom()));
+    const double in = m_style.edgeWidth + m_style.bandWidth / 2;
+    const QRectF band = outer.adjusted(in, in, -in, -in);
+    const QRectF local = parent ? parent->mapRectFromScene(band) : band;
+    if (target == m_target && band == m_band && local == m_local)
         return;
     prepareGeometryChange();
-    m_target = sceneRect;
+    m_target = target;
+    m_band = band;
     m_local = local;
 }
 
-QRectF FocusRing::ringRect() const {
-    const double middle = m_style.gap + m_style.edgeWidth + m_style.bandWidth / 2;
-    return m_local.adjusted(-middle, -middle, middle, middle);
-}
-
 QRectF FocusRing::boundingRect() const {
-    const double out = reach();
+    const double out = m_style.edgeWidth + m_style.bandWidth / 2;
     return m_local.adjusted(-out, -out, out, out);
 }
 
@@ -48,7 +52,7 @@ void FocusRing::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         return;
     QPainterPath path;
     const double corner = m_style.radius + m_style.gap;
-    path.addRoundedRect(ringRect(), corner, corner);
+    path.addRoundedRect(m_local, corner, corner);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
     // The edges: a wider stroke of their colour, the band drawn over its middle.

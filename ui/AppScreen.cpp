@@ -4,6 +4,7 @@
 #include "core/DisplayConfig.h"
 #include "ui/SectionMenu.h"
 #include "ui/Theme.h"
+#include "platform/Accessibility.h"
 #include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
@@ -99,6 +100,11 @@ AppScreen::AppScreen(App &app_, const QString &name)
     view()->setName(QStringLiteral("screen-") + name);
     // A screen reader announces the screen by its root, named by each build's setTitle.
     view()->setAccessibleRole(tl::DisplayObject::AccessibleRole::Heading);
+    // Where the keyboard has the focus: a gold band between edges of the brand's burgundy.
+    tl::FocusRing::Style ring;
+    ring.band = theme::kGold;
+    ring.edge = theme::kBurgundy;
+    rt.stage().accessibility().setFocusRingStyle(ring);
 }
 
 void AppScreen::setTitle(const QString &title) {
