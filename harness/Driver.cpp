@@ -346,6 +346,7 @@ QJsonArray stateNames(const QAccessible::State &s) {
     };
     add(s.invisible, "invisible");
     add(s.offscreen && !s.invisible, "offscreen");
+    add(s.disabled, "disabled");
     add(s.focused, "focused");
     add(s.checkable, "checkable");
     add(s.checked, "checked");

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -45,6 +46,7 @@ struct ScreenRow {
     bool scrolls = false;          // a list to move by finger and by focus
     bool slides = false;           // home: the menu and the slideshow
     const char *alertBy = nullptr; // the control whose press brings an alert up (pt name)
+    bool switches = false;         // the simulator's question groups
 };
 
 void PrintTo(const ScreenRow &row, std::ostream *os) {
@@ -72,7 +74,7 @@ const ScreenRow kScreens[] = {
     {"go92", true},
     {"go10", true},
     {"fotografias"},
-    {"drovels", true, false, "Calcular"},
+    {"drovels", true, false, "Calcular", true},
     {"noticias", true},
     {"news1"},
     {"news2"},
@@ -294,6 +296,30 @@ protected:
         }
     }
 
+    // Each question's switches in a group of their own, named by it: "1 of 2".
+    void switchesInGroups() {
+        const AtSpiReader::Snapshot snap = reader.snapshot(windowPath());
+        QHash<QString, AtSpiReader::Node> byPath;
+        for (const AtSpiReader::Node &n : snap.cached)
+            byPath.insert(n.path, n);
+        int groups = 0;
+        for (const AtSpiReader::Node &n : snap.cached) {
+            const bool holdsRadios =
+                !n.children.isEmpty() &&
+                std::all_of(n.children.cbegin(), n.children.cend(), [&](const QString &c) {
+                    return byPath.value(c).role == QLatin1String("radio-button");
+                });
+            if (!holdsRadios)
+                continue;
+            ++groups;
+            EXPECT_EQ(n.role, QStringLiteral("panel")) << s(n.name);
+            EXPECT_FALSE(n.name.isEmpty());
+            for (const QString &c : n.children)
+                EXPECT_EQ(byPath.value(c).description, n.name) << s(byPath.value(c).name);
+        }
+        EXPECT_EQ(groups, 4);
+    }
+
     void alertAndBack(const QString &by) {
         ReaderApp::Node control = t->named(by);
         ASSERT_NE(control.iface, nullptr) << s(by);
@@ -315,8 +341,10 @@ protected:
         ASSERT_FALSE(t->app().rt().alerts().showing());
         QString lastFocus;
         for (const AtSpiReader::Event &e : events) {
-            if (e.type == QLatin1String("focus:"))
+            if (e.type == QLatin1String("focus:")) {
                 lastFocus = e.source;
+                EXPECT_NE(e.source, windowPath()) << "the reader was told the window has the focus";
+            }
         }
         EXPECT_EQ(lastFocus, path) << "the reader was not taken back to \"" << s(by) << "\"";
         expectCurrent(QStringLiteral("after the alert"));
@@ -337,6 +365,8 @@ TEST_P(AtSpiScreen, StaysCurrentForAReaderThatKeepsWhatItIsTold) {
     if (row.slides)
         menuAndSlides();
     switchLanguage();
+    if (row.switches)
+        switchesInGroups();
     if (row.alertBy)
         alertAndBack(u(row.alertBy));
 }
