@@ -1,6 +1,7 @@
 #include "core/App.h"
 #include "shell/Launch.h"
 #include "shell/SceneTable.h"
+#include "shell/StoreShots.h"
 #include "harness/ScriptRunner.h"
 #include "harness/Soak.h"
 #include "harness/Tour.h"
@@ -280,12 +281,13 @@ TourProgress printProgress(QTextStream &out, const QString &phone) {
     };
 }
 
-// --tour --all-phones: one app after another, each on its phone's shape, into its own folder.
+// --tour --all-phones: one app after another, each on its phone's shape, into its own folder;
+// then the same on each screenshot size the stores ask for.
 int tourEveryPhone(AppOptions options, const QString &outDir) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     TourResult tour;
-    for (const PhoneShape &shape : phoneShapes()) {
+    for (const PhoneShape &shape : tourShapes()) {
         options.screen = shape.pixels;
         App phone(options);
         registerScenes(phone);
