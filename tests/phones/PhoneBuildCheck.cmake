@@ -1,7 +1,7 @@
 # The phone sections of the build, run on this machine without Qt for Android or iOS:
 #
 #   cmake -DPHONE=ANDROID|IOS -DSOURCE_DIR=... -DWORK_DIR=... -DASSETGEN=... [-DFAULT=name]
-#         [-DHOST_ASSETGEN=OFF] [-DQT_VERSION=6.8.3] [-DSIGN=ON] [-DKEYSTORE=ON]
+#         [-DHOST_ASSETGEN=OFF [-DHOST_QT=OFF]] [-DQT_VERSION=6.8.3] [-DSIGN=ON] [-DKEYSTORE=ON]
 #         [-DPASSWORD_IN_CACHE=ON] -P PhoneBuildCheck.cmake
 #
 # It copies the project's build files into WORK_DIR/source (FAULT: with one known fault put back
@@ -15,7 +15,7 @@
 # release, whose build number must be higher: the stores take no second upload of one number.
 #
 # HOST_ASSETGEN=OFF configures without a generator built for this machine (the build makes one
-# for it); QT_VERSION is the Qt the stand-ins claim to be; SIGN asks for a signed App Bundle,
+# for it), HOST_QT=OFF without the desktop Qt to make it with either; QT_VERSION is the Qt the stand-ins claim to be; SIGN asks for a signed App Bundle,
 # KEYSTORE puts a keystore in the environment, PASSWORD_IN_CACHE gives its password to CMake.
 # Every fault found is one "phone check:" line; any fault fails the run.
 
@@ -145,7 +145,7 @@ endif()
 # The rest runs in a second cmake with the copy as its working folder, so that what the project
 # names by a relative path (include(cmake/...), configure_file) is found in the copy.
 set(forward -DPHONE=${PHONE} -DSOURCE_DIR=${SOURCE_DIR} -DWORK_DIR=${WORK_DIR} -DASSETGEN=${ASSETGEN})
-foreach(optional FAULT HOST_ASSETGEN QT_VERSION SIGN KEYSTORE PASSWORD_IN_CACHE)
+foreach(optional FAULT HOST_ASSETGEN HOST_QT QT_VERSION SIGN KEYSTORE PASSWORD_IN_CACHE)
     if(DEFINED ${optional})
         list(APPEND forward -D${optional}=${${optional}})
     endif()
@@ -522,7 +522,7 @@ file(MAKE_DIRECTORY ${binary})
 # (HOST_ASSETGEN=OFF) one the build makes with the desktop Qt Qt's toolchains name.
 if(NOT DEFINED HOST_ASSETGEN OR HOST_ASSETGEN)
     set(TESSALINE_HOST_ASSETGEN ${ASSETGEN} CACHE FILEPATH "" FORCE)
-else()
+elseif(NOT DEFINED HOST_QT OR HOST_QT)
     set(QT_HOST_PATH ${WORK_DIR}/desktop-qt)
 endif()
 # ExternalProject_Add is stood in for above; CMake's own module would define it again.
