@@ -47,11 +47,11 @@ function(tessaline_phone_package target)
 endfunction()
 
 function(tessaline_android_package target build_number)
-    # Qt 6.8 is the first to hand the package name to Gradle (QT_ANDROID_PACKAGE_NAME; the
-    # manifest's package= is ignored from Android Gradle Plugin 8) and to build for Android 15.
+    # Qt hands the package name to Gradle (QT_ANDROID_PACKAGE_NAME) from 6.8 on: Android Gradle
+    # Plugin 8 ignores the manifest's package=. 6.8 builds for Android 15 too; 6.6 and 6.7 do not.
     if(Qt6_VERSION VERSION_LESS 6.8)
         message(FATAL_ERROR "Qt ${Qt6_VERSION} for Android cannot make a package the store takes: "
-                            "use Qt 6.8 or later (target SDK 35, QT_ANDROID_PACKAGE_NAME)")
+                            "use Qt 6.8 or later (QT_ANDROID_PACKAGE_NAME, target SDK 35)")
     endif()
     tessaline_android_signing()
 
