@@ -377,7 +377,7 @@ int tourEveryPhone(AppOptions options, LaunchOptions &launch, bool noDisplay,
     TourResult tour;
     for (const PhoneShape &shape : phoneShapes()) {
         if (tl::stopSignal())
-            return 0;
+            break;
         options.screen = shape.pixels;
         App phone(options);
         registerScenes(phone);
@@ -394,6 +394,9 @@ int tourEveryPhone(AppOptions options, LaunchOptions &launch, bool noDisplay,
         tour.failures += one.failures;
         tour.missed += one.missed;
     }
+    // Stopped: the run ends by the signal (finishRun), with nothing more to say.
+    if (tl::stopSignal())
+        return 0;
     return reportTour(tour, launch.outDir, out.stream(), err);
 }
 
