@@ -239,6 +239,10 @@ void Driver::shotLater(const QString &path) {
     m_shots->write(screen(), path);
 }
 
+void Driver::shotLater(std::shared_ptr<const OpenFolder> folder, const QString &name) {
+    m_shots->write(screen(), std::move(folder), name);
+}
+
 QList<ShotFailure> Driver::finishShots() {
     return m_shots->finish();
 }
