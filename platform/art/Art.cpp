@@ -207,6 +207,8 @@ QString Art::start(const ArtRequest &request) {
 
 ArtPiece Art::keep(const QString &key, const Meta &meta, const PictureDecoder::Result &result,
                    bool onAppThread) {
+    if (qEnvironmentVariableIsSet("TL_ART_DEBUG"))
+        qDebug("decoded %s later=%d app=%d", qPrintable(key), int(meta.later), int(onAppThread));
     note(result.image.isNull() ? ArtEvent::What::Failed : ArtEvent::What::Decoded, meta,
          result.fault, onAppThread);
     ArtCache::Entry entry;

@@ -1,12 +1,15 @@
 #include "platform/art/ArtCache.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tl {
 
 namespace {
 // Failures kept: one for each damaged file at the few sizes it is shown at is far fewer.
 constexpr qsizetype kMostFailures = 512;
+// A picture smaller than this is the frame's or a button's, not a screen's photograph.
+constexpr qint64 kSmallBytes = qint64(512) << 10;
 } // namespace
 
 qint64 ArtCache::bytesOf(const QPixmap &pixmap) {
@@ -49,14 +52,24 @@ QList<ArtCache::Entry> ArtCache::trim() {
     QList<Entry> gone;
     if (m_bytes <= m_limit)
         return gone;
-    // Only this cache holds a detached pixmap: nothing on the display draws it.
-    QList<std::pair<quint64, QString>> unheld;
+    // Only this cache holds a detached pixmap: nothing on the display draws it. Large pictures
+    // go first, the longest unused first: a photograph decodes in a few milliseconds on the
+    // workers, while the frame's buttons and bars are many small decodes in the next frame.
+    struct Unheld {
+        bool small;
+        quint64 lastUse;
+        QString key;
+        bool operator<(const Unheld &o) const {
+            return std::tie(small, lastUse, key) < std::tie(o.small, o.lastUse, o.key);
+        }
+    };
+    QList<Unheld> unheld;
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
         if (!it->pixmap.isNull() && it->pixmap.isDetached() && !m_always.contains(it->name))
-            unheld.append({it->lastUse, it.key()});
+            unheld.append({bytesOf(it->pixmap) < kSmallBytes, it->lastUse, it.key()});
     }
     std::sort(unheld.begin(), unheld.end());
-    for (const auto &[lastUse, key] : unheld) {
+    for (const auto &[small, lastUse, key] : unheld) {
         if (m_bytes <= m_limit)
             break;
         Entry entry = m_entries.take(key);
