@@ -187,6 +187,15 @@ QString Art::start(const ArtRequest &request) {
     Meta meta{request.name,   file.shown,
               request.pixels, request.part,
               request.later,  PictureDecoder::Wanted{file.path, request.pixels, request.part}};
+    // What a later frame may show is decoded ahead only into the room the memory limit leaves
+    // beside what is kept and what is on its way; large pictures kept are let go for it, the
+    // frame's small art is not.
+    if (request.later && !m_state->queue.has(key)) {
+        const qint64 wanted = laterBytes() + bytesOf(meta);
+        letGo(m_state->cache.makeRoom(wanted));
+        if (m_state->cache.unheldBytes() + wanted > m_state->cache.limit())
+            return key;
+    }
     QString dropped;
     const DecodeQueue::Outcome outcome =
         m_state->queue.start(key, meta.wanted, request.later, &dropped);
@@ -206,9 +215,7 @@ QString Art::start(const ArtRequest &request) {
 }
 
 ArtPiece Art::keep(const QString &key, const Meta &meta, const PictureDecoder::Result &result,
-                   bool onAppThread) {
-    if (qEnvironmentVariableIsSet("TL_ART_DEBUG"))
-        qDebug("decoded %s later=%d app=%d", qPrintable(key), int(meta.later), int(onAppThread));
+                   bool onAppThread, bool trimmed) {
     note(result.image.isNull() ? ArtEvent::What::Failed : ArtEvent::What::Decoded, meta,
          result.fault, onAppThread);
     ArtCache::Entry entry;
@@ -221,20 +228,7 @@ ArtPiece Art::keep(const QString &key, const Meta &meta, const PictureDecoder::R
     entry.rect = result.rect;
     entry.whole = result.whole;
     entry.fault = result.fault;
-    for (ArtCache::Entry &gone : m_state->cache.keep(key, entry)) {
-        if (!gone.pixmap.isNull()) {
-            m_log.add(ArtEvent{ArtEvent::What::LetGo,
-                               gone.name,
-                               gone.file,
-                               gone.whole,
-                               {},
-                               false,
-                               false,
-                               m_state->now(),
-                               {}});
-            m_state->queue.letGo(std::move(gone.pixmap), settles());
-        }
-    }
+    letGo(m_state->cache.keep(key, entry, trimmed));
     m_state->meta.remove(key);
     return pieceOf(key, false);
 }
@@ -306,10 +300,7 @@ void Art::startIdleWork() {
     // Art that is always kept goes first; a guess at what a later screen shows goes only into
     // the room left under the keep limit. Past it, each guess would push out a picture the
     // app has shown or be let go unseen.
-    qint64 room = m_state->cache.limit() - m_state->cache.bytes();
-    const auto bytesOf = [](const Meta &meta) {
-        return qint64(meta.pixels.width()) * meta.pixels.height() * 4;
-    };
+    qint64 room = m_state->cache.limit() - m_state->cache.unheldBytes() - laterBytes();
     const QList<std::pair<QString, Meta>> idle = std::exchange(m_state->idle, {});
     QList<std::pair<QString, Meta>> guesses;
     for (const auto &[key, meta] : idle) {
@@ -343,7 +334,9 @@ void Art::screenChanging() {
     if (settles())
         m_state->queue.finishAll();
     for (auto &[key, done] : m_state->queue.takeFinished())
-        keep(key, m_state->meta.value(key), done.result, done.onAppThread);
+        // Kept for the screen about to be built, which may take it: held by it, it is not
+        // let go at the next keep.
+        keep(key, m_state->meta.value(key), done.result, done.onAppThread, false);
     const QStringList dropped = m_state->queue.dropUnbegun([this](const QString &key) {
         const auto it = m_state->waiters.constFind(key);
         if (it == m_state->waiters.constEnd())
@@ -468,18 +461,39 @@ qint64 Art::keepLimit() const {
 }
 
 void Art::setKeepLimit(qint64 bytes) {
-    for (ArtCache::Entry &gone : m_state->cache.setLimit(bytes)) {
+    letGo(m_state->cache.setLimit(bytes));
+}
+
+void Art::letGo(QList<ArtCache::Entry> gone) {
+    for (ArtCache::Entry &entry : gone) {
+        if (entry.pixmap.isNull())
+            continue;
         m_log.add(ArtEvent{ArtEvent::What::LetGo,
-                           gone.name,
-                           gone.file,
-                           gone.whole,
+                           entry.name,
+                           entry.file,
+                           entry.whole,
                            {},
                            false,
                            false,
                            m_state->now(),
                            {}});
-        m_state->queue.letGo(std::move(gone.pixmap), settles());
+        m_state->queue.letGo(std::move(entry.pixmap), settles());
     }
+}
+
+qint64 Art::bytesOf(const Meta &meta) {
+    const QSize size = meta.part.isNull() ? meta.pixels : meta.part.size();
+    return qint64(size.width()) * size.height() * 4;
+}
+
+qint64 Art::laterBytes() const {
+    // Under way: what is done waits to be shown or kept, as few as the screen has pictures.
+    qint64 bytes = 0;
+    for (auto it = m_state->meta.cbegin(); it != m_state->meta.cend(); ++it) {
+        if (it->later && !m_state->queue.isDone(it.key()))
+            bytes += bytesOf(*it);
+    }
+    return bytes;
 }
 
 } // namespace tl

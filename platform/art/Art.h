@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/art/ArtCache.h"
 #include "platform/art/ArtLog.h"
 #include "platform/art/PictureDecoder.h"
 
@@ -104,6 +105,7 @@ public:
     void setAwaitWorkers(bool await) { m_await = await; }
     bool awaitsWorkers() const { return m_await; }
 
+    // The bytes of decoded art kept, and the limit on what no picture on the display holds.
     qint64 keptBytes() const;
     qint64 keepLimit() const;
     void setKeepLimit(qint64 bytes);
@@ -119,12 +121,17 @@ private:
     void deliver();
     // The manual clock waits for the workers at its frames and screens.
     bool settles() const;
+    // Bytes a request's pixels take, and those of what is for later and not done yet.
+    static qint64 bytesOf(const Meta &meta);
+    qint64 laterBytes() const;
+    // Frees what the cache let go, and says so in the log.
+    void letGo(QList<ArtCache::Entry> gone);
     void startIdleWork();
     void release();
     // Starts a job for a request unless it is kept or under way; its key.
     QString start(const ArtRequest &request);
     ArtPiece keep(const QString &key, const Meta &meta, const PictureDecoder::Result &result,
-                  bool onAppThread);
+                  bool onAppThread, bool trimmed = true);
     // The piece kept for a key; `wanted` by a picture: a failure is named then, once.
     ArtPiece pieceOf(const QString &key, bool wanted = true);
     void note(ArtEvent::What what, const Meta &meta, const QString &fault = {},

@@ -24,13 +24,14 @@ const ArtCache::Entry *ArtCache::find(const QString &key) {
     return &*it;
 }
 
-QList<ArtCache::Entry> ArtCache::keep(const QString &key, Entry entry) {
+QList<ArtCache::Entry> ArtCache::keep(const QString &key, Entry entry, bool trimmed) {
     if (const auto it = m_entries.find(key); it != m_entries.end()) {
         m_bytes -= bytesOf(it->pixmap);
         m_entries.erase(it);
         m_failures.removeAll(key);
     }
     entry.lastUse = ++m_uses;
+    entry.fresh = !trimmed;
     m_bytes += bytesOf(entry.pixmap);
     QList<Entry> gone;
     if (entry.pixmap.isNull()) {
@@ -39,7 +40,11 @@ QList<ArtCache::Entry> ArtCache::keep(const QString &key, Entry entry) {
             gone.append(m_entries.take(m_failures.takeFirst()));
     }
     m_entries.insert(key, std::move(entry));
-    gone.append(trim());
+    if (trimmed) {
+        gone.append(trim());
+        for (Entry &kept : m_entries)
+            kept.fresh = false;
+    }
     return gone;
 }
 
@@ -48,13 +53,28 @@ QList<ArtCache::Entry> ArtCache::setLimit(qint64 bytes) {
     return trim();
 }
 
-QList<ArtCache::Entry> ArtCache::trim() {
+qint64 ArtCache::unheldBytes() const {
+    // Only this cache holds a detached pixmap: nothing on the display draws it.
+    qint64 bytes = 0;
+    for (const Entry &entry : m_entries) {
+        if (!entry.pixmap.isNull() && entry.pixmap.isDetached())
+            bytes += bytesOf(entry.pixmap);
+    }
+    return bytes;
+}
+
+QList<ArtCache::Entry> ArtCache::makeRoom(qint64 bytes) {
+    return trim(bytes);
+}
+
+QList<ArtCache::Entry> ArtCache::trim(qint64 room) {
     QList<Entry> gone;
-    if (m_bytes <= m_limit)
+    qint64 unheldNow = unheldBytes();
+    if (unheldNow + room <= m_limit)
         return gone;
-    // Only this cache holds a detached pixmap: nothing on the display draws it. Large pictures
-    // go first, the longest unused first: a photograph decodes in a few milliseconds on the
-    // workers, while the frame's buttons and bars are many small decodes in the next frame.
+    // Large pictures go first, the longest unused first: a photograph decodes in a few
+    // milliseconds on the workers, while the frame's buttons and bars are many small decodes in
+    // the next frame.
     struct Unheld {
         bool small;
         quint64 lastUse;
@@ -65,15 +85,18 @@ QList<ArtCache::Entry> ArtCache::trim() {
     };
     QList<Unheld> unheld;
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        if (!it->pixmap.isNull() && it->pixmap.isDetached() && !m_always.contains(it->name))
+        if (!it->pixmap.isNull() && it->pixmap.isDetached() && !it->fresh &&
+            !m_always.contains(it->name))
             unheld.append({bytesOf(it->pixmap) < kSmallBytes, it->lastUse, it.key()});
     }
     std::sort(unheld.begin(), unheld.end());
     for (const auto &[small, lastUse, key] : unheld) {
-        if (m_bytes <= m_limit)
+        if (unheldNow + room <= m_limit)
             break;
         Entry entry = m_entries.take(key);
-        m_bytes -= bytesOf(entry.pixmap);
+        const qint64 bytes = bytesOf(entry.pixmap);
+        m_bytes -= bytes;
+        unheldNow -= bytes;
         gone.append(std::move(entry));
     }
     return gone;

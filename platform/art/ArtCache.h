@@ -8,9 +8,10 @@
 
 namespace tl {
 
-// The decoded art kept, by key, up to a limit in bytes: past it, what nothing else holds any
-// more goes, the longest unused first, but for the names always kept. A file that could not be
-// decoded is kept as a failure (without pixels), so that it is not decoded again.
+// The decoded art kept, by key. What nothing else holds any more (no picture on the display)
+// is kept up to a limit in bytes: past it, it goes, large pictures before small ones and the
+// longest unused first, but for the names always kept. A file that could not be decoded is kept
+// as a failure (without pixels), so that it is not decoded again.
 class ArtCache {
 public:
     struct Entry {
@@ -21,6 +22,8 @@ public:
         QSize whole;
         QString fault; // why it failed
         quint64 lastUse = 0;
+        // Kept for the screen about to be built: not let go before the next keep that trims.
+        bool fresh = false;
     };
 
     explicit ArtCache(qint64 limit)
@@ -29,19 +32,24 @@ public:
     // The entry for a key, marked used; null when none.
     const Entry *find(const QString &key);
     bool contains(const QString &key) const { return m_entries.contains(key); }
-    // Keeps an entry, then keeps to the limit: what was let go, to be freed and told of.
-    QList<Entry> keep(const QString &key, Entry entry);
+    // Keeps an entry, then keeps to the limit (unless not `trimmed` now: the next keep does):
+    // what was let go, to be freed and told of.
+    QList<Entry> keep(const QString &key, Entry entry, bool trimmed = true);
     void keepAlways(const QString &name) { m_always.insert(name); }
     bool isAlways(const QString &name) const { return m_always.contains(name); }
 
     qint64 bytes() const { return m_bytes; }
+    // What nothing but the cache holds.
+    qint64 unheldBytes() const;
     qint64 limit() const { return m_limit; }
     QList<Entry> setLimit(qint64 bytes);
+    // Lets go of what it must so that `bytes` more fit under the limit beside what it keeps.
+    QList<Entry> makeRoom(qint64 bytes);
 
     static qint64 bytesOf(const QPixmap &pixmap);
 
 private:
-    QList<Entry> trim();
+    QList<Entry> trim(qint64 room = 0);
 
     QHash<QString, Entry> m_entries;
     QSet<QString> m_always; // names

@@ -65,26 +65,33 @@ void DecodeQueue::setFormats(QImage::Format opaque, QImage::Format alpha) {
     m_pixmapsShareImages = pixmap.toImage().constBits() == pixmap.toImage().constBits();
 }
 
-QThreadPool *DecodeQueue::bandHelpersFor(bool later) {
-    // What the display waits for is decoded in bands; what is for later leaves the helpers free.
-    return !later && !m_held && bandHelperCount() > 0 ? &m_bandHelpers : nullptr;
+void DecodeQueue::decode(Job &job) {
+    // What the display is about to show is decoded in bands, one picture at a time: each holds
+    // the library's whole picture beside the one it becomes, and one is what a frame waits for.
+    // What is for later leaves the helpers free.
+    const bool banded =
+        !job.later && !m_held.load() && bandHelperCount() > 0 && !m_banding.exchange(true);
+    job.promise.set_value(
+        PictureDecoder::decode(job.wanted, m_opaque, m_alpha, banded ? &m_bandHelpers : nullptr));
+    if (banded)
+        m_banding = false;
+}
+
+void DecodeQueue::enqueue(const std::shared_ptr<Job> &job, int priority, bool tell) {
+    // Whichever of its runs begins first does the work; the others find it begun.
+    m_pool.start(
+        [this, job, tell] {
+            if (job->started.exchange(true))
+                return;
+            decode(*job);
+            if (tell && m_finished)
+                m_finished();
+        },
+        priority);
 }
 
 void DecodeQueue::run(const std::shared_ptr<Job> &job) {
-    QThreadPool *helpers = bandHelpersFor(job->later);
-    const QImage::Format opaque = m_opaque;
-    const QImage::Format alpha = m_alpha;
-    const std::function<void()> finished = m_finished;
-    // Whichever of its runs begins first does the work; the others find it begun.
-    m_pool.start(
-        [job, helpers, opaque, alpha, finished] {
-            if (job->started.exchange(true))
-                return;
-            job->promise.set_value(PictureDecoder::decode(job->wanted, opaque, alpha, helpers));
-            if (finished)
-                finished();
-        },
-        job->later ? kLater : kSoon);
+    enqueue(job, job->later ? kLater : kSoon, true);
 }
 
 DecodeQueue::Outcome DecodeQueue::start(const QString &key, const PictureDecoder::Wanted &wanted,
@@ -136,20 +143,10 @@ DecodeQueue::Done DecodeQueue::take(const QString &key, const PictureDecoder::Wa
     m_waiting.removeAll(job);
     if (mayRunHere && !job->started.exchange(true)) {
         job->onAppThread = true;
-        job->promise.set_value(
-            PictureDecoder::decode(job->wanted, m_opaque, m_alpha, bandHelpersFor(false)));
+        decode(*job);
     } else if (!job->started) {
         // Whatever waits for it goes first.
-        const QImage::Format opaque = m_opaque;
-        const QImage::Format alpha = m_alpha;
-        QThreadPool *helpers = bandHelpersFor(false);
-        m_pool.start(
-            [job, helpers, opaque, alpha] {
-                if (!job->started.exchange(true))
-                    job->promise.set_value(
-                        PictureDecoder::decode(job->wanted, opaque, alpha, helpers));
-            },
-            kFirst);
+        enqueue(job, kFirst, false);
     }
     Done done;
     done.result = job->result.get();
@@ -175,19 +172,9 @@ QList<std::pair<QString, DecodeQueue::Done>> DecodeQueue::takeFinished() {
 }
 
 void DecodeQueue::finishAll() {
-    const QImage::Format opaque = m_opaque;
-    const QImage::Format alpha = m_alpha;
     for (const std::shared_ptr<Job> &job : std::as_const(m_jobs)) {
-        if (job->started)
-            continue;
-        QThreadPool *helpers = bandHelpersFor(job->later);
-        m_pool.start(
-            [job, helpers, opaque, alpha] {
-                if (!job->started.exchange(true))
-                    job->promise.set_value(
-                        PictureDecoder::decode(job->wanted, opaque, alpha, helpers));
-            },
-            kFirst);
+        if (!job->started)
+            enqueue(job, kFirst, false);
     }
     m_waiting.clear();
     for (const std::shared_ptr<Job> &job : std::as_const(m_jobs))

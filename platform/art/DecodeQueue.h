@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -66,13 +67,17 @@ public:
 
 private:
     struct Job;
+    // Decodes a job on the calling thread, into its result.
+    void decode(Job &job);
+    // Gives a job to the workers at a priority; `tell`: says so when it is done.
+    void enqueue(const std::shared_ptr<Job> &job, int priority, bool tell);
     void run(const std::shared_ptr<Job> &job);
-    QThreadPool *bandHelpersFor(bool later);
 
     std::function<void()> m_finished;
     QHash<QString, std::shared_ptr<Job>> m_jobs;
     QList<std::shared_ptr<Job>> m_waiting;
-    bool m_held = false;
+    std::atomic_bool m_held{false};
+    std::atomic_bool m_banding{false}; // a picture is being decoded in bands
     QImage::Format m_opaque = QImage::Format_RGB32;
     QImage::Format m_alpha = QImage::Format_ARGB32_Premultiplied;
     bool m_pixmapsShareImages = true;

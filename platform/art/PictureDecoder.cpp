@@ -106,6 +106,10 @@ PictureDecoder::Result decodeJpeg(const QByteArray &bytes, QSize pixels, QRect p
     const bool same = decoded == target;
     const Resample resample(decoded, target);
     const QRect source = same ? wanted : resample.sourceOf(wanted);
+    // The library's own picture is held whole when decoded in bands, and only row by row on one
+    // thread: held to the limit either way, so that the number of cores cannot decide.
+    if (const QString why = pastAllocationLimit(source.size()); !why.isEmpty())
+        return fault(why);
     const bool banded = helpers && qint64(source.width()) * source.height() >= kBandedFromPixels;
     const QRect cropped = source == QRect(QPoint(0, 0), decoded) ? QRect() : source;
     if (!banded && !same) {

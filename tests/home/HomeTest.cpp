@@ -64,8 +64,9 @@ void PrintTo(const Reached &r, std::ostream *os) {
 class HomeSlides : public ::testing::TestWithParam<Reached> {};
 
 // Only the slide shown and the two beside it are on the display, where they always stood;
-// the next two on either side are decoded ahead, and the background draws only where no slide
-// covers it, while it still takes the swipes.
+// the next two on either side are decoded ahead, the nearer first, as far as the art's memory
+// limit allows (none where one slide alone is past it), and the background draws only where no
+// slide covers it, while it still takes the swipes.
 TEST_P(HomeSlides, OnlyTheShownSlideAndItsNeighboursAreOnTheDisplay) {
     const Reached r = GetParam();
     TestApp t;
@@ -75,6 +76,11 @@ TEST_P(HomeSlides, OnlyTheShownSlideAndItsNeighboursAreOnTheDisplay) {
         t.wait(500);
     }
     const int current = 1 + r.swipes;
+    tl::Art &art = t.app().rt().art();
+    const QSize pixels = art.shown(QStringLiteral("imagens/bg1.jpg"), {t.W(), t.H()}).pixels;
+    const qint64 slideBytes = qint64(pixels.width()) * pixels.height() * 4;
+    const bool oneFits = slideBytes <= art.keepLimit();
+    const bool twoFit = 2 * slideBytes <= art.keepLimit();
     for (int n = 1; n <= 8; ++n) {
         const tl::DisplayObject *slide = t.find(QStringLiteral("slide%1").arg(n));
         const QString file = QStringLiteral("imagens/bg%1.jpg").arg(n);
@@ -82,7 +88,7 @@ TEST_P(HomeSlides, OnlyTheShownSlideAndItsNeighboursAreOnTheDisplay) {
         const tl::ArtLog &log = t.app().rt().art().log();
         const bool asked = log.count(tl::ArtEvent::What::Asked, file) > 0 ||
                            log.count(tl::ArtEvent::What::Held, file) > 0;
-        if (std::abs(n - current) == 2) {
+        if (std::abs(n - current) == 2 && twoFit) {
             EXPECT_TRUE(asked) << "slide " << n;
         }
         if (std::abs(n - current) > 1) {
@@ -91,7 +97,7 @@ TEST_P(HomeSlides, OnlyTheShownSlideAndItsNeighboursAreOnTheDisplay) {
         }
         ASSERT_NE(slide, nullptr) << "slide " << n;
         EXPECT_DOUBLE_EQ(slide->x(), (0.5 + n - current) * t.W()) << "slide " << n;
-        if (n != current) {
+        if (n != current && oneFits) {
             EXPECT_TRUE(asked) << "slide " << n;
         }
     }

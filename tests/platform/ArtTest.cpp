@@ -498,18 +498,38 @@ TEST(FirstFrameHold, WhatWaitsIsDecodedOnAWorkerWhenAskedFor) {
     EXPECT_FALSE(art.take(request).isNull());
     ASSERT_EQ(art.log().count(What::Decoded, later), 1);
     EXPECT_FALSE(art.log().of(later).last().onAppThread);
-    // What the next screen drops before the first frame does not start after it.
+}
+
+// What waits for the first frame when the next screen is built: on the phone's clock, which waits
+// for no worker, it is let go and never begun; on the manual clock, whose outcome never depends
+// on the workers' speed, it is decoded then, once, on a worker.
+class FirstFrameDrop : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FirstFrameDrop, WhatWaitsWhenTheScreenChanges) {
+    const bool awaits = GetParam();
+    Rig rig;
+    tl::Art &art = rig.rt().art();
+    art.setAwaitWorkers(awaits);
     const QString dropped = QStringLiteral("imagens/dropped.png");
     rig.writeImage(dropped, {6, 4});
     tl::ArtRequest drop = art.shown(dropped, {6, 4});
     drop.later = true;
     art.ahead(drop);
+    ASSERT_EQ(art.log().count(What::Held, dropped), 1);
     art.screenChanging();
-    EXPECT_EQ(art.log().count(What::Dropped, dropped), 1);
     rig.driver().wait(tl::AnimationClock::kFrameMs);
+    EXPECT_EQ(art.log().count(What::Dropped, dropped), awaits ? 0 : 1);
     EXPECT_EQ(art.log().count(What::Started, dropped), 0);
-    EXPECT_EQ(art.log().count(What::Decoded, dropped), 0);
+    EXPECT_EQ(art.log().count(What::Decoded, dropped), awaits ? 1 : 0);
+    for (const tl::ArtEvent &e : art.log().of(dropped))
+        EXPECT_FALSE(e.onAppThread);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clocks, FirstFrameDrop, ::testing::Values(true, false),
+                         [](const auto &row) {
+                             return row.param ? std::string("waitsForWorkers")
+                                              : std::string("waitsForNone");
+                         });
 
 // However often a screen asks for what is for later before its first frame, what waits stays
 // bounded: the oldest are let go.
@@ -559,7 +579,8 @@ TEST(FirstFrameHold, NoPictureOfTheFirstFrameDecodesOnTheAppsThread) {
 // --- What is kept ----------------------------------------------------------------------------
 
 // Past the keep limit, decoded art that nothing draws any more goes, the longest unused first;
-// what the display still holds stays, and art that many screens share stays past the limit.
+// what the display still holds stays and counts for nothing, and art that many screens share
+// stays past the limit.
 TEST(KeepLimit, DropsOnlyWhatNothingHoldsNorIsAlwaysKept) {
     Rig rig;
     tl::Art &art = rig.rt().art();
@@ -583,17 +604,19 @@ TEST(KeepLimit, DropsOnlyWhatNothingHoldsNorIsAlwaysKept) {
     gone->discard();
     rig.driver().wait(0);
     art.clearLog();
-    // Used after b: c would go before b if it were unheld.
-    EXPECT_FALSE(art.take(art.shown(names[2], units)).isNull());
     const auto letGo = [&art](const QString &name) { return art.log().count(What::LetGo, name); };
+    // Nothing holds the shared art and b: at the limit, not past it.
+    EXPECT_FALSE(art.take(art.shown(names[2], units)).isNull());
+    EXPECT_EQ(art.log().count(What::LetGo, QString()), 0);
+    for (const QString &name : names)
+        EXPECT_EQ(letGo(name), 0) << name.toStdString();
+    // Now c too: past it, b goes, the longest unused; the display still draws a.
+    art.take(art.shown(names[3], units));
     EXPECT_EQ(letGo(names[0]), 0) << "the display still draws a";
     EXPECT_EQ(letGo(names[1]), 1) << "nothing holds b, the longest unused";
     EXPECT_EQ(letGo(names[2]), 0);
-    art.take(art.shown(names[3], units));
-    EXPECT_EQ(letGo(names[0]), 0);
-    EXPECT_EQ(letGo(names[2]), 1);
     EXPECT_EQ(letGo(names[4]), 0) << "always kept";
-    EXPECT_EQ(art.keptBytes(), 3 * one) << "a, d, and the shared art";
+    EXPECT_EQ(art.keptBytes(), 4 * one) << "a, c, d and the shared art";
 
     ASSERT_TRUE(QFile::remove(QDir(rig.assetDir()).filePath(names[1])));
     EXPECT_TRUE(art.take(art.shown(names[1], units)).isNull()) << "read again, now gone";
