@@ -252,15 +252,17 @@ TEST_F(ScrollTest, TakesTheTouchOverFromAButton) {
 
     d.move(start + QPointF(0, -8)); // the hand-over
     EXPECT_FALSE(button->showsPressed());
+    // From there the content follows the finger from its press, the way to the hand-over too.
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), -8);
     d.move(start + QPointF(0, -48));
-    EXPECT_DOUBLE_EQ(scroll->scrollY(), -40);
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), -48);
     d.wait(200);
     d.release(start + QPointF(0, -48));
     d.wait(1000);
 
     // The move past the hand-over goes to the view, not the button: it gets the cancel instead.
     EXPECT_THAT(buttonPhases, ElementsAreArray({"pressed", "moved", "cancelled"}));
-    EXPECT_DOUBLE_EQ(scroll->scrollY(), -40);
+    EXPECT_DOUBLE_EQ(scroll->scrollY(), -48);
 }
 
 TEST_F(ScrollTest, ButtonStillWorksWhenTheFingerStaysPut) {
