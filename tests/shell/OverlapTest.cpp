@@ -37,10 +37,10 @@ std::vector<Row> rows() {
     std::vector<Row> all;
     QList<PhoneShape> shapes = phoneShapes();
     // Besides the named phones: a square, a ratio of exactly 1.3, and two tablets between.
-    shapes.append({"square", {1000, 1000}});
-    shapes.append({"ratio1_25", {768, 960}});
-    shapes.append({"ratio1_3", {1000, 1300}});
-    shapes.append({"ratio4_3", {768, 1024}});
+    shapes.append({"square", {1000, 1000}, {}});
+    shapes.append({"ratio1_25", {768, 960}, {}});
+    shapes.append({"ratio1_3", {1000, 1300}, {}});
+    shapes.append({"ratio4_3", {768, 1024}, {}});
     for (const PhoneShape &shape : std::as_const(shapes)) {
         for (const int idio : {1, 2})
             all.push_back({shape, idio});
