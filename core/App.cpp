@@ -18,7 +18,8 @@ namespace {
 // before the window shows.
 double startRatio(const AppOptions &options) {
     const QRectF screen(QPointF(0, 0), QSizeF(options.screen));
-    const QRectF safe = options.glass ? screen.marginsRemoved(options.glass->insets) : screen;
+    const QRectF safe =
+        options.glass ? screen.marginsRemoved(options.glass->safeMargins()) : screen;
     return DisplayConfig::aspectRatio(safe.isEmpty() ? screen.size() : safe.size());
 }
 
@@ -62,7 +63,7 @@ double App::ratioNow() const {
     if (screen.isEmpty())
         return r;
     const QRectF whole(QPointF(0, 0), screen);
-    const QRectF safe = whole.marginsRemoved(m_runtime->safeArea().glass().insets);
+    const QRectF safe = whole.marginsRemoved(m_runtime->safeArea().glass().safeMargins());
     return DisplayConfig::aspectRatio(safe.isEmpty() ? screen : safe.size());
 }
 

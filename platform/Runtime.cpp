@@ -83,8 +83,8 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
         const QSizeF phone = options.phone.isEmpty() ? window : options.phone;
         const double pixels =
             qMin(window.width() / phone.width(), window.height() / phone.height());
-        const QRectF safe =
-            QRectF(QPointF(0, 0), window).marginsRemoved(m_safeArea->glass().insets * pixels);
+        const QRectF safe = QRectF(QPointF(0, 0), window)
+                                .marginsRemoved(m_safeArea->glass().safeMargins() * pixels);
         const double fitted =
             qMin(safe.width() / options.content.width(), safe.height() / options.content.height());
         for (const QString &name : options.firstArt)

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 9, 0) && defined(TESSALINE_PLATFORM_SAFE_AREA)
 #include <qpa/qplatformwindow.h>
@@ -11,14 +12,37 @@
 namespace tl {
 
 QPainterPath Glass::hidden(QSizeF size) const {
+    // Path operations turn curves into lines a fraction of a unit off the arc: done on a finer
+    // grid, the outline stays within a small part of a pixel of the true corners.
+    constexpr double kFiner = 64;
+    const QTransform finer = QTransform::fromScale(kFiner, kFiner);
+    const QRectF screen(QPointF(0, 0), size * kFiner);
     QPainterPath shown;
-    shown.addRoundedRect(QRectF(QPointF(0, 0), size), cornerRadius, cornerRadius);
-    QPainterPath screen;
-    screen.addRect(QRectF(QPointF(0, 0), size));
-    QPainterPath out = screen.subtracted(shown);
+    shown.addRoundedRect(screen, cornerRadius * kFiner, cornerRadius * kFiner);
+    QPainterPath whole;
+    whole.addRect(screen);
+    QPainterPath out = whole.subtracted(shown);
     if (!cutOut.isEmpty())
-        out = out.united(cutOut.intersected(screen));
-    return out.simplified();
+        out = out.united(finer.map(cutOut).intersected(whole));
+    return finer.inverted().map(out.simplified());
+}
+
+QMarginsF Glass::safeMargins() const {
+    QMarginsF margins = insets;
+    const double r = cornerRadius;
+    // A corner of the rectangle `side` from one edge and `end` from the other lies outside
+    // the rounded corner unless it stands this far from the end edge. A corner no deeper out
+    // than a fringe of the radius (an iPhone's safe area at its bottom corners) is clear.
+    constexpr double kFringeOfRadius = 0.02;
+    const auto clear = [r](double side, double end) {
+        if (side >= r || end >= r || std::hypot(r - side, r - end) - r <= kFringeOfRadius * r)
+            return end;
+        return r - std::sqrt(r * r - (r - side) * (r - side));
+    };
+    margins.setTop(qMax(clear(insets.left(), insets.top()), clear(insets.right(), insets.top())));
+    margins.setBottom(
+        qMax(clear(insets.left(), insets.bottom()), clear(insets.right(), insets.bottom())));
+    return margins;
 }
 
 bool Glass::operator==(const Glass &other) const {

@@ -20,6 +20,11 @@ struct Glass {
     QPainterPath cutOut;     // the notch or the camera hole, from the screen's top-left corner
 
     bool hasShapes() const { return cornerRadius > 0 || !cutOut.isEmpty(); }
+    // The margins that keep a rectangle clear of all it hides: the insets, and more at the top
+    // or the bottom where a corner of what they leave would lie outside a rounded corner (a
+    // phone whose system leaves no margin at its rounded bottom corners), by more than a
+    // fringe.
+    QMarginsF safeMargins() const;
     // What the glass hides of a screen of `size`: the cut-out and what lies outside the
     // rounded corners, in the same pixels.
     QPainterPath hidden(QSizeF size) const;

@@ -115,7 +115,7 @@ QPainterPath Stage::glassHidden() const {
 
 QRectF Stage::toScreenEdges(const QRectF &area) const {
     const QRectF screen = screenArea();
-    const QMarginsF margins = m_view->safeMargins();
+    const QMarginsF margins = m_view->edgeMargins();
     QRectF out = area;
     if (margins.left() > 0)
         out.setLeft(qMin(out.left(), screen.left()));

@@ -67,20 +67,28 @@ void StageView::fitContent() {
     const double pixels = qMin(port.width() / phone.width(), port.height() / phone.height());
     const Glass glass = m_glass ? m_glass->glass() : Glass{};
     const QRectF window(QPointF(0, 0), port);
-    m_safe = window.marginsRemoved(glass.insets * pixels);
+    // In whole pixels, inwards: the view places the content area on a whole pixel, and on the
+    // axis it fills that is the safe area's edge, never a part of a pixel beyond it.
+    const QRectF safe = window.marginsRemoved(glass.safeMargins() * pixels);
+    m_safe = QRectF(QPointF(std::ceil(safe.left()), std::ceil(safe.top())),
+                    QPointF(std::floor(safe.right()), std::floor(safe.bottom())));
     if (m_safe.width() <= 0 || m_safe.height() <= 0)
         m_safe = window;
     m_margins = QMarginsF(m_safe.left(), m_safe.top(), port.width() - m_safe.right(),
                           port.height() - m_safe.bottom());
     const double scale =
         qMin(m_safe.width() / m_content.width(), m_safe.height() / m_content.height());
-    const QPointF origin(m_safe.left() + (m_safe.width() - m_content.width() * scale) / 2,
-                         m_safe.top() + (m_safe.height() - m_content.height() * scale) / 2);
+    // The view puts the content area's corner on a whole pixel, the one at or before where it
+    // is asked for; asked a hair past it, the rounding of the sums cannot take it a pixel back
+    // over the safe area's edge.
+    constexpr double kHair = 1e-6; // pixels
+    const QPointF origin(
+        std::floor(m_safe.left() + (m_safe.width() - m_content.width() * scale) / 2 + kHair),
+        std::floor(m_safe.top() + (m_safe.height() - m_content.height() * scale) / 2 + kHair));
     setTransform(QTransform::fromScale(scale, scale));
-    // A hair short of the window, so that the view never finds room to scroll by a pixel.
-    constexpr double kShort = 1e-6; // pixels
-    setSceneRect(
-        QRectF(-origin / scale, QSizeF(port.width() - kShort, port.height() - kShort) / scale));
+    // As large as the window, a hair short, so that the view never finds room to scroll.
+    setSceneRect(QRectF(-(origin + QPointF(kHair, kHair)) / scale,
+                        QSizeF(port.width() - kHair, port.height() - kHair) / scale));
     // What the glass hides, as the window shows it: the corners at the window's corners, the
     // cut-out at the middle of its top edge.
     m_drawsGlass = m_glass && m_glass->drawn() && glass.hasShapes();

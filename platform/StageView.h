@@ -34,8 +34,8 @@ public:
     // The safe area, and what the glass hides (the window draws it black), in content units.
     QRectF safeArea() const;
     QPainterPath glassHidden() const { return m_hidden; }
-    // Whether the safe area stands inside the window on each side (left, top, right, bottom).
-    QMarginsF safeMargins() const { return m_margins; }
+    // The window's pixels between each of its edges and the safe area (left, top, right, bottom).
+    QMarginsF edgeMargins() const { return m_margins; }
     // Device pixels per content unit.
     double displayScale() const { return contentScale() * devicePixelRatioF(); }
     // Where a viewport point lies in content units, and back.
