@@ -22,6 +22,7 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QPainterPath>
 #include <array>
 
 namespace {
@@ -63,10 +64,10 @@ constexpr double kTitleSize = 23;
 constexpr double kCompactTitleSize = 33;
 constexpr double kTitleAboveBar = 0.12; // of the bar's height, above its centre
 constexpr double kAppBelowBar = 0.28;   // of the bar's height, below its centre
-// The title's ink keeps this far inside the bar's top edge and its gold rule, and its two
-// lines this far apart, in units; where size 23 does not fit (short bars), both lines are
-// set in the largest whole size that does.
-constexpr double kTitleInkMargin = 0.5;
+// The title's ink keeps this far inside the bar, and its two lines this far apart, in units;
+// where size 23 does not fit (short bars), both lines are set in the largest whole size that
+// does.
+constexpr double kTitleInkMargin = 0.25;
 constexpr int kSmallestTitleSize = 10;
 // The bar's own paper, above its gold rule, reaches on to the screen's top edge under the
 // phone's glass: its top part, this share of its height, is drawn stretched up there.
@@ -242,27 +243,30 @@ void AppScreen::drawCompactTitle(double barH) {
     auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), kCompactLogoWidthV * v(),
                              kCompactLogoHeightV * v());
     logo->setPos(W - logo->width() / 2, kLogoCentreYOfH * H);
-    const int size =
-        titleSizeInBar(theme::kThin, QStringLiteral("Tessaline"), kCompactTitleSize, barH / 2,
-                       kTitleInkMargin, theme::kBarRuleOfBar * barH - kTitleInkMargin);
+    int size = kCompactTitleSize;
+    for (; size > kSmallestTitleSize; --size) {
+        const auto [top, bottom] =
+            titleInk(theme::kThin, QStringLiteral("Tessaline"), size, barH / 2);
+        if (top >= kTitleInkMargin && bottom <= barH - kTitleInkMargin)
+            break;
+    }
     auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kThin, size, kTitleBoxOfW * W,
                              tl::Text::Align::Center);
     title->setColor(theme::kDarkGrey);
     title->setPos(W / 2, barH / 2);
 }
 
-int AppScreen::titleSizeInBar(const QString &font, const QString &text, int size, double centre,
-                              double top, double bottom) const {
-    for (; size > kSmallestTitleSize; --size) {
-        // A text's box is as tall as its font, centred on its position, with the baseline
-        // an ascent below the box's top; the glyphs' outlines from the baseline.
-        const QFontMetricsF metrics(rt.assets().font(font, size));
-        const QRectF ink = metrics.tightBoundingRect(text);
-        const double baseline = centre - metrics.height() / 2 + metrics.ascent();
-        if (baseline + ink.top() >= top && baseline + ink.bottom() <= bottom)
-            break;
-    }
-    return size;
+std::pair<double, double> AppScreen::titleInk(const QString &font, const QString &text, int size,
+                                              double centre) const {
+    // A text's box is as tall as its font, centred on its position, with the baseline an
+    // ascent below the box's top; the letters' outlines from the baseline.
+    const QFont f = rt.assets().font(font, size);
+    const QFontMetricsF metrics(f);
+    QPainterPath outline;
+    outline.addText(QPointF(0, 0), f, text);
+    const QRectF ink = outline.boundingRect();
+    const double baseline = centre - metrics.height() / 2 + metrics.ascent();
+    return {baseline + ink.top(), baseline + ink.bottom()};
 }
 
 void AppScreen::drawTitle(double barH) {
@@ -271,21 +275,18 @@ void AppScreen::drawTitle(double barH) {
     auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), logoW, kLogoHeightOfH * H);
     logo->setPos(kLogoCentreOfOwnWidth * logoW, kLogoCentreYOfH * H);
     // The two lines stand where the bar's heights put them; on a bar too short for size 23
-    // both are set smaller until the ink of each stays inside the bar, above its gold rule,
-    // and clear of the other line.
+    // both are set smaller until the ink of each stays inside the bar and clear of the other.
     const double titleY = barH / 2 - kTitleAboveBar * barH;
     const double appY = barH / 2 + kAppBelowBar * barH;
-    const double top = kTitleInkMargin;
-    const double bottom = theme::kBarRuleOfBar * barH - kTitleInkMargin;
-    const double between = (titleY + appY) / 2;
-    int size = qMin(
-        titleSizeInBar(theme::kSans, QStringLiteral("Tessaline"), kTitleSize, titleY, top, bottom),
-        titleSizeInBar(theme::kHand, QStringLiteral("App"), kTitleSize, appY, top, bottom));
-    // Clear of each other: "Tessaline" above the middle between the two centres, "App" below.
-    size = qMin(size, titleSizeInBar(theme::kSans, QStringLiteral("Tessaline"), size, titleY, top,
-                                     between - kTitleInkMargin));
-    size = qMin(size, titleSizeInBar(theme::kHand, QStringLiteral("App"), size, appY,
-                                     between + kTitleInkMargin, bottom));
+    int size = kTitleSize;
+    for (; size > kSmallestTitleSize; --size) {
+        const auto [top, titleBottom] =
+            titleInk(theme::kSans, QStringLiteral("Tessaline"), size, titleY);
+        const auto [appTop, bottom] = titleInk(theme::kHand, QStringLiteral("App"), size, appY);
+        if (top >= kTitleInkMargin && bottom <= barH - kTitleInkMargin &&
+            titleBottom + kTitleInkMargin <= appTop)
+            break;
+    }
     auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kSans, size, kTitleBoxOfW * W,
                              tl::Text::Align::Center);
     title->setColor(theme::kDarkGrey);
@@ -431,6 +432,10 @@ void AppScreen::rebuildForNewArea() {
     kept.o1 = app.state.o1;
     W = app.W();
     H = app.H();
+    // The content area's shape gives v: even the screen that keeps the v it found (the photo
+    // view) is laid out with the new one.
+    if (app.state.v)
+        setV();
     // The section menu made for the old area goes; home makes its own.
     if (!m_isHome && !menu.fitsContent())
         menu.renew();

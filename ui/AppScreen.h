@@ -148,10 +148,10 @@ private:
     void placeOnScreen();
     void rebuildForNewArea();
     void restoreLayoutState();
-    // The size of the title's text that keeps its ink inside the bar's `top` to `bottom`
-    // (units from the bar's top) with its line centred at `centre`, from `size` down.
-    int titleSizeInBar(const QString &font, const QString &text, int size, double centre,
-                       double top, double bottom) const;
+    // Where a line of the title centred at `centre` puts its ink: top and bottom, in units
+    // from the bar's top.
+    std::pair<double, double> titleInk(const QString &font, const QString &text, int size,
+                                       double centre) const;
 
     struct Fill {
         QPointer<tl::Image> picture;

@@ -21,9 +21,6 @@ inline const QColor kBurgundy(142, 33, 48); // the brand's own colour
 
 // Screen frame, as fractions of W and H.
 constexpr double kBarHeightOfH = 0.1;
-// Where the top bar's gold rule begins, as a fraction of the bar's height from its top:
-// what is written on the bar stays above it.
-constexpr double kBarRuleOfBar = 0.92;
 constexpr double kContentPanelWidthOfW = 0.9;
 constexpr double kContentPanelHeightOfH = 0.83;
 
