@@ -1,13 +1,13 @@
 #include "screens/home/HomeScreen.h"
 
 #include "core/App.h"
+#include "ui/SectionMenu.h"
 #include "platform/Assets.h"
 #include "platform/Console.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Runtime.h"
 #include "platform/TouchRouter.h"
-#include "ui/SectionMenu.h"
 
 #include <cmath>
 
