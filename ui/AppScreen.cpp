@@ -133,7 +133,10 @@ tl::Group *AppScreen::root() const {
 
 void AppScreen::create() {
     m_backAction = {};
+    // A rebuild's old tree is on its way out: only what this build draws is placed.
     m_fills.clear();
+    m_bar = nullptr;
+    m_barTop = nullptr;
     build();
     placeOnScreen();
     if (m_relayout)
@@ -388,7 +391,7 @@ void AppScreen::placeOnScreen() {
             fill.picture->setY(local.center().y());
         }
     }
-    if (m_bar) {
+    if (m_bar && m_barTop) {
         const double barH = m_bar->height();
         m_bar->setSize(local.width(), barH);
         m_bar->setX(local.center().x());

@@ -113,10 +113,9 @@ protected:
     // edges under the phone's glass, across and down, or only down where it moves across.
     void fillScreen(tl::Image *picture, bool across = true);
     // What the screen keeps of its own when it is built again for a new content area, and
-    // gets back once built (relayingOut() is true in between).
+    // gets back once built.
     virtual QVariantMap keptThroughRelayout() const { return {}; }
     virtual void restoreAfterRelayout(const QVariantMap &kept) { Q_UNUSED(kept); }
-    bool relayingOut() const { return m_relayout.has_value(); }
 
     // For a picture that covers the whole screen: what lies under it (the frame, the section
     // menu) is no longer drawn, but its controls still take touches. Should the picture not
