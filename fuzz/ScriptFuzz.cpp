@@ -3,11 +3,11 @@
 // command carries only finite numbers, within its form's count; and running it on a started
 // app either succeeds or stops with "line N: <reason>", never anything undefined.
 #include "core/App.h"
-#include "shell/SceneTable.h"
 #include "harness/ScriptRunner.h"
 #include "platform/Alerts.h"
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 #include "platform/SceneManager.h"
+#include "shell/SceneTable.h"
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "harness/ScriptRunner.h"
 
 #include "core/App.h"
-#include "harness/Driver.h"
 #include "platform/Clock.h"
+#include "platform/Driver.h"
 #include "platform/Location.h"
 #include "platform/OpenFolder.h"
 #include "platform/SceneManager.h"

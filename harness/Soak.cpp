@@ -4,7 +4,7 @@
 #include "core/DisplayConfig.h"
 #include "platform/Alerts.h"
 #include "platform/DisplayObject.h"
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Location.h"

@@ -3,7 +3,7 @@
 #include "harness/Soak.h"
 #include "platform/Console.h"
 #include "platform/DisplayObject.h"
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 #include "platform/Group.h"
 #include "platform/ImageDecoder.h"
 #include "platform/JpegBands.h"

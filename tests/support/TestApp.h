@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/App.h"
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/UrlRecorder.h"
 

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QMap>
-#include <QSet>
 #include <QPointF>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 

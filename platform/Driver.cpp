@@ -1,4 +1,4 @@
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 
 #include "platform/Accessibility.h"
 #include "platform/AccessibleObject.h"
