@@ -26,6 +26,11 @@ void CatalogueHarness::tapSection(const QString &scene) {
     wait(kSettleMs);
 }
 
+void CatalogueHarness::openRow(const QString &scene) {
+    bringIntoView(kColumn, button(scene));
+    pressMoveRelease(button(scene), 0, 0);
+}
+
 tl::DisplayObject *CatalogueHarness::button(const QString &name) const {
     for (tl::DisplayObject *o : objects(QStringLiteral("button"))) {
         if (o->name() == name)

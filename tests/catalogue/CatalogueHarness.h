@@ -10,6 +10,9 @@ class DisplayObject;
 class ScrollView;
 } // namespace tl
 
+// The catalogue's column of rows, by its scroll view's id.
+inline const QString kColumn = QStringLiteral("column");
+
 // A started app with the ways about the catalogue that a person would take: the section
 // menu, the column dragged by a finger, rows and thumbnails pressed where they stand.
 class CatalogueHarness : public TestApp {
@@ -23,6 +26,8 @@ public:
     void enterCatalogueFromHome();
     // Releases a section button of the menu ("historia", "catalogo", "drovels", "noticias").
     void tapSection(const QString &scene);
+    // Brings the catalogue's row into view and touches it: a still touch opens its page.
+    void openRow(const QString &scene);
     // The first button on screen with this name: section buttons and catalogue rows are
     // named after the scene they open.
     tl::DisplayObject *button(const QString &name) const;

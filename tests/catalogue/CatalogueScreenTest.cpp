@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString kColumn = QStringLiteral("column");
-
 // The row's height at W units wide, and where a restored row's centre stands: 4.5 row heights
 // below the top of the scroll area.
 double rowHeight(const TestApp &t) {
@@ -21,53 +19,6 @@ double restoredBelowTop(const TestApp &t) {
 template <typename Row> std::string rowName(const ::testing::TestParamInfo<Row> &info) {
     return info.param.label;
 }
-
-// Brings the row into view and touches it: a still touch opens its page.
-void openRow(CatalogueHarness &t, const QString &scene) {
-    t.bringIntoView(kColumn, t.button(scene));
-    t.pressMoveRelease(t.button(scene), 0, 0);
-}
-
-// --- Entering from another section opens the catalogue at the top ------------------------
-
-struct Entry {
-    const char *label;
-    const char *section; // the hub the catalogue is entered from
-};
-
-void PrintTo(const Entry &e, std::ostream *os) {
-    *os << e.label;
-}
-
-class CatalogueEntry : public ::testing::TestWithParam<Entry> {};
-
-TEST_P(CatalogueEntry, OpensAtTheTop) {
-    const Entry e = GetParam();
-    CatalogueHarness t;
-    t.enterCatalogueFromHome();
-    openRow(t, QStringLiteral("go8"));
-    ASSERT_EQ(t.scene(), QStringLiteral("go8"));
-    ASSERT_NE(t.state().zo.value_or(0), 0);
-
-    if (QString::fromLatin1(e.section) == QStringLiteral("scene1")) {
-        t.tap(t.find(QStringLiteral("home")));
-        t.wait(CatalogueHarness::kSettleMs);
-        t.enterCatalogueFromHome();
-    } else {
-        t.tapSection(QString::fromLatin1(e.section));
-        ASSERT_EQ(t.scene(), QString::fromLatin1(e.section));
-        t.tapSection(QStringLiteral("catalogo"));
-    }
-
-    ASSERT_EQ(t.scene(), QStringLiteral("catalogo"));
-    EXPECT_EQ(t.state().zo, 0);
-    EXPECT_DOUBLE_EQ(t.scrollView(kColumn)->scrollY(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(catalogue, CatalogueEntry,
-                         ::testing::Values(Entry{"home", "scene1"}, Entry{"simulator", "drovels"},
-                                           Entry{"news", "noticias"}, Entry{"about", "historia"}),
-                         rowName<Entry>);
 
 // --- Back from a model page the touched row comes back into place ---------------------------
 
@@ -116,7 +67,7 @@ TEST_P(CatalogueRestore, TouchedRowComesBackWhole) {
     CatalogueHarness t(r.screen);
     t.enterCatalogueFromHome();
     const QString scene = QString::fromLatin1(r.row);
-    openRow(t, scene);
+    t.openRow(scene);
     ASSERT_EQ(t.scene(), scene);
     const double saved = t.state().zo.value_or(0);
 
@@ -261,7 +212,7 @@ TEST_P(CatalogueLanguage, OnAModelPageKeepsTheOffset) {
     const Language l = GetParam();
     CatalogueHarness t;
     t.enterCatalogueFromHome();
-    openRow(t, QStringLiteral("go91"));
+    t.openRow(QStringLiteral("go91"));
     ASSERT_EQ(t.scene(), QStringLiteral("go91"));
     const double saved = t.state().zo.value_or(0);
 

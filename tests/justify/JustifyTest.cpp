@@ -1,11 +1,10 @@
 #include "ui/Justify.h"
 
-#include "ui/Theme.h"
 #include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Runtime.h"
 #include "platform/Text.h"
-#include "tests/support/TestApp.h"
+#include "ui/Theme.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -30,15 +29,18 @@ private:
     QFontMetricsF m_metrics;
 };
 
-// One started app for the whole file: only its runtime and fonts are used.
+// One runtime for the whole file, on the manual clock with the built art and fonts, the
+// phone's 320-unit width: the paragraphs are made of its texts.
 class JustifyBase : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_app = new TestApp; }
-    static void TearDownTestSuite() {
-        delete s_app;
-        s_app = nullptr;
+    static void SetUpTestSuite() {
+        tl::RuntimeOptions options;
+        options.manualClock = true;
+        options.assetRoot = QStringLiteral(TESSALINE_TEST_ASSET_DIR);
+        s_runtime = std::make_unique<tl::Runtime>(options);
     }
-    static tl::Runtime &rt() { return s_app->app().rt(); }
+    static void TearDownTestSuite() { s_runtime.reset(); }
+    static tl::Runtime &rt() { return *s_runtime; }
 
     static std::unique_ptr<tl::Group> layOut(JustifyOptions &options) {
         return std::unique_ptr<tl::Group>(justify::justifyFull(rt(), options));
@@ -53,10 +55,10 @@ protected:
     }
 
 private:
-    static TestApp *s_app;
+    static std::unique_ptr<tl::Runtime> s_runtime;
 };
 
-TestApp *JustifyBase::s_app = nullptr;
+std::unique_ptr<tl::Runtime> JustifyBase::s_runtime;
 
 JustifyOptions callerOptions(const QString &text) {
     JustifyOptions o;

@@ -1,4 +1,3 @@
-#include "shell/SceneTable.h"
 #include "platform/Assets.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
@@ -225,7 +224,7 @@ public:
         options.assetRoot = m_dir.path();
         options.settings = TestApp::settings();
         app = std::make_unique<App>(options);
-        registerScenes(*app);
+        registerTestedScenes(*app);
         app->start();
         driver = std::make_unique<tl::Driver>(app->rt(), true);
         driver->wait(0);
@@ -383,9 +382,9 @@ TEST_P(ShownPartFirst, ThenTheWholeFromAWorkerWithTheSamePixels) {
     EXPECT_TRUE(clipping->artComing().isEmpty());
     // Drawn pixel for pixel, the part has the whole picture's pixels. (Scaled, Qt's filter
     // may place the samples of a part a fraction of a pixel from those of the whole.)
-    const QSize pixels = QImageReader(QDir(TestApp::assetDir()).filePath(
-                                          QStringLiteral("imagens/news/") + file))
-                             .size();
+    const QSize pixels =
+        QImageReader(QDir(TestApp::assetDir()).filePath(QStringLiteral("imagens/news/") + file))
+            .size();
     const double scale = t.app().rt().assets().displayScale();
     if (std::abs(scale * box.width() - pixels.width()) <= 1 &&
         std::abs(scale * box.height() - pixels.height()) <= 1) {
