@@ -3,7 +3,7 @@
 #include "platform/ImageButton.h"
 #include "platform/ScrollView.h"
 #include "screens/catalogue/CatalogueModels.h"
-#include "tests/catalogue/CatalogueHarness.h"
+#include "tests/screens/catalogue/CatalogueHarness.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/about/AboutHarness.h"
+#include "tests/screens/about/AboutHarness.h"
 
 #include "platform/DisplayObject.h"
 #include "platform/ImageButton.h"

@@ -1,6 +1,6 @@
 #include "platform/DisplayObject.h"
 #include "platform/ScrollView.h"
-#include "tests/catalogue/CatalogueHarness.h"
+#include "tests/screens/catalogue/CatalogueHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/DisplayObject.h"
-#include "tests/catalogue/CatalogueHarness.h"
+#include "tests/screens/catalogue/CatalogueHarness.h"
 
 #include <QGraphicsItem>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/catalogue/CatalogueHarness.h"
+#include "tests/screens/catalogue/CatalogueHarness.h"
 
 #include "platform/DisplayObject.h"
 #include "platform/ImageButton.h"

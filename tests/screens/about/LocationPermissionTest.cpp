@@ -1,7 +1,7 @@
 #include "platform/Location.h"
 #include "platform/LocationPermission.h"
 #include "platform/Runtime.h"
-#include "tests/about/AboutHarness.h"
+#include "tests/screens/about/AboutHarness.h"
 
 #include <QJsonArray>
 #include <QPointer>

@@ -1,5 +1,5 @@
 #include "platform/ScrollView.h"
-#include "tests/catalogue/CatalogueHarness.h"
+#include "tests/screens/catalogue/CatalogueHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/Location.h"
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
-#include "tests/about/AboutHarness.h"
+#include "tests/screens/about/AboutHarness.h"
 #include "tests/support/Ink.h"
 #include "tests/support/QtPrinters.h"
 

@@ -3,7 +3,7 @@
 #include "platform/ImageButton.h"
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
-#include "tests/about/AboutHarness.h"
+#include "tests/screens/about/AboutHarness.h"
 #include "tests/support/QtPrinters.h"
 
 #include <algorithm>

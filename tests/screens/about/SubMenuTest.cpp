@@ -1,7 +1,7 @@
 #include "platform/ImageButton.h"
 #include "platform/SceneManager.h"
 #include "platform/ScrollView.h"
-#include "tests/about/AboutHarness.h"
+#include "tests/screens/about/AboutHarness.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
