@@ -228,11 +228,8 @@ QImage Driver::screen() {
     return picture.toImage();
 }
 
-bool Driver::shot(const QString &path, QString *error) {
-    const QString fault = ShotWriter::writeNow(screen(), path);
-    if (error)
-        *error = fault;
-    return fault.isEmpty();
+Result<void> Driver::shot(const QString &path) {
+    return ShotWriter::writeNow(screen(), path);
 }
 
 void Driver::shotLater(const QString &path) {
@@ -417,29 +414,30 @@ QList<QJsonObject> Driver::accessibleTree() const {
     return rows;
 }
 
-QString Driver::accessiblePress(const QString &name) {
+Result<void> Driver::accessiblePress(const QString &name) {
     return accessibleAction(name, QAccessibleActionInterface::pressAction(),
                             QStringLiteral("a control"));
 }
 
-QString Driver::accessibleStep(const QString &name, int direction) {
+Result<void> Driver::accessibleStep(const QString &name, int direction) {
     return accessibleAction(name,
                             direction > 0 ? QAccessibleActionInterface::increaseAction()
                                           : QAccessibleActionInterface::decreaseAction(),
                             QStringLiteral("adjustable"));
 }
 
-QString Driver::accessibleAction(const QString &name, const QString &action, const QString &what) {
+Result<void> Driver::accessibleAction(const QString &name, const QString &action,
+                                      const QString &what) {
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&m_runtime.stage().view());
     if (!view)
-        return QStringLiteral("no accessible view");
+        return Failure(QStringLiteral("no accessible view"));
     if (m_runtime.alerts().showing())
-        return QStringLiteral("an alert is showing: only its buttons can be pressed");
+        return Failure(QStringLiteral("an alert is showing: only its buttons can be pressed"));
     QAccessibleInterface *node = findAccessible(view, name, action);
     if (!node) {
-        return findAccessible(view, name)
-                   ? QStringLiteral("\"%1\" is not %2 showing now").arg(name, what)
-                   : QStringLiteral("nothing is named \"%1\"").arg(name);
+        return Failure(findAccessible(view, name)
+                           ? QStringLiteral("\"%1\" is not %2 showing now").arg(name, what)
+                           : QStringLiteral("nothing is named \"%1\"").arg(name));
     }
     QAccessibleActionInterface *actions = node->actionInterface();
     actions->doAction(QAccessibleActionInterface::setFocusAction());

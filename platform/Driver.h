@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "platform/ShotWriter.h"
 #include "platform/TouchEvent.h"
 
@@ -54,8 +55,8 @@ public:
     void wait(qint64 ms);
 
     // Writes what the screen shows as a PNG file, whole or not at all (see writeFileSafely);
-    // false, with the reason in `error` when given, if it could not be written.
-    bool shot(const QString &path, QString *error = nullptr);
+    // fails with the reason it could not be written.
+    Result<void> shot(const QString &path);
     // The same, the file encoded and written on a worker thread while the app goes on;
     // finishShots() waits for them and returns those that could not be written.
     void shotLater(const QString &path);
@@ -71,11 +72,11 @@ public:
     QList<QJsonObject> accessibleTree() const;
     // Presses the first shown control of that name in reading order through its accessible
     // actions, as a reader does: it moves to it (a scroll view brings it into view), then
-    // presses it. Returns "" or why it could not.
-    QString accessiblePress(const QString &name);
+    // presses it. Fails with the reason it could not.
+    Result<void> accessiblePress(const QString &name);
     // Steps the first shown adjustable of that name by +1 or -1 as a reader does (moves to
-    // it, then increases or decreases it). Returns "" or why it could not.
-    QString accessibleStep(const QString &name, int direction);
+    // it, then increases or decreases it). Fails with the reason it could not.
+    Result<void> accessibleStep(const QString &name, int direction);
     QJsonObject alert() const;  // empty when none
     bool alertPress(int index); // from 0
     QStringList urls() const;
@@ -85,7 +86,7 @@ public:
 
 private:
     // Does `action` to the first node of that name that can take it; `what` it must be.
-    QString accessibleAction(const QString &name, const QString &action, const QString &what);
+    Result<void> accessibleAction(const QString &name, const QString &action, const QString &what);
     enum class Kind { Press, Move, Release };
     bool touch(Kind kind, QPointF pos, int id);
     bool mouse(Kind kind, QPointF pos);

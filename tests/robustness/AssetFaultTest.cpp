@@ -278,9 +278,10 @@ public:
         QString report;
         QTextStream quiet(&report);
         Soak soak(*app, *driver, 5, &quiet);
-        const auto failure = soak.run(kSoakEvents);
-        return failure ? QStringLiteral("event %1: %2").arg(failure->event).arg(failure->what)
-                       : QString();
+        const auto soaked = soak.run(kSoakEvents);
+        if (soaked)
+            return {};
+        return QStringLiteral("event %1: %2").arg(soaked.error().event).arg(soaked.error().what);
     }
 
     QTemporaryDir dir;

@@ -61,8 +61,9 @@ TEST_P(LocationPermission, DecidesWhetherTheListenerStartsAndWhereDirectionsGo) 
         auto asked = std::make_unique<AskedPermission>();
         permission = asked.get();
         app.rt().setLocationPermission(std::move(asked));
-        source = new SystemLike;
-        app.rt().setLocationSource(source);
+        auto own = std::make_unique<SystemLike>();
+        source = own.get();
+        app.rt().setLocationSource(std::move(own));
     });
     // Asked once, at start-up; nothing listens before the answer.
     ASSERT_EQ(permission->asked, 1);
@@ -103,8 +104,9 @@ INSTANTIATE_TEST_SUITE_P(about, LocationPermission,
 TEST(aboutLocationPermission, TheSimulatorListensFromTheStart) {
     SystemLike *source = nullptr;
     AboutHarness t({640, 1136}, false, [&](App &app) {
-        source = new SystemLike;
-        app.rt().setLocationSource(source);
+        auto own = std::make_unique<SystemLike>();
+        source = own.get();
+        app.rt().setLocationSource(std::move(own));
     });
     EXPECT_EQ(source->started, 1);
 }
