@@ -229,11 +229,34 @@ TEST_P(PinchZoom, FollowsTheFingers) {
 
 INSTANTIATE_TEST_SUITE_P(Gestures, PinchZoom, ::testing::ValuesIn(kGestures), gestureName);
 
+// Without an object a call changes nothing anywhere: a gesture under way on another object
+// stays where it was and goes on as if the calls had not been made.
 TEST(PinchZoomCalls, WithoutAnObjectDoNothing) {
-    const QList<TouchPoint> points{finger(1, 10, 10)};
-    pinchlib::doPinchZoom(nullptr, &points, false, false);
+    tl::Group object;
+    object.setPos(10, 20);
+    const QList<TouchPoint> start{finger(1, 0, 0), finger(2, 100, 0)};
+    pinchlib::doPinchZoom(&object, &start, false, false);
+    const std::optional<pinchlib::PinchZoomData> before = pinchlib::gestureRecord(object);
+    ASSERT_TRUE(before);
+
+    const QList<TouchPoint> elsewhere{finger(1, 10, 10)};
+    pinchlib::doPinchZoom(nullptr, &elsewhere, false, false);
     pinchlib::doPinchZoom(nullptr, nullptr, false, false);
-    SUCCEED();
+
+    EXPECT_EQ(object.pos(), QPointF(10, 20));
+    EXPECT_EQ(object.rotation(), 0);
+    EXPECT_EQ(object.xScale(), 1);
+    const std::optional<pinchlib::PinchZoomData> after = pinchlib::gestureRecord(object);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->centre, before->centre);
+    EXPECT_EQ(after->imgpos, before->imgpos);
+    ASSERT_EQ(after->points.size(), 2);
+    EXPECT_EQ(after->points[1].x, 100);
+    // The fingers drawn apart to twice their distance: the gesture goes on, twice the size.
+    const QList<TouchPoint> spread{finger(1, -50, 0), finger(2, 150, 0)};
+    pinchlib::doPinchZoom(&object, &spread, false, false);
+    EXPECT_DOUBLE_EQ(object.xScale(), 2);
+    EXPECT_DOUBLE_EQ(object.yScale(), 2);
 }
 
 TEST(PinchZoomCalls, RecordTheGestureOnTheObject) {

@@ -1,4 +1,3 @@
-#include "ui/Justify.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
@@ -322,20 +321,86 @@ TEST(Simulator, ReachedFromTheSectionMenuWithItsButtonLit) {
     EXPECT_NE(t.find(QStringLiteral("onBottom")), nullptr);
 }
 
+// Where the form's parts stand, in units from the top of the scroll view's content, as the
+// layout rules place them with the paragraphs the bundled fonts set. In Portuguese: the
+// paragraphs from 20 down, each its height (89.375, 107.25, 53.625, 17.875, 17.875) plus 10
+// below the one before, so that the running position ends at 356; the title 40 and the note 100
+// below it. English runs a line shorter in the second paragraph, 17.875 higher from there on.
+struct Introduction {
+    double paragraphs[5];
+    double title;
+    double note;
+};
+const Introduction kPortugueseIntroduction{{20, 119.375, 236.625, 300.25, 328.125}, 396, 456};
+const Introduction kEnglishIntroduction{{20, 119.375, 218.75, 282.375, 310.25}, 378.125, 438.125};
+
+// Then, on the 640 x 1136 phone (H 568): each heading 0.15 H (85.2) below the row before it (the
+// note first), its labels 0.07 H (39.76) lower and its switches 0.07 H lower again, or as much
+// lower as two-line labels need (the collar's on the 640 x 900 phone); the button's top 20 below
+// the size band's bottom, half a band (18) below its row.
+struct Questions {
+    double headings[4]; // gender, cloth, collar, size
+    double labels[4];
+    double switches[4];
+    double buttonTop;
+};
+
 struct Shape {
     const char *label;
     QSize screen;     // pixels
     double blendLift; // units
+    Questions portuguese;
+    Questions english;
 };
 
 void PrintTo(const Shape &row, std::ostream *os) {
     *os << row.label;
 }
 
+const Shape kShapes[] = {
+    {"r1406",
+     {640, 900},
+     8,
+     {{523.5, 654, 784.5, 916.640625},
+      {555, 685.5, 816, 948.140625},
+      {586.5, 717, 849.140625, 979.640625},
+      1017.640625},
+     {{505.625, 636.125, 766.625, 898.765625},
+      {537.125, 667.625, 798.125, 930.265625},
+      {568.625, 699.125, 831.265625, 961.765625},
+      999.765625}},
+    {"r15",
+     {640, 960},
+     7,
+     {{528, 667.2, 806.4, 945.6},
+      {561.6, 700.8, 840, 979.2},
+      {595.2, 734.4, 873.6, 1012.8},
+      1050.8},
+     {{510.125, 649.325, 788.525, 927.725},
+      {543.725, 682.925, 822.125, 961.325},
+      {577.325, 716.525, 855.725, 994.925},
+      1032.925}},
+    {"r1775",
+     {640, 1136},
+     7,
+     {{541.2, 705.92, 870.64, 1035.36},
+      {580.96, 745.68, 910.4, 1075.12},
+      {620.72, 785.44, 950.16, 1114.88},
+      1152.88},
+     {{523.325, 688.045, 852.765, 1017.485},
+      {563.085, 727.805, 892.525, 1057.245},
+      {602.845, 767.565, 932.285, 1097.005},
+      1135.005}},
+};
+
+constexpr double kStopTolerance = 1e-3; // units
+
 class SimulatorLayout : public ::testing::TestWithParam<std::tuple<Shape, Language>> {};
 
 TEST_P(SimulatorLayout, PlacesEveryPartWhereItBelongs) {
     const auto &[shape, language] = GetParam();
+    const Introduction &intro = language.english ? kEnglishIntroduction : kPortugueseIntroduction;
+    const Questions &at = language.english ? shape.english : shape.portuguese;
     TestApp t(shape.screen);
     Form form(t);
     useLanguage(t, language);
@@ -349,27 +414,24 @@ TEST_P(SimulatorLayout, PlacesEveryPartWhereItBelongs) {
     EXPECT_NEAR(view->height(), 0.83 * H, kTolerance);
     EXPECT_EQ(view->bottomPadding(), 50);
 
-    // Five paragraphs, each its height plus 10 below the one before.
     QList<tl::Group *> paragraphs;
     for (QGraphicsItem *child : view->content()->childItems())
         if (auto *g = dynamic_cast<tl::Group *>(child->toGraphicsObject());
             g && g->name().isEmpty())
             paragraphs.append(g);
     ASSERT_EQ(paragraphs.size(), 5);
-    double y = 20;
-    for (const tl::Group *p : paragraphs) {
-        EXPECT_NEAR(p->x(), 0.1 * W, kTolerance);
-        EXPECT_NEAR(p->y(), y, kTolerance);
-        EXPECT_GT(justify::paragraphHeight(p), 0);
-        y += justify::paragraphHeight(p) + 10;
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        EXPECT_NEAR(paragraphs[i]->x(), 0.1 * W, kTolerance) << "paragraph " << i + 1;
+        EXPECT_NEAR(paragraphs[i]->y(), intro.paragraphs[i], kStopTolerance)
+            << "paragraph " << i + 1;
     }
     const auto *title = dynamic_cast<tl::Text *>(t.find(QStringLiteral("titulo")));
     const auto *note = dynamic_cast<tl::Text *>(t.find(QStringLiteral("titulo2")));
     ASSERT_TRUE(title && note);
     EXPECT_EQ(title->text(),
               language.english ? QStringLiteral("MY DROVEL") : QStringLiteral("O MEU DROVEL"));
-    EXPECT_NEAR(title->y(), y + 40, kTolerance);
-    EXPECT_NEAR(note->y(), y + 100, kTolerance);
+    EXPECT_NEAR(title->y(), intro.title, kStopTolerance);
+    EXPECT_NEAR(note->y(), intro.note, kStopTolerance);
     EXPECT_NEAR(note->width(), 0.8 * W, kTolerance);
     EXPECT_NEAR(note->x(), 0.5 * W, kTolerance);
     if (language.english)
@@ -386,29 +448,18 @@ TEST_P(SimulatorLayout, PlacesEveryPartWhereItBelongs) {
         {"genero", {1, 2}}, {"tecido", {3, 4, 5}}, {"gola", {6, 7}}, {"tamanho", {8, 9, 10, 11}}};
     const std::vector<double> columns{0.25, 0.75, 0.25, 0.5,  0.75, 0.25,
                                       0.75, 0.15, 0.38, 0.62, 0.85};
-    double previous = note->y();
     for (size_t q = 0; q < questions.size(); ++q) {
         SCOPED_TRACE(questions[q].heading);
         const tl::DisplayObject *heading = t.find(QString::fromLatin1(questions[q].heading));
         ASSERT_NE(heading, nullptr);
-        EXPECT_NEAR(heading->y(), previous + 0.15 * H, kTolerance);
-        const double labelRow = heading->y() + 0.07 * H;
-        // 0.07 H lower, or as much lower as the labels' lines need to stay out of the switches.
-        double labelsReach = 0;
-        for (int n : questions[q].switches) {
-            const auto *label = dynamic_cast<const tl::Text *>(
-                t.find(QStringLiteral("Radio Switch %1 label").arg(n)));
-            ASSERT_NE(label, nullptr);
-            labelsReach = qMax(labelsReach, label->y() + label->height() / 2 - labelRow);
-        }
-        const double switchRow =
-            labelRow + qMax(0.07 * H, labelsReach + tl::RadioSwitch::kSize / 2);
+        EXPECT_NEAR(heading->y(), at.headings[q], kStopTolerance);
         const auto *group = t.find(QStringLiteral("Group%1").arg(q + 1));
         const auto *band =
             dynamic_cast<const tl::Image *>(t.find(QStringLiteral("cena%1").arg(q + 1)));
         ASSERT_TRUE(group && band);
         EXPECT_EQ(band->file(), QStringLiteral("varios/cena.png"));
-        EXPECT_EQ(QPointF(band->x(), band->y()), QPointF(0.5 * W, switchRow));
+        EXPECT_NEAR(band->x(), 0.5 * W, kTolerance);
+        EXPECT_NEAR(band->y(), at.switches[q], kStopTolerance);
         EXPECT_NEAR(band->width(), 0.9 * W, kTolerance);
         EXPECT_NEAR(band->height(), 1.2 * tl::RadioSwitch::kSize, kTolerance);
         EXPECT_EQ(group->parentItem(), view->content());
@@ -426,12 +477,11 @@ TEST_P(SimulatorLayout, PlacesEveryPartWhereItBelongs) {
             ASSERT_NE(label, nullptr);
             const double column = columns[size_t(n - 1)] * W;
             EXPECT_NEAR(radio->x(), column, kTolerance);
-            EXPECT_NEAR(radio->y(), switchRow, kTolerance);
+            EXPECT_NEAR(radio->y(), at.switches[q], kStopTolerance);
             EXPECT_NEAR(label->x(), column, kTolerance);
-            EXPECT_NEAR(label->y(), labelRow - (n == 5 ? shape.blendLift : 0), kTolerance)
+            EXPECT_NEAR(label->y(), at.labels[q] - (n == 5 ? shape.blendLift : 0), kStopTolerance)
                 << "switch " << n;
         }
-        previous = switchRow;
     }
     EXPECT_EQ(t.find(QStringLiteral("Radio Switch 2 label"))->textContent(),
               QStringLiteral("Feminino"));
@@ -447,8 +497,7 @@ TEST_P(SimulatorLayout, PlacesEveryPartWhereItBelongs) {
     EXPECT_EQ(button->pressedImage(), language.english ? QStringLiteral("botoes/calcularenon.png")
                                                        : QStringLiteral("botoes/calcularpton.png"));
     EXPECT_NEAR(button->x(), 0.5 * W, kTolerance);
-    EXPECT_NEAR(button->y() - button->height() / 2, previous + 0.6 * tl::RadioSwitch::kSize + 20,
-                kTolerance);
+    EXPECT_NEAR(button->y() - button->height() / 2, at.buttonTop, kStopTolerance);
 
     // The whole form can be scrolled into view, with 50 units to spare below the button.
     view->scrollToY(-1e6, 1);
@@ -457,9 +506,7 @@ TEST_P(SimulatorLayout, PlacesEveryPartWhereItBelongs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SimulatorLayout,
-                         ::testing::Combine(::testing::Values(Shape{"r1406", {640, 900}, 8},
-                                                              Shape{"r15", {640, 960}, 7},
-                                                              Shape{"r1775", {640, 1136}, 7}),
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
                                             ::testing::Values(kPortuguese, kEnglish)),
                          [](const ::testing::TestParamInfo<std::tuple<Shape, Language>> &row) {
                              return std::string(std::get<0>(row.param).label) + "_" +
