@@ -327,6 +327,8 @@ QString roleName(QAccessible::Role role) {
         return QStringLiteral("image");
     case QAccessible::Pane:
         return QStringLiteral("scroll");
+    case QAccessible::Grouping:
+        return QStringLiteral("group");
     case QAccessible::Slider:
         return QStringLiteral("adjustable");
     case QAccessible::Window:
@@ -345,6 +347,7 @@ QJsonArray stateNames(const QAccessible::State &s) {
     };
     add(s.invisible, "invisible");
     add(s.offscreen && !s.invisible, "offscreen");
+    add(s.disabled, "disabled");
     add(s.focused, "focused");
     add(s.checkable, "checkable");
     add(s.checked, "checked");

@@ -14,6 +14,7 @@
 #include "platform/StopSignals.h"
 #include "shell/Launch.h"
 #include "shell/SceneTable.h"
+#include "shell/StoreShots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -364,7 +365,8 @@ TourProgress printProgress(QTextStream &out, const QString &phone) {
     };
 }
 
-// --tour --all-phones: one app after another, each on its phone's shape, into its own folder.
+// --tour --all-phones: one app after another, each on its phone's shape, into its own folder;
+// then the same on each screenshot size the stores ask for.
 int tourEveryPhone(AppOptions options, LaunchOptions &launch, bool noDisplay,
                    tl::StandardOutput &out) {
     const auto folder = openTourFolder(launch, noDisplay);
@@ -373,7 +375,7 @@ int tourEveryPhone(AppOptions options, LaunchOptions &launch, bool noDisplay,
     tl::catchStopSignals();
     QTextStream err(stderr);
     TourResult tour;
-    for (const PhoneShape &shape : phoneShapes()) {
+    for (const PhoneShape &shape : tourShapes()) {
         if (tl::stopSignal())
             break;
         options.screen = shape.pixels;

@@ -1,3 +1,4 @@
+#include "shell/StoreShots.h"
 #include "tests/support/TestProcess.h"
 
 #include <QDir>
@@ -48,7 +49,9 @@ QStringList argsFor(Run run, const QString &out) {
 
 // The most shots a run writes.
 int shotsOf(Run run) {
-    return run == Run::Tour ? kShotsPerTour : run == Run::Script ? kScriptShots : 8 * kShotsPerTour;
+    return run == Run::Tour     ? kShotsPerTour
+           : run == Run::Script ? kScriptShots
+                                : int(tourShapes().size()) * kShotsPerTour;
 }
 
 // In the child, before the app starts: the stop signals as a terminal leaves them, whatever

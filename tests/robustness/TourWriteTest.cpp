@@ -1,4 +1,5 @@
 #include "shell/Launch.h"
+#include "shell/StoreShots.h"
 #include "tests/support/TestProcess.h"
 
 #include <QDir>
@@ -226,8 +227,8 @@ TEST_P(TourWrite, WritesIntoTheFolderOpenedAtTheStart) {
 INSTANTIATE_TEST_SUITE_P(Densities, TourWrite, ::testing::Values(1, 2, 3),
                          [](const auto &row) { return "x" + std::to_string(row.param); });
 
-// Each phone's folder is made in the folder opened at the start, whatever stands at its path
-// by then.
+// Each phone's folder, and each store size's, is made in the folder opened at the start,
+// whatever stands at its path by then.
 TEST(TourAllPhones, WritesEveryPhoneIntoTheFolderOpenedAtTheStart) {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("shots"));
@@ -245,19 +246,19 @@ TEST(TourAllPhones, WritesEveryPhoneIntoTheFolderOpenedAtTheStart) {
     ASSERT_TRUE(swapped);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(entriesOf(elsewhere), QStringList());
-    for (const PhoneShape &phone : phoneShapes())
+    for (const PhoneShape &phone : tourShapes())
         EXPECT_EQ(entriesOf(QDir(moved).filePath(QLatin1String(phone.name))).size(), kShotsPerTour)
             << phone.name;
 }
 
-// Every phone's tour writes into a folder of its own: one that cannot be made fails the run,
-// naming it, and nothing is drawn for it.
+// Every phone's tour, and each store size's, writes into a folder of its own: one that cannot be
+// made fails the run, naming it, and nothing is drawn for it.
 TEST(TourAllPhones, AFolderThatCannotBeMadeFailsTheRun) {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("shots"));
     ASSERT_TRUE(QDir().mkpath(out));
     // A file where each phone's folder would go.
-    for (const PhoneShape &phone : phoneShapes())
+    for (const PhoneShape &phone : tourShapes())
         writeFile(QDir(out).filePath(QLatin1String(phone.name)), "in the way\n");
 
     const ProcessOutcome run =
@@ -265,14 +266,14 @@ TEST(TourAllPhones, AFolderThatCannotBeMadeFailsTheRun) {
                   QStringLiteral("--all-phones"), QStringLiteral("--out"), out})
             .run();
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
-    for (const PhoneShape &phone : phoneShapes()) {
+    for (const PhoneShape &phone : tourShapes()) {
         const QString folder = QDir(out).filePath(QLatin1String(phone.name));
         EXPECT_TRUE(
             run.err.contains(QStringLiteral("tessaline: cannot make the folder %1\n").arg(folder)))
             << run.err.toStdString();
         EXPECT_EQ(contentOf(folder), QByteArray("in the way\n"));
     }
-    const qsizetype shots = kShotsPerTour * phoneShapes().size();
+    const qsizetype shots = kShotsPerTour * tourShapes().size();
     EXPECT_TRUE(
         run.err.contains(QStringLiteral("the tour failed: %1 of %1 shots not written").arg(shots)))
         << run.err.toStdString();
