@@ -28,17 +28,24 @@ namespace tl {
 
 namespace {
 ArtOptions artOptions(const RuntimeOptions &options, const AnimationClock &clock,
-                      const StageView &view) {
+                      const StageView &view, const SafeArea &safeArea) {
     ArtOptions art;
     art.root = options.assetRoot;
     art.clock = &clock;
     art.firstArt = options.firstArt;
     art.firstArtUnits = options.content;
     // At the scale the window will have once shown at the size asked for (the view fits the
-    // content to it then); a full-screen window's size is its screen's, known only then.
+    // content to its safe area then); a full-screen window's size is its screen's, known only
+    // then.
     if (!options.fullScreen && !options.window.isEmpty() && !options.content.isEmpty()) {
-        const double fitted = qMin(options.window.width() / options.content.width(),
-                                   options.window.height() / options.content.height());
+        const QSizeF window(options.window);
+        const QSizeF phone = options.phone.isEmpty() ? window : options.phone;
+        const double pixels =
+            qMin(window.width() / phone.width(), window.height() / phone.height());
+        const QRectF safe =
+            QRectF(QPointF(0, 0), window).marginsRemoved(safeArea.glass().safeMargins() * pixels);
+        const double fitted =
+            qMin(safe.width() / options.content.width(), safe.height() / options.content.height());
         art.firstArtScale = fitted * view.devicePixelRatioF();
     }
     return art;
@@ -52,7 +59,12 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
                                                                    : AnimationClock::Mode::Real)) {
     m_clock->install();
     m_stage = std::make_unique<Stage>(options.content, options.window, *m_clock);
-    m_art = std::make_unique<Art>(artOptions(options, *m_clock, m_stage->view()));
+    if (options.glass)
+        m_safeArea = std::make_unique<SimulatedSafeArea>(*options.glass, options.drawGlass);
+    else
+        m_safeArea = std::make_unique<SystemSafeArea>(&m_stage->view());
+    m_stage->setPhone(options.phone, m_safeArea.get());
+    m_art = std::make_unique<Art>(artOptions(options, *m_clock, m_stage->view(), *m_safeArea));
     m_fonts = std::make_unique<Fonts>(options.assetRoot);
     m_fonts->registerAll();
     m_scenes = std::make_unique<SceneManager>(*m_stage);
@@ -64,7 +76,7 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     m_system = std::make_unique<System>(*m_clock, options.simulator);
     m_system->setLaunching(options.launchUrls);
     m_system->setStatusBarWindow(&m_stage->view());
-    m_location = new LocationSource(this);
+    m_location = std::make_unique<LocationSource>();
     m_locationPermission = std::make_unique<GrantedLocationPermission>();
     m_art->setDisplayScale(m_stage->displayScale());
     // What was decoded ahead for the screen before is kept or let go before the next one;
@@ -104,6 +116,7 @@ Runtime::~Runtime() {
     m_alerts.reset();
     m_stage.reset();
     m_art.reset();
+    m_safeArea.reset();
     m_clock->uninstall();
 }
 
@@ -111,10 +124,8 @@ TouchRouter &Runtime::router() {
     return m_stage->router();
 }
 
-void Runtime::setLocationSource(LocationSource *source) {
-    source->setParent(this);
-    delete m_location;
-    m_location = source;
+void Runtime::setLocationSource(std::unique_ptr<LocationSource> source) {
+    m_location = std::move(source);
 }
 
 void Runtime::setLocationPermission(std::unique_ptr<LocationPermission> permission) {

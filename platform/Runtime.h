@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/SafeArea.h"
 #include "platform/Text.h"
 
 #include <QObject>
 #include <QSize>
 #include <memory>
+#include <optional>
 
 namespace tl {
 
@@ -33,7 +35,14 @@ struct RuntimeOptions {
     bool simulator = true;    // the desktop simulator, or a device
     bool launchUrls = true;   // hand URLs to the system, or only record them
     bool fullScreen = false;  // the window covers its screen
-    QString assetRoot;        // the asset folder
+    // The phone the window shows, in its own pixels (empty: the window is the screen), and
+    // its glass; without one the window's safe area is the platform's. A glass given is drawn
+    // over the window where `drawGlass` (the simulator, script mode), not in the tour's
+    // store screenshots.
+    QSizeF phone;
+    std::optional<Glass> glass;
+    bool drawGlass = true;
+    QString assetRoot; // the asset folder
     // Full-screen art the first screen shows, decoded on the workers while the fonts are read:
     // the screen's own request comes only once it is built, and its first frame waits for it.
     QStringList firstArt;
@@ -57,6 +66,8 @@ public:
     System &system() { return *m_system; }
     Art &art() { return *m_art; }
     Fonts &fonts() { return *m_fonts; }
+    // Where the window's safe area comes from (a SimulatedSafeArea when a glass was given).
+    SafeArea &safeArea() { return *m_safeArea; }
     double W() const { return m_options.content.width(); }
     double H() const { return m_options.content.height(); }
     // A new content area (the device's screen changed shape): the display refits it at once;
@@ -65,7 +76,7 @@ public:
 
     // The source whose events the app listens to; replaced before start-up if need be.
     LocationSource &location() { return *m_location; }
-    void setLocationSource(LocationSource *source);
+    void setLocationSource(std::unique_ptr<LocationSource> source);
     // Asked before the source starts; granted unless a device's own is set.
     LocationPermission &locationPermission() { return *m_locationPermission; }
     void setLocationPermission(std::unique_ptr<LocationPermission> permission);
@@ -92,12 +103,13 @@ private:
     RuntimeOptions m_options;
     std::unique_ptr<AnimationClock> m_clock;
     std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<SafeArea> m_safeArea;
     std::unique_ptr<Art> m_art;
     std::unique_ptr<Fonts> m_fonts;
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<Alerts> m_alerts;
     std::unique_ptr<System> m_system;
-    LocationSource *m_location = nullptr;
+    std::unique_ptr<LocationSource> m_location;
     std::unique_ptr<LocationPermission> m_locationPermission;
     // The full-screen window's screen: its size changes, and the window's moves to another.
     QMetaObject::Connection m_screenResizes;

@@ -235,11 +235,11 @@ QString PictureDecoder::cutOff() {
 
 PictureDecoder::Result PictureDecoder::decode(const Wanted &wanted, QImage::Format opaque,
                                               QImage::Format alpha, QThreadPool *bandHelpers) {
-    QByteArray bytes;
     // Read once, through the check that refuses pipes and devices before they are opened.
-    if (const QString why = readFileSafely(wanted.path, kMostPictureFileBytes, &bytes);
-        !why.isEmpty())
-        return fault(why);
+    tl::Result<QByteArray> read = readFileSafely(wanted.path, kMostPictureFileBytes);
+    if (!read)
+        return fault(read.error());
+    const QByteArray bytes = std::move(read).value();
     if (bytes.isEmpty())
         return fault(QStringLiteral("the file is empty"));
     Result r;

@@ -50,8 +50,9 @@ void Fonts::registerAll() {
     for (const QString &file : files) {
         if (!fontFileName(file))
             continue;
-        QByteArray bytes;
-        QString fault = readFileSafely(dir.filePath(file), kMostFontBytes, &bytes);
+        const Result<QByteArray> read = readFileSafely(dir.filePath(file), kMostFontBytes);
+        const QByteArray bytes = read ? read.value() : QByteArray();
+        QString fault = read ? QString() : read.error();
         if (fault.isEmpty() && !fontfile::tablesWhole(bytes))
             fault = QStringLiteral("its tables run past the end of the file");
         // Registered from the bytes checked, not read again.

@@ -1,8 +1,8 @@
 #include "core/App.h"
-#include "harness/Driver.h"
 #include "harness/Soak.h"
 #include "platform/Console.h"
 #include "platform/DisplayObject.h"
+#include "platform/Driver.h"
 #include "platform/Group.h"
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
@@ -307,9 +307,10 @@ public:
         QString report;
         QTextStream quiet(&report);
         Soak soak(*app, *driver, 5, &quiet);
-        const auto failure = soak.run(kSoakEvents);
-        return failure ? QStringLiteral("event %1: %2").arg(failure->event).arg(failure->what)
-                       : QString();
+        const auto soaked = soak.run(kSoakEvents);
+        if (soaked)
+            return {};
+        return QStringLiteral("event %1: %2").arg(soaked.error().event).arg(soaked.error().what);
     }
 
     QTemporaryDir dir;
@@ -508,7 +509,8 @@ TEST(PictureTooLarge, IsAPlaceholderNamedOnce) {
     for (tl::DisplayObject *object : objects)
         EXPECT_TRUE(drawsPlaceholder(object));
     tl::Art &art = a.app->rt().art();
-    const QString read = art.fileFor(art.own(QStringLiteral("imagens/bg2.jpg"), art.displayScale()));
+    const QString read =
+        art.fileFor(art.own(QStringLiteral("imagens/bg2.jpg"), art.displayScale()));
     // What it would take: the file's picture, or the picture at the size shown where that is
     // larger.
     int named = 0;
@@ -518,8 +520,7 @@ TEST(PictureTooLarge, IsAPlaceholderNamedOnce) {
             line.endsWith(QStringLiteral(" MiB, more than the 4 MiB a picture may take)"));
         named += pastIt ? 1 : 0;
     }
-    EXPECT_EQ(named, 1)
-        << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(named, 1) << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(a.soak(), QString());
 }
 
