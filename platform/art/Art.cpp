@@ -333,9 +333,12 @@ void Art::screenChanging() {
     // On the manual clock what is kept never depends on how fast the workers were.
     if (settles())
         m_state->queue.finishAll();
+    // What the screens before held and let go is kept to the limit again: a visit that found
+    // all its art kept keeps nothing new, and nothing else would trim it.
+    letGo(m_state->cache.settle());
     for (auto &[key, done] : m_state->queue.takeFinished())
-        // Kept for the screen about to be built, which may take it: held by it, it is not
-        // let go at the next keep.
+        // Kept for the screen about to be built, which may take it: not let go before the next
+        // change of screen.
         keep(key, m_state->meta.value(key), done.result, done.onAppThread, false);
     const QStringList dropped = m_state->queue.dropUnbegun([this](const QString &key) {
         const auto it = m_state->waiters.constFind(key);

@@ -67,6 +67,12 @@ QList<ArtCache::Entry> ArtCache::makeRoom(qint64 bytes) {
     return trim(bytes);
 }
 
+QList<ArtCache::Entry> ArtCache::settle() {
+    for (Entry &kept : m_entries)
+        kept.fresh = false;
+    return trim();
+}
+
 QList<ArtCache::Entry> ArtCache::trim(qint64 room) {
     QList<Entry> gone;
     qint64 unheldNow = unheldBytes();

@@ -22,7 +22,8 @@ public:
         QSize whole;
         QString fault; // why it failed
         quint64 lastUse = 0;
-        // Kept for the screen about to be built: not let go before the next keep that trims.
+        // Kept for the screen about to be built: not let go before the next keep that trims or
+        // the next settle.
         bool fresh = false;
     };
 
@@ -45,6 +46,8 @@ public:
     QList<Entry> setLimit(qint64 bytes);
     // Lets go of what it must so that `bytes` more fit under the limit beside what it keeps.
     QList<Entry> makeRoom(qint64 bytes);
+    // Keeps to the limit what was kept for an earlier screen too: what it let go.
+    QList<Entry> settle();
 
     static qint64 bytesOf(const QPixmap &pixmap);
 

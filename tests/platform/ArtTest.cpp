@@ -622,6 +622,38 @@ TEST(KeepLimit, DropsOnlyWhatNothingHoldsNorIsAlwaysKept) {
     EXPECT_TRUE(art.take(art.shown(names[1], units)).isNull()) << "read again, now gone";
 }
 
+// Art decoded ahead for the screen about to be built is kept for it however full the cache is,
+// and a visit that finds all its art so keeps nothing new; yet what the screens before let go
+// is kept to the limit all the same. Screens visited round and round, each guessed at by a press
+// just before it comes (as a news entry's press guesses at its clipping), keep at most the limit
+// beside what the display draws: the screen showing and the one it replaced.
+TEST(KeepLimit, HoldsOverVisitsWhoseArtWasDecodedAhead) {
+    Rig rig;
+    tl::Art &art = rig.rt().art();
+    const double scale = art.displayScale();
+    const QSizeF units(100 / scale, 100 / scale);
+    const qint64 one = 100 * 100 * 4;
+    art.setKeepLimit(one);
+    const int screens = 6;
+    const auto nameOf = [](int k) { return QStringLiteral("varios/screen%1.png").arg(k); };
+    for (int k = 0; k < screens; ++k) {
+        rig.writeImage(nameOf(k), {100, 100});
+        rig.addScene(QStringLiteral("s%1").arg(k), [&rig, name = nameOf(k), units](ProbeScreen &s) {
+            rig.rt().newImage(s.view(), name, units.width(), units.height())->setPos(50, 50);
+        });
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < screens; ++k) {
+            art.ahead(art.shown(nameOf(k), units));
+            rig.rt().scenes().gotoScene(QStringLiteral("s%1").arg(k));
+            rig.renderWindow();
+            rig.driver().wait(tl::AnimationClock::kFrameMs);
+            EXPECT_LE(art.keptBytes(), 3 * one) << "round " << round << ", screen " << k;
+        }
+    }
+    EXPECT_GE(art.log().count(What::LetGo, nameOf(0)), 1);
+}
+
 // --- Drawn at the device's own pixels --------------------------------------------------------
 
 // A picture is decoded at the device pixels it is shown at and copied pixel for pixel: what
