@@ -1,6 +1,7 @@
 #include "core/App.h"
 #include "shell/Launch.h"
 #include "shell/SceneTable.h"
+#include "shell/StartUp.h"
 #include "harness/ScriptRunner.h"
 #include "harness/Soak.h"
 #include "harness/Tour.h"
@@ -189,16 +190,15 @@ void nameTheApplication(bool weChosePlatforms) {
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
 }
 
-// The window's icon once the window has drawn its first frame: Qt reads every size of it
+// The window's icon once the window's first frame is on the glass: Qt reads every size of it
 // whole (a file's pixels tell its size), nine files up to 512 pixels, about a fifth of the
-// start's own work, and no desktop shows the icon before the window is on screen anyway.
-// A window that shows nothing to anyone needs none.
+// start's own work, and no desktop shows the icon before the window is on screen anyway. A
+// window that shows nothing to anyone needs none.
 void setWindowIconAfterFirstFrame(App &app) {
     if (platformShowsNothing())
         return;
-    QObject::connect(
-        &app.rt().stage().view(), &tl::StageView::framePainted, qApp,
-        [] { QApplication::setWindowIcon(appIcon(findIconDir())); }, Qt::SingleShotConnection);
+    afterFirstFrame(app.rt().stage().view(), qApp,
+                    [] { QApplication::setWindowIcon(appIcon(findIconDir())); });
 }
 
 // Window or headless, from what the platform that loaded shows, and where the shots go.
@@ -302,19 +302,26 @@ int tourEveryPhone(AppOptions options, const QString &outDir) {
     return reportTour(tour, outDir, out, err);
 }
 
-// Where the app learns its position from: a fixed one, a replayed log, or the phone's own.
+// Where the app learns its position from: a fixed one, a replayed log, or the phone's own. The
+// system's positioning starts once the window's first frame is on the glass; a run on the
+// manual clock draws no frame of its own (its shots are drawn apart), so there it starts with
+// the app.
 Exit givePosition(App &app, const LaunchOptions &launch) {
+    const bool drawsFrames = !launch.headless || launch.firstFrame;
+    const tl::StageView *firstFrame = drawsFrames ? &app.rt().stage().view() : nullptr;
     if (launch.location) {
         app.rt().setLocationSource(
             new tl::FixedLocationSource(launch.location->first, launch.location->second));
     } else if (!launch.nmeaFile.isEmpty()) {
-        auto source = std::make_unique<tl::SystemLocationSource>(launch.nmeaFile);
-        if (!source->valid())
-            return failWith(QStringLiteral("cannot replay %1").arg(launch.nmeaFile), 2);
+        auto source = std::make_unique<tl::SystemLocationSource>(launch.nmeaFile, firstFrame);
+        if (!source->available())
+            return failWith(QStringLiteral("cannot replay %1: Qt has no NMEA positioning")
+                                .arg(launch.nmeaFile),
+                            2);
         app.rt().setLocationSource(source.release());
     }
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-    app.rt().setLocationSource(new tl::SystemLocationSource());
+    app.rt().setLocationSource(new tl::SystemLocationSource({}, firstFrame));
     app.rt().setLocationPermission(std::make_unique<tl::SystemLocationPermission>());
 #endif
     return std::nullopt;
@@ -400,10 +407,12 @@ int main(int argc, char **argv) {
         return *done;
     if (const Exit done = checkShotFolder(launch))
         return *done;
+    useOwnFontConfig(options.assetRoot);
     if (launch.tour && launch.allPhones)
         return tourEveryPhone(options, launch.outDir);
 
     App app(options);
+    leaveFontConfigToChildren();
     registerScenes(app);
     setWindowIconAfterFirstFrame(app);
     if (const Exit done = givePosition(app, launch))
