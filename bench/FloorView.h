@@ -4,20 +4,27 @@
 #include <QGraphicsView>
 #include <QString>
 
-// The floor's whole display: one full-screen slide photograph, the "@2x" file of the
-// 640x1136 phone drawn at its own pixels over the whole window, in a graphics view like the
-// app's (a 320x568 content area at 2 device pixels per unit, smooth scaling, no frame, no
-// scroll bars).
+// The floor's whole display: one full-screen slide photograph in a graphics view like the
+// app's (no frame, no scroll bars), over the whole window at the device's own pixels. The
+// photograph is the slide's file the app takes at this density ("@2x" from 1.5 device pixels
+// per content unit, "@4x" from 3). Where the file is not the window's size, the least a program
+// of this kind does differs with what it draws: for one frame, the file drawn scaled as it
+// paints (smooth); for many, the file resampled once to the window's device pixels and copied
+// 1:1 each frame.
 class FloorView : public QGraphicsView {
     Q_OBJECT
 public:
-    static constexpr int kScreenWidth = 640; // pixels
-    static constexpr int kScreenHeight = 1136;
-    static constexpr const char *kPhoto = "imagens/bg1@2x.jpg";
+    static constexpr int kReferenceWidth = 640; // pixels, the reference screen's window
+    static constexpr int kReferenceHeight = 1136;
+    enum class Frames { One, Many };
 
-    explicit FloorView(const QString &assetDir);
+    // `window` in logical pixels; drawn at the primary screen's ratio.
+    FloorView(const QString &assetDir, QSize window = {kReferenceWidth, kReferenceHeight},
+              Frames frames = Frames::Many);
 
     bool loaded() const { return m_loaded; }
+    // The photograph's file, under the art folder.
+    QString photo() const { return m_photo; }
     // The share of the window the photograph covers, 1 when whole.
     double coverage() const;
     // Paints the shown window whole through its backing store, as a window paints a frame;
@@ -26,6 +33,7 @@ public:
 
 private:
     QGraphicsScene m_scene;
-    QGraphicsPixmapItem *m_photo = nullptr;
+    QGraphicsPixmapItem *m_item = nullptr;
+    QString m_photo;
     bool m_loaded = false;
 };

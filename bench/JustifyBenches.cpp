@@ -1,12 +1,12 @@
 #include "bench/JustifyBenches.h"
 
-#include "ui/Justify.h"
-#include "ui/Theme.h"
 #include "bench/BenchApp.h"
 #include "bench/Stopwatch.h"
 #include "platform/Group.h"
 #include "platform/Stage.h"
 #include "screens/about/PageTexts.h"
+#include "ui/Justify.h"
+#include "ui/Theme.h"
 
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
