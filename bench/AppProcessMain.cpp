@@ -103,9 +103,10 @@ Visit visit(BenchApp &bench, const QString &scene) {
 }
 
 // The floor's frame in this process, after what it measured: the median of a few paints of
-// its shown window, wall and CPU time.
+// its shown window, wall and CPU time. The guard's unit: a window of the reference screen's
+// device pixels, whatever the screen (FloorView::unitWindow).
 Visit floorFrame() {
-    FloorView floor(BenchApp::assetDir(), g_screen);
+    FloorView floor(BenchApp::assetDir(), FloorView::unitWindow());
     if (!floor.loaded())
         return {};
     BenchApp::showExposed(&floor);

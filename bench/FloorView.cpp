@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGraphicsPixmapItem>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPainter>
 #include <QScreen>
 
 namespace {
@@ -18,30 +18,27 @@ QString slideFor(double perUnit) {
     return QStringLiteral("imagens/bg1%1.jpg").arg(QLatin1String(suffix));
 }
 
+double screenRatio() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1;
+}
+
 } // namespace
 
 FloorView::FloorView(const QString &assetDir, QSize window, Frames frames)
-    : m_scene(QRectF(QPointF(0, 0), window)) {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const double ratio = screen ? screen->devicePixelRatio() : 1;
-    const QSize device(qRound(window.width() * ratio), qRound(window.height() * ratio));
-    m_photo = slideFor(device.width() / kContentWidth);
+    : m_scene(QRectF(QPointF(0, 0), window))
+    , m_ratio(screenRatio()) {
+    const QSize device(qRound(window.width() * m_ratio), qRound(window.height() * m_ratio));
+    m_file = slideFor(device.width() / kContentWidth);
     // As plain pixels: read by its name, an "@2x" file comes with a pixel ratio of 2.
-    QImage pixels = QImageReader(QDir(assetDir).filePath(m_photo)).read();
-    const bool resample = frames == Frames::Many && !pixels.isNull() && pixels.size() != device;
-    if (resample)
-        pixels = pixels.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    pixels.setDevicePixelRatio(resample || pixels.size() == device ? ratio : 1);
-    const QPixmap photo = QPixmap::fromImage(pixels);
-    m_loaded = !photo.isNull();
-    if (m_loaded) {
-        m_item = m_scene.addPixmap(photo);
-        m_item->setTransformationMode(Qt::SmoothTransformation);
-        // Stretched over the whole window, as the app stretches its photographs.
-        const QSizeF size = photo.deviceIndependentSize();
-        m_item->setTransform(
-            QTransform::fromScale(window.width() / size.width(), window.height() / size.height()));
+    m_photo = QImageReader(QDir(assetDir).filePath(m_file)).read();
+    m_photo.setDevicePixelRatio(1);
+    if (frames == Frames::Many && !m_photo.isNull() && m_photo.size() != device) {
+        // Opaque, as decoded: a photograph with an alpha channel would be blended, not copied.
+        m_photo = m_photo.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_RGB32);
     }
+    m_atDevice = m_photo.size() == device;
     setScene(&m_scene);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -50,12 +47,28 @@ FloorView::FloorView(const QString &assetDir, QSize window, Frames frames)
     resize(window);
 }
 
+QSize FloorView::unitWindow() {
+    const double ratio = screenRatio();
+    return {qRound(kReferenceWidth / ratio), qRound(kReferenceHeight / ratio)};
+}
+
 double FloorView::coverage() const {
-    if (!m_item)
-        return 0;
+    // Drawn over the whole window, stretched if need be; nothing when the file did not load.
+    return loaded() ? 1 : 0;
+}
+
+void FloorView::drawBackground(QPainter *painter, const QRectF &) {
+    if (m_photo.isNull())
+        return;
     const QRectF window = m_scene.sceneRect();
-    const QRectF covered = m_item->sceneBoundingRect().intersected(window);
-    return covered.width() * covered.height() / (window.width() * window.height());
+    if (m_atDevice) {
+        painter->save();
+        painter->scale(1 / m_ratio, 1 / m_ratio);
+        painter->drawImage(QPointF(0, 0), m_photo);
+        painter->restore();
+    } else {
+        painter->drawImage(window, m_photo);
+    }
 }
 
 double FloorView::paintFrame() {

@@ -47,13 +47,14 @@ int main(int argc, char **argv) {
                          qPrintable(BenchApp::assetDir()));
             return 1;
         }
-        // Both shown, and each frame painted by its own window.
-        if (!BenchApp::showExposed(&floor)) {
+        FloorView unit(BenchApp::assetDir(), FloorView::unitWindow());
+        // Each shown, and each frame painted by its own window.
+        if (!unit.loaded() || !BenchApp::showExposed(&floor) || !BenchApp::showExposed(&unit)) {
             std::fputs("the floor's window was never shown\n", stderr);
             return 1;
         }
         BenchApp app({.windowPaints = true, .screen = screen});
-        registerFrameBenches(app, floor, size);
+        registerFrameBenches(app, floor, unit, size);
         registerSceneBenches(app, size);
         registerSwitchBenches(app, size);
         registerJustifyBenches(app, size);

@@ -27,6 +27,7 @@
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <sched.h>
 #include <thread>
@@ -237,6 +238,13 @@ public:
     // The tables of what was measured.
     void tabulate();
     QString text() const { return m_report.text(); }
+    // The budgets' figures at a glance, one line each: what, how it stands, the budget.
+    struct Glance {
+        QString figure;
+        QString measured; // ends in "MISS" where the budget is missed
+        QString budget;
+    };
+    QList<Glance> glance() const;
     const Report &report() const { return m_report; }
     const QStringList &failures() const { return m_whole.failures; }
     QJsonObject guardReport() const;
@@ -947,6 +955,124 @@ void ScreenRun::reportWindow() {
     }
 }
 
+QList<ScreenRun::Glance> ScreenRun::glance() const {
+    QList<Glance> rows;
+    const auto mark = [](const QString &text, bool ok) {
+        return ok ? text : text + QStringLiteral(" MISS");
+    };
+    const QString coldBudget = QStringLiteral("<= ") + times(budget::kColdStartOfFloor) +
+                               QStringLiteral(" / ") + times(budget::kColdStartCpuOfFloor);
+    const auto start = [&](const QString &label, const Samples &wallRatio, const Samples &cpuRatio,
+                           const Samples &wall, const Samples &cpu) {
+        if (wallRatio.empty()) {
+            rows.append({label, QStringLiteral("NOT MEASURED MISS"), coldBudget});
+            return;
+        }
+        const double w = wallRatio.median();
+        const double c = cpuRatio.median();
+        rows.append({label,
+                     mark(QStringLiteral("%1 / %2 (%3 / %4)")
+                              .arg(times(w), times(c), ms(wall.median()), ms(cpu.median())),
+                          w <= budget::kColdStartOfFloor && c <= budget::kColdStartCpuOfFloor),
+                     coldBudget});
+    };
+    const WholeProcess &w = m_whole;
+    start(QStringLiteral("cold start, wall / CPU over the floor"), w.startWallRatio,
+          w.startCpuRatio, w.appWall, w.appCpu);
+    if (!m_options.quick)
+        start(QStringLiteral("cold start in a real window"), w.winStartWallRatio,
+              w.winStartCpuRatio, w.winAppWall, w.winAppCpu);
+    // The slowest scene of each kind of visit.
+    const QString sceneBudget = QStringLiteral("<= ") + ms(budget::kSceneMs);
+    const auto slowest = [&](const QString &label,
+                             const std::function<std::optional<double>(const QString &)> &figure) {
+        double worst = -1;
+        QString which;
+        int missing = 0;
+        for (const QString &scene : kScenes) {
+            if (scene == QLatin1String("scene1") && !label.startsWith(QLatin1String("warm")))
+                continue;
+            const std::optional<double> v = figure(scene);
+            if (!v) {
+                ++missing;
+                continue;
+            }
+            if (*v > worst) {
+                worst = *v;
+                which = scene;
+            }
+        }
+        QString text = worst < 0 ? QStringLiteral("NOT MEASURED")
+                                 : QStringLiteral("%1 (%2)").arg(ms(worst), which);
+        if (missing > 0 && worst >= 0)
+            text += QStringLiteral(", %1 not measured").arg(missing);
+        rows.append({label, mark(text, worst >= 0 && missing == 0 && worst <= budget::kSceneMs),
+                     sceneBudget});
+    };
+    slowest(QStringLiteral("warm build, slowest scene"), [&](const QString &scene) {
+        const QJsonObject median =
+            m_bench.value(QStringLiteral("scene/") + scene).value(QStringLiteral("median"));
+        return median.isEmpty()
+                   ? std::nullopt
+                   : std::optional<double>(
+                         toMs(median, median.value(QStringLiteral("real_time")).toDouble()));
+    });
+    slowest(QStringLiteral("first visit by name, slowest"), [&](const QString &scene) {
+        const Samples &v = w.firstVisit.value(scene);
+        return v.empty() ? std::nullopt : std::optional<double>(v.median());
+    });
+    if (!m_options.quick) {
+        slowest(QStringLiteral("first visit by tap, at once, slowest"), [&](const QString &scene) {
+            const Samples &v = w.tapped.value(scene);
+            return v.empty() ? std::nullopt : std::optional<double>(v.median());
+        });
+        double rested = 0;
+        QString which;
+        for (auto it = w.rested.cbegin(); it != w.rested.cend(); ++it) {
+            if (it.value().median() > rested) {
+                rested = it.value().median();
+                which = it.key();
+            }
+        }
+        rows.append({QStringLiteral("first visit by tap, rested 100 ms, slowest (for reading)"),
+                     which.isEmpty() ? QStringLiteral("-")
+                                     : QStringLiteral("%1 (%2)").arg(ms(rested), which),
+                     QStringLiteral("-")});
+    }
+    double switchWorst = 0;
+    bool switchOk = true;
+    for (const char *name : {"scene1", "catalogo", "notas"}) {
+        const auto runs = m_bench.value(QStringLiteral("switch/") + QLatin1String(name));
+        const QJsonObject median = runs.value(QStringLiteral("median"));
+        const double figure = toMs(median, median.value(QStringLiteral("real_time")).toDouble());
+        switchWorst = std::max(switchWorst, figure);
+        switchOk =
+            switchOk && !runs.isEmpty() && figure <= budget::kSwitchMs &&
+            runs.value(QStringLiteral("mean")).value(QStringLiteral("on_time")).toDouble() == 1;
+    }
+    rows.append({QStringLiteral("language switch, slowest"), mark(ms(switchWorst), switchOk),
+                 QStringLiteral("<= ") + ms(budget::kSwitchMs)});
+    for (const auto &[key, label] : kAnimations) {
+        const QJsonObject run = m_bench.value(QLatin1String(key)).value(QString());
+        const double p99 = run.value(QStringLiteral("p99_ms")).toDouble();
+        const double cpu = run.value(QStringLiteral("p99_all_cpu_ms")).toDouble();
+        rows.append(
+            {QLatin1String(label) + QStringLiteral(", p99 wall / every thread's CPU"),
+             mark(run.isEmpty() ? QStringLiteral("NOT MEASURED")
+                                : ms(p99) + QStringLiteral(" / ") + ms(cpu),
+                  !run.isEmpty() && p99 <= budget::kFrameDrawMs && cpu <= budget::kFrameDrawMs),
+             QStringLiteral("<= ") + ms(budget::kFrameDrawMs)});
+    }
+    if (!w.shipTourPeak.empty() && !w.floorPeak.empty()) {
+        const double tour = w.shipTourPeak.median() / w.floorPeak.median();
+        rows.append({QStringLiteral("shipped tour's peak memory over the floor's"),
+                     mark(QStringLiteral("%1 (%2)").arg(times(tour), mib(w.shipTourPeak.median())),
+                          tour <= budget::kTourMemoryOfFloor),
+                     QStringLiteral("<= ") + times(budget::kTourMemoryOfFloor)});
+    }
+    return rows;
+}
+
 QJsonObject ScreenRun::guardReport() const {
     QJsonObject animations;
     for (const char *name : {"slide", "scroll", "fade", "pinch"}) {
@@ -966,20 +1092,23 @@ QJsonObject ScreenRun::guardReport() const {
             figures.insert(QLatin1String(key), run.value(QLatin1String(counter)));
         animations.insert(QLatin1String(name), figures);
     }
-    const QJsonObject floor = m_bench.value(QStringLiteral("floor/frame")).value(QString());
-    return {
-        {QStringLiteral("screen"), m_where.screen->key},
-        {QStringLiteral("cores"), usableCores()},
-        {QStringLiteral("load"), loadAverage()},
-        {QStringLiteral("rounds"), m_whole.rounds},
-        {QStringLiteral("tours"), m_whole.tours},
-        {QStringLiteral("visits"), m_whole.visits},
-        {QStringLiteral("frames"), QJsonObject{{QStringLiteral("floorFrameMs"), m_floorFrameMs},
-                                               {QStringLiteral("floorFrameCpuMs"),
-                                                floor.value(QStringLiteral("median_cpu_ms"))},
-                                               {QStringLiteral("floorFrameAllCpuMs"),
-                                                floor.value(QStringLiteral("median_all_cpu_ms"))},
-                                               {QStringLiteral("animations"), animations}}}};
+    // The guard's unit: the floor frame of the reference screen's size, drawn in the same
+    // process (the screen's own floor frame is for reading).
+    const QJsonObject floor = m_bench.value(QStringLiteral("floor/unit")).value(QString());
+    return {{QStringLiteral("screen"), m_where.screen->key},
+            {QStringLiteral("cores"), usableCores()},
+            {QStringLiteral("load"), loadAverage()},
+            {QStringLiteral("rounds"), m_whole.rounds},
+            {QStringLiteral("tours"), m_whole.tours},
+            {QStringLiteral("visits"), m_whole.visits},
+            {QStringLiteral("frames"),
+             QJsonObject{
+                 {QStringLiteral("floorFrameMs"), floor.value(QStringLiteral("median_ms"))},
+                 {QStringLiteral("screenFloorFrameMs"), m_floorFrameMs},
+                 {QStringLiteral("floorFrameCpuMs"), floor.value(QStringLiteral("median_cpu_ms"))},
+                 {QStringLiteral("floorFrameAllCpuMs"),
+                  floor.value(QStringLiteral("median_all_cpu_ms"))},
+                 {QStringLiteral("animations"), animations}}}};
 }
 
 // The whole run: every screen asked for, on the cores asked for, one after another.
@@ -998,6 +1127,7 @@ private:
         int cores;
         QString loadBefore, loadAfter;
         int met, missed;
+        QList<ScreenRun::Glance> glance;
     };
     int full(QTextStream &out);
     int quick(QTextStream &out);
@@ -1151,7 +1281,8 @@ int Runner::full(QTextStream &out) {
             out.flush();
             met += report.passed();
             missed += report.missed();
-            m_done.append({screen->key, cores, before, after, report.passed(), report.missed()});
+            m_done.append({screen->key, cores, before, after, report.passed(), report.missed(),
+                           run->glance()});
             reports.append(run->guardReport());
         }
         m_server.stop();
@@ -1167,6 +1298,36 @@ int Runner::full(QTextStream &out) {
         summary.row({d.screen, QString::number(d.cores), d.loadBefore, d.loadAfter,
                      QString::number(d.met), QString::number(d.missed)});
     out << summary.text();
+    // One table a screen, its core sets side by side.
+    for (const BenchScreen *screen : chosen) {
+        QList<const Done *> sets;
+        for (const Done &d : std::as_const(m_done)) {
+            if (d.screen == screen->key)
+                sets.append(&d);
+        }
+        if (sets.isEmpty())
+            continue;
+        QStringList header{QStringLiteral("figure")};
+        QStringList loads;
+        for (const Done *d : sets) {
+            header.append(QStringLiteral("%1 cores").arg(d->cores));
+            loads.append(QStringLiteral("%1 cores: %2 before, %3 after")
+                             .arg(d->cores)
+                             .arg(d->loadBefore, d->loadAfter));
+        }
+        header.append(QStringLiteral("budget"));
+        Report glance;
+        glance.section(QString(), QStringLiteral("At a glance: %1").arg(screen->label), header);
+        for (qsizetype row = 0; row < sets.first()->glance.size(); ++row) {
+            QStringList cells{sets.first()->glance[row].figure};
+            for (const Done *d : sets)
+                cells.append(d->glance.value(row).measured);
+            cells.append(sets.first()->glance[row].budget);
+            glance.row(cells);
+        }
+        glance.note(QStringLiteral("load average: ") + loads.join(QStringLiteral("; ")));
+        out << glance.text();
+    }
     const QString reportFile = m_options.report.isEmpty()
                                    ? m_work.filePath(QStringLiteral("guard-report.json"))
                                    : m_options.report;
