@@ -20,12 +20,14 @@ app_packages=(
     fonts-liberation2
 )
 # What the tests and benchmarks need besides: GoogleTest, Google Benchmark, the desktop
-# entry's and metainfo's validators, and an X server with pointer input and window
-# properties for the test in a real window.
+# entry's and metainfo's validators, an X server with pointer input and window
+# properties for the test in a real window, and a session bus with the accessibility bus
+# and a screen reader's client library for the test through AT-SPI.
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     appstream desktop-file-utils
     xvfb xdotool x11-utils
+    dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 usage() {

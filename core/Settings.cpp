@@ -17,24 +17,34 @@ QString describe(const QString &path, const QString &key, const QString &expecte
     return QStringLiteral("Settings file %1: \"%2\" must be %3").arg(path, key, expected);
 }
 
-// Characters no setting holds: controls (a newline, an escape) and those that change the
-// direction text runs in, which could make an address or a link read other than it is.
-bool isForbidden(QChar c) {
-    const char16_t u = c.unicode();
-    return c.category() == QChar::Other_Control || u == 0x061C || u == 0x200E || u == 0x200F ||
-           (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+// Characters no setting holds, each key being one line: controls (a newline, an escape), line
+// and paragraph separators (U+2028, U+2029, which a text view breaks the line at), and format
+// characters, which show nothing of themselves: those that change the direction text runs in
+// (which could make an address or a link read other than it is), zero-width spaces and
+// joiners, soft hyphens, tags.
+bool isForbidden(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void checkCharacters(const QString &path, const QString &key, const QString &text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isForbidden(text.at(i)))
+    qsizetype at = 0; // characters, as isLine counts them
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        ++at;
+        if (isForbidden(c))
             throw SettingsError(
                 path, key,
-                QStringLiteral("free of control and direction characters: U+%1 at character %2")
-                    .arg(QString::number(text.at(i).unicode(), 16)
-                             .toUpper()
-                             .rightJustified(4, QLatin1Char('0')))
-                    .arg(i + 1));
+                QStringLiteral("one line free of control, format and separator characters: U+%1 "
+                               "at character %2")
+                    .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                    .arg(at));
     }
 }
 
@@ -114,8 +124,7 @@ bool isHost(QStringView text) {
 }
 
 bool isPathCharacter(QChar c) {
-    return isAsciiLetterOrDigit(c) || c == u'.' || c == u'_' || c == u'~' || c == u'%' ||
-           c == u'-';
+    return isAsciiLetterOrDigit(c) || c == u'.' || c == u'_' || c == u'~' || c == u'%' || c == u'-';
 }
 
 // A host and one or more path segments, with or without a last slash: www.example.pt/name.
@@ -136,8 +145,7 @@ bool isHostAndPath(QStringView text) {
 }
 
 bool isMailboxCharacter(QChar c) {
-    return isAsciiLetterOrDigit(c) || c == u'.' || c == u'_' || c == u'%' || c == u'+' ||
-           c == u'-';
+    return isAsciiLetterOrDigit(c) || c == u'.' || c == u'_' || c == u'%' || c == u'+' || c == u'-';
 }
 
 bool isEmail(QStringView text) {
@@ -180,11 +188,33 @@ bool isLine(QStringView text) {
     return characters >= 1 && characters <= kMostCharacters;
 }
 
+// The host as the link reads, between "//" and the path: plain letters, digits, hyphens and
+// dots, and a port. Checked on the text itself, because the URL reader maps what a browser
+// maps (an ideographic full stop to a dot, full-width letters to plain ones), so that a host
+// that reads as one would open another; nor may it carry a user name, after which the host
+// that opens comes at the "@", not where the link starts.
+bool hasPlainHost(QStringView text) {
+    const qsizetype start = text.indexOf(u"://");
+    if (start < 0)
+        return false;
+    QStringView authority = text.mid(start + 3);
+    for (qsizetype i = 0; i < authority.size(); ++i) {
+        if (authority.at(i) == u'/' || authority.at(i) == u'?' || authority.at(i) == u'#') {
+            authority.truncate(i);
+            break;
+        }
+    }
+    const qsizetype colon = authority.indexOf(u':');
+    if (colon >= 0 && !allOf(authority.mid(colon + 1), isAsciiDigit))
+        return false;
+    return isHost(colon >= 0 ? authority.left(colon) : authority);
+}
+
 bool isWebLink(const QString &text) {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() &&
            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-           isHost(url.host()) && !text.contains(QLatin1Char(' '));
+           hasPlainHost(text) && isHost(url.host()) && !text.contains(QLatin1Char(' '));
 }
 
 } // namespace

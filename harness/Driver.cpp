@@ -239,6 +239,10 @@ void Driver::shotLater(const QString &path) {
     m_shots->write(screen(), path);
 }
 
+void Driver::shotLater(std::shared_ptr<const OpenFolder> folder, const QString &name) {
+    m_shots->write(screen(), std::move(folder), name);
+}
+
 QList<ShotFailure> Driver::finishShots() {
     return m_shots->finish();
 }
@@ -326,6 +330,8 @@ QString roleName(QAccessible::Role role) {
         return QStringLiteral("image");
     case QAccessible::Pane:
         return QStringLiteral("scroll");
+    case QAccessible::Grouping:
+        return QStringLiteral("group");
     case QAccessible::Slider:
         return QStringLiteral("adjustable");
     case QAccessible::Window:
@@ -344,6 +350,7 @@ QJsonArray stateNames(const QAccessible::State &s) {
     };
     add(s.invisible, "invisible");
     add(s.offscreen && !s.invisible, "offscreen");
+    add(s.disabled, "disabled");
     add(s.focused, "focused");
     add(s.checkable, "checkable");
     add(s.checked, "checked");

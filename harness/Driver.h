@@ -59,6 +59,8 @@ public:
     // The same, the file encoded and written on a worker thread while the app goes on;
     // finishShots() waits for them and returns those that could not be written.
     void shotLater(const QString &path);
+    // The same into the file `name` of a folder opened beforehand.
+    void shotLater(std::shared_ptr<const OpenFolder> folder, const QString &name);
     QList<ShotFailure> finishShots();
     // The display tree, one JSON object per object, bottom to top in drawing order.
     QList<QJsonObject> tree() const;

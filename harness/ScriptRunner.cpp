@@ -2,8 +2,12 @@
 
 #include "core/App.h"
 #include "harness/Driver.h"
+#include "platform/Clock.h"
 #include "platform/Location.h"
+#include "platform/OpenFolder.h"
 #include "platform/SceneManager.h"
+#include "platform/StandardOutput.h"
+#include "platform/StopSignals.h"
 
 #include <QDir>
 #include <QHash>
@@ -48,7 +52,7 @@ constexpr Form kForms[] = {
 };
 
 constexpr double kMaxCoordinate = 1e6;
-constexpr double kMaxWaitMs = 24.0 * 3600 * 1000;
+constexpr double kMaxWaitMs = double(ScriptRunner::kMostClockMs);
 constexpr int kMaxDragSteps = 10000;
 constexpr int kMaxWheelNotches = 100;
 constexpr double kMostAlertButtons = 100;
@@ -241,6 +245,9 @@ QString ScriptRunner::gestures(const ScriptCommand &c) {
             return bad;
         if (!isWhole(steps) || steps < 1 || steps > kMaxDragSteps)
             return QStringLiteral("STEPS is a whole number from 1 to %1").arg(kMaxDragSteps);
+        if (const QString full = clockRoom(qint64(steps) * tl::Driver::kDragStepMs);
+            !full.isEmpty())
+            return full;
         if (!m_driver.drag(pointAt(c, 0), pointAt(c, 2), int(steps)))
             return QStringLiteral("finger 1 is already down");
         return {};
@@ -254,18 +261,40 @@ QString ScriptRunner::gestures(const ScriptCommand &c) {
     return {};
 }
 
+QString ScriptRunner::clockRoom(qint64 ms) const {
+    if (clockRun() + ms <= kMostClockMs)
+        return {};
+    return QStringLiteral("a script runs the clock %1 ms (24 hours) at most, and this line would "
+                          "take it to %2 ms")
+        .arg(kMostClockMs)
+        .arg(clockRun() + ms);
+}
+
+qint64 ScriptRunner::clockRun() const {
+    return m_app.rt().clock().now() - m_clockStart;
+}
+
 QString ScriptRunner::clockAndShots(const ScriptCommand &c) {
     if (c.name == QLatin1String("wait")) {
         const double ms = c.numbers.at(0);
         if (ms < 0 || ms > kMaxWaitMs || !isWhole(ms))
             return QStringLiteral("MS is a whole number of milliseconds from 0 to %1")
                 .arg(kMaxWaitMs);
+        if (const QString full = clockRoom(qint64(ms)); !full.isEmpty())
+            return full;
         m_driver.wait(qint64(ms));
         return {};
     }
-    const QString path = QDir(m_outDir).filePath(c.text + QStringLiteral(".png"));
-    m_driver.shotLater(path);
-    m_shots.insert(path, m_line);
+    // The folder is asked for only once a shot is to be written into it.
+    if (!m_folder) {
+        QString why;
+        m_folder = tl::OpenFolder::open(m_outDir, &why);
+        if (!m_folder)
+            return why;
+    }
+    const QString file = c.text + QStringLiteral(".png");
+    m_driver.shotLater(m_folder, file);
+    m_shots.insert(m_folder->filePath(file), m_line);
     return {};
 }
 
@@ -339,7 +368,10 @@ int ScriptRunner::run(const QStringList &lines, QString *error) {
 }
 
 int ScriptRunner::runLines(const QStringList &lines, QString *error) {
+    m_clockStart = m_app.rt().clock().now();
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (tl::stopSignal())
+            return 0;
         m_line = i;
         const auto parsed = parse(lines.at(i));
         QString reason;
@@ -347,7 +379,10 @@ int ScriptRunner::runLines(const QStringList &lines, QString *error) {
             reason = *fault;
         else if (!std::get<ScriptCommand>(parsed).name.isEmpty())
             reason = execute(std::get<ScriptCommand>(parsed));
-        m_out.flush();
+        if (const QString lost = tl::writeFault(m_out); !lost.isEmpty() && reason.isEmpty())
+            reason = QStringLiteral("cannot write to standard output: ") + lost;
+        if (reason.isEmpty() && clockRun() > kMostClockMs)
+            reason = clockRoom(0);
         if (!reason.isEmpty()) {
             if (error)
                 *error = QStringLiteral("line %1: %2").arg(i + 1).arg(reason);

@@ -5,12 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 #include <variant>
 
 class App;
 namespace tl {
 class Driver;
-}
+class OpenFolder;
+} // namespace tl
 
 // One line of a QA script, parsed.
 struct ScriptCommand {
@@ -20,9 +22,16 @@ struct ScriptCommand {
 };
 
 // Runs QA scripts against a started app: one command a line, coordinates in content units.
-// A line that cannot be run stops the script with "line N: <reason>".
+// A line that cannot be run stops the script with "line N: <reason>": so does one whose output
+// `out` cannot take, and one that would run the clock past kMostClockMs since the first line.
+// The shots' folder is opened (made if missing) at the first shot, and they are written into
+// it whatever takes its path's place later. Once a stop signal is caught (see
+// tl::catchStopSignals) the script stops before its next line, its shots written whole.
 class ScriptRunner {
 public:
+    // What a whole script may move the clock by, waits and drags together: a day.
+    static constexpr qint64 kMostClockMs = qint64(24) * 3600 * 1000;
+
     ScriptRunner(App &app, tl::Driver &driver, QString outDir, QTextStream &out);
 
     // Parses one line; blank lines and comments give an empty command name.
@@ -43,6 +52,9 @@ private:
     QString clockAndShots(const ScriptCommand &command); // wait, shot
     QString report(const ScriptCommand &command);        // state, tree, a11y, alert, urls
     QString world(const ScriptCommand &command);         // alert-press, location…, a11y-press, go
+    // "" when the clock may move on by `ms` more, else why not.
+    QString clockRoom(qint64 ms) const;
+    qint64 clockRun() const; // milliseconds the clock has moved since the first line
 
     App &m_app;
     tl::Driver &m_driver;
@@ -50,4 +62,6 @@ private:
     QTextStream &m_out;
     qsizetype m_line = 0;             // the line running, from 0
     QMap<QString, qsizetype> m_shots; // each shot's file and the line that last asked for it
+    std::shared_ptr<const tl::OpenFolder> m_folder; // the shots', from the first one on
+    qint64 m_clockStart = 0;                        // the clock when the first line ran
 };

@@ -2,7 +2,9 @@
 
 #include "core/App.h"
 #include "harness/Driver.h"
+#include "platform/OpenFolder.h"
 #include "platform/SceneManager.h"
+#include "platform/StopSignals.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -13,14 +15,16 @@ constexpr int kSettleMs = 700;
 constexpr int kLanguages = 2;
 } // namespace
 
-TourResult runTour(App &app, tl::Driver &driver, const QString &outDir,
+TourResult tourNotWritten(App &app, const QString &why) {
+    TourResult result;
+    result.failures.append(why);
+    result.missed = app.rt().scenes().names().size() * kLanguages;
+    return result;
+}
+
+TourResult runTour(App &app, tl::Driver &driver, std::shared_ptr<const tl::OpenFolder> folder,
                    const TourProgress &progress) {
     TourResult result;
-    if (!QDir().mkpath(outDir)) {
-        result.failures.append(QStringLiteral("cannot make the folder %1").arg(outDir));
-        result.missed = app.rt().scenes().names().size() * kLanguages;
-        return result;
-    }
     tl::SceneManager &scenes = app.rt().scenes();
     // The screens behind home show the slide chosen there; the gallery needs a photograph.
     if (!app.state.fotodrovel)
@@ -28,8 +32,14 @@ TourResult runTour(App &app, tl::Driver &driver, const QString &outDir,
     const int shots = int(scenes.names().size()) * kLanguages;
     // Portuguese first, then English: "drovels.png" and "drovels-en.png".
     for (const int idio : {1, kLanguages}) {
+        if (result.stopped)
+            break;
         app.state.idio = idio;
         for (const QString &name : scenes.names()) {
+            if (tl::stopSignal()) {
+                result.stopped = true;
+                break;
+            }
             if (name == QLatin1String("fotografias") && !app.state.go) {
                 app.state.go = 1;
                 app.state.pic = 1;
@@ -43,9 +53,8 @@ TourResult runTour(App &app, tl::Driver &driver, const QString &outDir,
             driver.wait(kSettleMs);
             const QString file =
                 name + (idio == 2 ? QStringLiteral("-en.png") : QStringLiteral(".png"));
-            const QString path = QDir(outDir).filePath(file);
-            driver.shotLater(path);
-            result.written.append(path);
+            driver.shotLater(folder, file);
+            result.written.append(folder->filePath(file));
             if (progress)
                 progress(int(result.written.size()), shots, file);
         }

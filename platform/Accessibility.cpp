@@ -1,5 +1,7 @@
 #include "platform/Accessibility.h"
 
+#include "platform/AccessibilityAtSpi.h"
+#include "platform/AccessibilityChanges.h"
 #include "platform/AccessibleObject.h"
 #include "platform/AccessibleView.h"
 #include "platform/Clock.h"
@@ -11,11 +13,14 @@
 #include "platform/TouchRouter.h"
 
 #include <QAccessible>
+#include <QChildEvent>
 #include <QGraphicsScene>
 #include <QHash>
 #include <QKeyEvent>
 #include <QSet>
+#include <QWidget>
 #include <algorithm>
+#include <optional>
 
 namespace tl {
 
@@ -32,6 +37,28 @@ QHash<const QGraphicsScene *, Accessibility *> &byScene() {
 Accessibility::Observer &observer() {
     static Accessibility::Observer watching;
     return watching;
+}
+
+// Every event Qt's accessibility has for the platform, ours and its own widgets' alike. The
+// view's own focus (the window coming back after an alert) is the reader's focus: the
+// control it is on, not the window. What the platform's bridge cannot send goes beside it.
+void toPlatform(QAccessibleEvent *event) {
+    const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(nullptr);
+    QAccessibleEvent *out = event;
+    std::optional<QAccessibleEvent> onNode;
+    if (event->type() == QAccessible::Focus) {
+        auto *view = qobject_cast<StageView *>(event->object());
+        const Accessibility *a = view ? Accessibility::of(view->scene()) : nullptr;
+        if (a && a->focused() && !a->hidden(a->focused())) {
+            onNode.emplace(a->focused(), QAccessible::Focus);
+            out = &*onNode;
+        }
+    }
+    if (!AccessibilityAtSpi::sendInstead(*out)) {
+        QAccessible::updateAccessibility(out);
+        AccessibilityAtSpi::sendBeside(*out);
+    }
+    QAccessible::installUpdateHandler(self);
 }
 
 QAccessibleInterface *factory(const QString &, QObject *object) {
@@ -58,6 +85,20 @@ bool leaf(Role role) {
     return role != Role::None && role != Role::Heading;
 }
 
+// What the descendants that are display objects cover, content units: a focus ring standing
+// in a group is none of them.
+QRectF coveredBy(const QGraphicsItem *item) {
+    QRectF r;
+    for (const QGraphicsItem *child : item->childItems()) {
+        if (!dynamic_cast<const DisplayObject *>(child->toGraphicsObject()))
+            continue;
+        if (!child->boundingRect().isEmpty())
+            r |= child->sceneBoundingRect();
+        r |= coveredBy(child);
+    }
+    return r;
+}
+
 // Whether a node is, or lies in, what a control opens.
 bool inside(const DisplayObject *node, const DisplayObject *content) {
     return node == content || content->isAncestorOf(node);
@@ -68,16 +109,26 @@ bool inside(const DisplayObject *node, const DisplayObject *content) {
 Accessibility::Accessibility(Stage &stage, const AnimationClock &clock, QObject *parent)
     : QObject(parent)
     , m_stage(stage)
-    , m_clock(clock) {
+    , m_clock(clock)
+    , m_changes(std::make_unique<AccessibilityChanges>(*this)) {
     static bool installed = false;
     if (!installed) {
         QAccessible::installFactory(factory);
+        QAccessible::installUpdateHandler(toPlatform);
         installed = true;
     }
     byScene().insert(&stage.scene(), this);
+    QAccessible::installActivationObserver(this);
+    // What each frame moved may have changed what the reader finds, as may what each touch,
+    // wheel or key did; alerts come as the view's children; a finger or the mouse on the
+    // view puts the focus ring away.
+    connect(&clock, &AnimationClock::advanced, this, qOverload<>(&Accessibility::changed));
+    view().installEventFilter(this);
+    view().viewport()->installEventFilter(this);
 }
 
 Accessibility::~Accessibility() {
+    QAccessible::removeActivationObserver(this);
     byScene().remove(&m_stage.scene());
 }
 
@@ -106,12 +157,19 @@ void Accessibility::collect(const QGraphicsItem *item, QList<DisplayObject *> &o
     }
 }
 
+bool Accessibility::isContainer(const DisplayObject *node) {
+    const Role role = node->accessibleRole();
+    return role == Role::Scroll || role == Role::Group;
+}
+
 QList<DisplayObject *> Accessibility::nodes(const DisplayObject *container) const {
     QList<DisplayObject *> found;
     if (!container)
         collect(m_stage.root(), found);
     else if (const auto *scroll = qobject_cast<const ScrollView *>(container))
         collect(scroll->content(), found);
+    else if (container->accessibleRole() == Role::Group)
+        collect(container, found);
     if (found.isEmpty())
         return found;
 
@@ -237,7 +295,16 @@ void Accessibility::focusBackFrom(DisplayObject *controller) {
         focus(controller);
 }
 
-ScrollView *Accessibility::containerOf(const DisplayObject *node) const {
+DisplayObject *Accessibility::containerOf(const DisplayObject *node) const {
+    for (QGraphicsItem *a = node->parentItem(); a; a = a->parentItem()) {
+        auto *object = dynamic_cast<DisplayObject *>(a->toGraphicsObject());
+        if (object && isContainer(object))
+            return object;
+    }
+    return nullptr;
+}
+
+ScrollView *Accessibility::scrollOf(const DisplayObject *node) const {
     for (QGraphicsItem *a = node->parentItem(); a; a = a->parentItem()) {
         if (auto *scroll = qobject_cast<ScrollView *>(a->toGraphicsObject()))
             return scroll;
@@ -250,7 +317,7 @@ QRectF Accessibility::rectOf(const DisplayObject *node) const {
         return m_stage.shownArea();
     if (!node->boundingRect().isEmpty())
         return node->sceneBoundingRect();
-    return node->mapRectToScene(node->childrenBoundingRect());
+    return coveredBy(node);
 }
 
 bool Accessibility::hidden(const DisplayObject *node) const {
@@ -274,7 +341,7 @@ bool Accessibility::hidden(const DisplayObject *node) const {
 }
 
 bool Accessibility::offscreen(const DisplayObject *node) const {
-    const ScrollView *scroll = containerOf(node);
+    const ScrollView *scroll = scrollOf(node);
     return scroll && !rectOf(node).intersects(scroll->sceneBoundingRect());
 }
 
@@ -299,7 +366,7 @@ bool Accessibility::press(DisplayObject *control) {
     // A finger can only press what shows: a control not wholly in view comes into view
     // at once, and is pressed in the middle of what shows of it.
     QRectF shown = rectOf(control);
-    if (ScrollView *scroll = containerOf(control)) {
+    if (ScrollView *scroll = scrollOf(control)) {
         if (!scroll->sceneBoundingRect().contains(shown)) {
             scroll->jumpToY(scroll->scrollY() + shiftIntoView(control, *scroll));
             shown = rectOf(control);
@@ -314,14 +381,18 @@ bool Accessibility::press(DisplayObject *control) {
 void Accessibility::focus(DisplayObject *node) {
     if (!node)
         return;
-    if (ScrollView *scroll = containerOf(node)) {
+    if (ScrollView *scroll = scrollOf(node)) {
         const double shift = shiftIntoView(node, *scroll);
         if (shift != 0)
             scroll->scrollToY(scroll->scrollY() + shift, kScrollIntoViewMs);
     }
+    // The reader reads the node it comes to from what it was told: that first.
+    if (listening())
+        m_changes->tell();
     m_focus = node;
     QAccessibleEvent event(node, QAccessible::Focus);
     send(event);
+    placeRing();
 }
 
 bool Accessibility::step(DisplayObject *adjustable, int direction) {
@@ -329,18 +400,17 @@ bool Accessibility::step(DisplayObject *adjustable, int direction) {
         adjustable ? adjustable->accessibleSteps() : nullptr;
     if (!steps || hidden(adjustable) || covered() || !steps->step(direction))
         return false;
-    QAccessibleValueChangeEvent event(adjustable, steps->current());
-    send(event);
+    // Its value and what is said of it, with everything else the step changed.
+    changed();
     return true;
 }
 
-void Accessibility::appendChain(const DisplayObject *container,
-                                QList<DisplayObject *> &out) const {
+void Accessibility::appendChain(const DisplayObject *container, QList<DisplayObject *> &out) const {
     for (DisplayObject *node : nodes(container)) {
         if (hidden(node))
             continue;
         out.append(node);
-        if (node->accessibleRole() == Role::Scroll)
+        if (isContainer(node))
             appendChain(node, out);
     }
 }
@@ -365,22 +435,28 @@ void Accessibility::moveFocus(int direction) {
 bool Accessibility::key(const QKeyEvent &key) {
     switch (key.key()) {
     case Qt::Key_Tab:
+        setKeyboardFocus(true);
         moveFocus(key.modifiers() & Qt::ShiftModifier ? -1 : 1);
         return true;
     case Qt::Key_Backtab:
+        setKeyboardFocus(true);
         moveFocus(-1);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
         // A held key repeats: one press.
-        return !key.isAutoRepeat() && m_focus && press(m_focus.data());
+        if (key.isAutoRepeat() || !m_focus)
+            return false;
+        setKeyboardFocus(true);
+        return press(m_focus.data());
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Left:
     case Qt::Key_Down:
         if (!m_focus || !m_focus->accessibleSteps())
             return false;
+        setKeyboardFocus(true);
         step(m_focus.data(), key.key() == Qt::Key_Right || key.key() == Qt::Key_Up ? 1 : -1);
         return true;
     default:
@@ -395,9 +471,8 @@ void Accessibility::scrollPage(ScrollView *scroll, int direction) {
 }
 
 void Accessibility::announceScreen() {
-    QAccessibleEvent renamed(&view(), QAccessible::NameChanged);
-    send(renamed);
-    // The newest screen's heading, without ordering the whole display for it.
+    // The newest screen's heading, without ordering the whole display for it; the reader hears
+    // what the build changed (the heading renamed, the lists new) before it is taken there.
     const QList<QGraphicsItem *> screens = m_stage.screensLayer()->childItems();
     for (auto it = screens.crbegin(); it != screens.crend(); ++it) {
         auto *root = dynamic_cast<DisplayObject *>((*it)->toGraphicsObject());
@@ -411,22 +486,150 @@ void Accessibility::announceScreen() {
         focus(shown.first());
 }
 
-void Accessibility::announceState(DisplayObject *object, StateChange change) {
-    QAccessible::State changed;
-    if (change == StateChange::Checked)
-        changed.checked = true;
-    else
-        changed.expanded = true;
-    QAccessibleStateChangeEvent event(object, changed);
-    send(event);
-    if (change == StateChange::Expanded && object->accessibleExpanded() == false) {
-        if (Accessibility *a = of(object))
-            a->focusBackFrom(object);
+void Accessibility::changed(const DisplayObject *object) {
+    if (Accessibility *a = of(object))
+        a->changed();
+}
+
+void Accessibility::changed() {
+    if (m_refreshQueued || (!listening() && !(m_ring && m_keyboard)))
+        return;
+    // Once what is under way has run: a change comes in several steps (a screen's build, a
+    // frame's motions), and the reader hears where they end.
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshQueued = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+bool Accessibility::listening() const {
+    return QAccessible::isActive() || bool(observer());
+}
+
+void Accessibility::learn() {
+    m_changes->forget();
+    m_wasCovered = covered();
+    if (listening())
+        m_changes->tell();
+}
+
+void Accessibility::refresh() {
+    if (listening())
+        m_changes->tell();
+    // Back from under an alert, the reader is where it was: the alert had the focus.
+    const bool coveredNow = covered();
+    if (m_wasCovered && !coveredNow && m_focus && !hidden(m_focus)) {
+        QAccessibleEvent event(m_focus.data(), QAccessible::Focus);
+        send(event);
     }
+    m_wasCovered = coveredNow;
+    placeRing();
+}
+
+void Accessibility::accessibilityActiveChanged(bool) {
+    learn();
+}
+
+const FocusRing *Accessibility::focusRing() const {
+    return m_ring && m_ring->isVisible() ? m_ring.data() : nullptr;
+}
+
+void Accessibility::setFocusRingStyle(const FocusRing::Style &style) {
+    if (style == m_ringStyle)
+        return;
+    m_ringStyle = style;
+    if (m_ring) {
+        // A ring of the new style where the old one stood.
+        m_ring->deleteLater();
+        m_ring = nullptr;
+        placeRing();
+    }
+}
+
+void Accessibility::setKeyboardFocus(bool keyboard) {
+    if (keyboard == m_keyboard)
+        return;
+    m_keyboard = keyboard;
+    placeRing();
+}
+
+void Accessibility::placeRing() {
+    DisplayObject *node = m_focus.data();
+    const bool show = m_keyboard && node && node->scene() == &m_stage.scene() && !hidden(node);
+    if (!show) {
+        if (m_ring)
+            m_ring->hide();
+        return;
+    }
+    // In the scroll view the node moves in, so that the ring is clipped to its view as the
+    // node is; else above the whole display, whole even where the node's own container
+    // clips (the section menu's panel is the height of its buttons).
+    // Where it has no room outside the node (at the screen's edge, the list's), it runs
+    // inside; a heading stands for its whole screen, and the ring runs just inside its edge.
+    QGraphicsItem *parent = m_stage.root();
+    QRectF bounds = m_stage.shownArea();
+    if (ScrollView *scroll = scrollOf(node)) {
+        parent = scroll;
+        bounds &= scroll->sceneBoundingRect();
+    }
+    if (!m_ring)
+        m_ring = new FocusRing(m_ringStyle, parent);
+    m_ring->surround(parent, rectOf(node), bounds);
+    m_ring->show();
+}
+
+void Accessibility::watchAlert(QObject *child) {
+    auto *window = qobject_cast<QWidget *>(child);
+    if (window && window->isWindow())
+        window->installEventFilter(this);
+}
+
+bool Accessibility::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == &view())
+            watchAlert(static_cast<QChildEvent *>(event)->child());
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+        // An alert coming up or going: what is under it is covered, then shows again.
+        if (watched != &view())
+            changed();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+        if (watched == view().viewport()) {
+            setKeyboardFocus(false);
+            changed();
+        }
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::Resize:
+        // What a finger, the wheel or a key does takes effect in the view's own handling,
+        // after this: the reader hears of it once that has run.
+        changed();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Accessibility::setObserver(Observer watcher) {
     observer() = std::move(watcher);
+    // From what shows now: the observer hears the changes that come after it.
+    for (Accessibility *a : std::as_const(byScene()))
+        a->learn();
 }
 
 void Accessibility::send(QAccessibleEvent &event) {

@@ -29,6 +29,10 @@ bool AccessibleObject::isScroll() const {
     return isValid() && displayObject()->accessibleRole() == Role::Scroll;
 }
 
+bool AccessibleObject::isContainer() const {
+    return isValid() && Accessibility::isContainer(displayObject());
+}
+
 const DisplayObject::AccessibleSteps *AccessibleObject::steps() const {
     return isValid() ? displayObject()->accessibleSteps() : nullptr;
 }
@@ -50,14 +54,14 @@ QAccessibleInterface *AccessibleObject::parent() const {
     const Accessibility *a = accessibility();
     if (!a)
         return nullptr;
-    if (ScrollView *scroll = a->containerOf(displayObject()))
-        return QAccessible::queryAccessibleInterface(scroll);
+    if (DisplayObject *container = a->containerOf(displayObject()))
+        return QAccessible::queryAccessibleInterface(container);
     return QAccessible::queryAccessibleInterface(&a->view());
 }
 
 QAccessibleInterface *AccessibleObject::child(int index) const {
     const Accessibility *a = accessibility();
-    if (!a || !isScroll())
+    if (!a || !isContainer())
         return nullptr;
     const QList<DisplayObject *> nodes = a->nodes(displayObject());
     return index >= 0 && index < nodes.size() ? QAccessible::queryAccessibleInterface(nodes[index])
@@ -66,12 +70,12 @@ QAccessibleInterface *AccessibleObject::child(int index) const {
 
 int AccessibleObject::childCount() const {
     const Accessibility *a = accessibility();
-    return a && isScroll() ? int(a->nodes(displayObject()).size()) : 0;
+    return a && isContainer() ? int(a->nodes(displayObject()).size()) : 0;
 }
 
 int AccessibleObject::indexOfChild(const QAccessibleInterface *child) const {
     const Accessibility *a = accessibility();
-    if (!a || !child || !isScroll())
+    if (!a || !child || !isContainer())
         return -1;
     return int(a->nodes(displayObject()).indexOf(qobject_cast<DisplayObject *>(child->object())));
 }
@@ -91,11 +95,15 @@ QString AccessibleObject::text(QAccessible::Text t) const {
         return name;
     }
     case QAccessible::Description: {
-        // An image's name is what it shows.
+        // An image's name is what it shows; an adjustable's, what is said of its value, which
+        // is how a reader on Qt's AT-SPI bridge hears it (the bridge has no place for a
+        // value's words).
         const QString description = displayObject()->accessibleDescription();
-        return description.isEmpty() && displayObject()->accessibleRole() == Role::Image
-                   ? displayObject()->accessibleName()
-                   : description;
+        if (!description.isEmpty())
+            return description;
+        if (displayObject()->accessibleRole() == Role::Image)
+            return displayObject()->accessibleName();
+        return text(QAccessible::Value);
     }
     case QAccessible::Value:
         return steps() && steps()->spoken ? steps()->spoken() : QString();
@@ -120,6 +128,8 @@ QAccessible::Role AccessibleObject::role() const {
         return QAccessible::Graphic;
     case Role::Scroll:
         return QAccessible::Pane;
+    case Role::Group:
+        return QAccessible::Grouping;
     case Role::Adjustable:
         return QAccessible::Slider;
     case Role::Auto:
@@ -140,8 +150,15 @@ QAccessible::State AccessibleObject::state() const {
     const DisplayObject *o = displayObject();
     s.invisible = a->hidden(o);
     s.offscreen = s.invisible || a->offscreen(o);
-    s.focusable = !s.invisible;
+    // Whether it can take the focus does not come and go with what shows (a reader would
+    // hear of neither change): a node shown can, one hidden waits until it shows.
+    s.focusable = true;
     s.focused = a->focused() == o;
+    // Under an alert nothing of the app shows to the reader or can be used, as to a finger.
+    if (a->covered()) {
+        s.offscreen = true;
+        s.disabled = true;
+    }
     if (const std::optional<bool> checked = o->accessibleChecked()) {
         s.checkable = true;
         s.checked = *checked;
@@ -161,8 +178,11 @@ QRect AccessibleObject::rect() const {
     const StageView &view = a->view();
     const QRectF r = a->rectOf(displayObject());
     const QWidget *port = view.viewport();
-    return QRect(port->mapToGlobal(view.toViewport(r.topLeft()).toPoint()),
-                 port->mapToGlobal(view.toViewport(r.bottomRight()).toPoint()));
+    // Each edge to its nearest pixel: a QRect from two corners would take in the pixel past
+    // the far one, a pixel too wide and too tall.
+    const QPoint topLeft = port->mapToGlobal(view.toViewport(r.topLeft()).toPoint());
+    const QPoint bottomRight = port->mapToGlobal(view.toViewport(r.bottomRight()).toPoint());
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
 }
 
 QList<QPair<QAccessibleInterface *, QAccessible::Relation>>

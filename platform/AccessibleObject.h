@@ -48,6 +48,8 @@ public:
 
 private:
     bool isScroll() const;
+    // A scroll view or a group: it lists what it holds.
+    bool isContainer() const;
     const DisplayObject::AccessibleSteps *steps() const;
 };
 

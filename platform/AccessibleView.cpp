@@ -72,6 +72,14 @@ QAccessibleInterface *AccessibleView::focusChild() const {
     return QAccessibleWidget::focusChild();
 }
 
+QAccessible::State AccessibleView::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    const Accessibility *a = accessibilityOf(stageView());
+    if (a && a->focused() && !a->hidden(a->focused()))
+        s.focused = false;
+    return s;
+}
+
 QString AccessibleView::text(QAccessible::Text t) const {
     const Accessibility *a = accessibilityOf(stageView());
     if (t == QAccessible::Name && a) {

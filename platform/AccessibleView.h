@@ -18,6 +18,8 @@ public:
     QAccessibleInterface *childAt(int x, int y) const override;
     QAccessibleInterface *focusChild() const override;
     QString text(QAccessible::Text t) const override;
+    // The window holds the reader's focus; the node it is on has it.
+    QAccessible::State state() const override;
 
 private:
     StageView *stageView() const;

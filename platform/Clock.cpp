@@ -28,6 +28,11 @@ qint64 AnimationClock::elapsed() const {
     return now() - m_runStart;
 }
 
+void AnimationClock::advance() {
+    QAnimationDriver::advance();
+    emit advanced();
+}
+
 void AnimationClock::start() {
     m_runStart = now();
     QAnimationDriver::start();

@@ -33,6 +33,12 @@ public:
     void flush();
 
     qint64 elapsed() const override;
+    // Moves every animation on to now, then says so.
+    void advance() override;
+
+signals:
+    // The animations have moved on: a frame's motions are done.
+    void advanced();
 
 protected:
     void start() override;

@@ -84,6 +84,7 @@ DisplayObject::Accessible &DisplayObject::accessible() {
 
 void DisplayObject::setAccessibleRole(AccessibleRole role) {
     accessible().role = role;
+    Accessibility::changed(this);
 }
 
 DisplayObject::AccessibleRole DisplayObject::accessibleRole() const {
@@ -113,6 +114,7 @@ DisplayObject::AccessibleRole DisplayObject::accessibleRole() const {
 
 void DisplayObject::setAccessibleSteps(AccessibleSteps steps) {
     accessible().steps = std::move(steps);
+    Accessibility::changed(this);
 }
 
 const DisplayObject::AccessibleSteps *DisplayObject::accessibleSteps() const {
@@ -121,6 +123,7 @@ const DisplayObject::AccessibleSteps *DisplayObject::accessibleSteps() const {
 
 void DisplayObject::setAccessibleName(const QString &name) {
     accessible().name = name;
+    Accessibility::changed(this);
 }
 
 QString DisplayObject::accessibleName() const {
@@ -133,6 +136,7 @@ QString DisplayObject::accessibleName() const {
 
 void DisplayObject::setAccessibleDescription(const QString &description) {
     accessible().description = description;
+    Accessibility::changed(this);
 }
 
 QString DisplayObject::accessibleDescription() const {
@@ -140,11 +144,8 @@ QString DisplayObject::accessibleDescription() const {
 }
 
 void DisplayObject::setAccessibleChecked(std::optional<bool> checked) {
-    std::optional<bool> &now = accessible().checked;
-    const bool announce = now.has_value() && checked.has_value() && *now != *checked;
-    now = checked;
-    if (announce)
-        Accessibility::announceState(this, Accessibility::StateChange::Checked);
+    accessible().checked = checked;
+    Accessibility::changed(this);
 }
 
 std::optional<bool> DisplayObject::accessibleChecked() const {
@@ -152,11 +153,8 @@ std::optional<bool> DisplayObject::accessibleChecked() const {
 }
 
 void DisplayObject::setAccessibleExpanded(std::optional<bool> expanded) {
-    std::optional<bool> &now = accessible().expanded;
-    const bool announce = now.has_value() && expanded.has_value() && *now != *expanded;
-    now = expanded;
-    if (announce)
-        Accessibility::announceState(this, Accessibility::StateChange::Expanded);
+    accessible().expanded = expanded;
+    Accessibility::changed(this);
 }
 
 std::optional<bool> DisplayObject::accessibleExpanded() const {
@@ -165,6 +163,7 @@ std::optional<bool> DisplayObject::accessibleExpanded() const {
 
 void DisplayObject::setAccessibleControls(DisplayObject *content) {
     accessible().controls = content;
+    Accessibility::changed(this);
 }
 
 DisplayObject *DisplayObject::accessibleControls() const {

@@ -83,9 +83,21 @@ public:
     // not reported themselves, but what they hold is. None keeps an object itself out (a
     // label whose words a control already carries). A group given Text is one text: its
     // words are not reported apart. A Heading names a screen; what it holds is listed
-    // beside it.
+    // beside it. A Group (a group given the role) holds what it holds the way a scroll view
+    // does, under its own name: the radio switches that answer one question.
     // Adjustable: stepped through one value at a time (see setAccessibleSteps).
-    enum class AccessibleRole { Auto, None, Heading, Button, Radio, Text, Image, Scroll, Adjustable };
+    enum class AccessibleRole {
+        Auto,
+        None,
+        Heading,
+        Button,
+        Radio,
+        Text,
+        Image,
+        Scroll,
+        Group,
+        Adjustable
+    };
     void setAccessibleRole(AccessibleRole role);
     // Auto resolved.
     AccessibleRole accessibleRole() const;
@@ -96,8 +108,8 @@ public:
     void setAccessibleDescription(const QString &description);
     QString accessibleDescription() const;
     // A control that is on or off (a radio switch, a language toggle, a highlighted section
-    // button), or that opens and closes something (the section menu); unset: neither. A change
-    // of an earlier value is announced to the reader.
+    // button), or that opens and closes something (the section menu); unset: neither. The
+    // reader is told of every change of these and of the name, as of what shows.
     void setAccessibleChecked(std::optional<bool> checked);
     std::optional<bool> accessibleChecked() const;
     void setAccessibleExpanded(std::optional<bool> expanded);

@@ -1,11 +1,12 @@
 #include "platform/SafeFile.h"
 
+#include "platform/OpenFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,33 +23,35 @@ QString systemError(int error) {
 }
 } // namespace
 
-QString writeFileSafely(const QString &path, const std::function<bool(QIODevice &)> &write) {
-    const QFileInfo target(path);
+QString writeFileSafely(const OpenFolder &folder, const QString &name,
+                        const std::function<bool(QIODevice &)> &write) {
+    const QString path = folder.filePath(name);
     // The new file is made beside the old, so that the rename stays on one file system; a
     // leading dot keeps it out of the way of anyone listing the folder meanwhile.
-    const QString stem = target.absolutePath() + QStringLiteral("/.") + target.fileName();
-    QString tempPath;
+    const QByteArray finalName = QFile::encodeName(name);
+    QByteArray tempName;
     int fd = -1;
     int openError = 0;
     for (int i = 0; i < kNameTries && fd < 0; ++i) {
-        tempPath =
-            stem + QLatin1Char('.') + QString::number(QRandomGenerator::system()->generate(), 36);
+        tempName =
+            '.' + finalName + '.' + QByteArray::number(QRandomGenerator::system()->generate(), 36);
         // O_EXCL: a name that exists, a symbolic link above all, is never opened. 0666 leaves
         // the permissions to the user's umask, as for any file the app makes.
-        fd = ::open(QFile::encodeName(tempPath).constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::openat(folder.descriptor(), tempName.constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         openError = errno;
         if (fd < 0 && openError != EEXIST)
             break;
     }
     if (fd < 0)
         return QStringLiteral("cannot make a file in %1: %2")
-            .arg(target.absolutePath(), systemError(openError));
+            .arg(folder.path(), systemError(openError));
+    const auto removeTemp = [&] { ::unlinkat(folder.descriptor(), tempName.constData(), 0); };
 
     QFile file;
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        ::unlink(QFile::encodeName(tempPath).constData());
+        removeTemp();
         return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
     }
     const bool written = write(file) && file.flush() && file.error() == QFileDevice::NoError;
@@ -57,18 +60,29 @@ QString writeFileSafely(const QString &path, const std::function<bool(QIODevice 
     file.close();
     const bool closed = file.error() == QFileDevice::NoError;
     if (!written || !closed) {
-        ::unlink(QFile::encodeName(tempPath).constData());
+        removeTemp();
         return QStringLiteral("cannot write %1: %2")
             .arg(path, written ? file.errorString() : writeError);
     }
-    // rename() replaces the name itself: a link standing there goes, its target is untouched.
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) !=
-        0) {
+    // The rename replaces the name itself: a link standing there goes, its target is untouched.
+    if (::renameat(folder.descriptor(), tempName.constData(), folder.descriptor(),
+                   finalName.constData()) != 0) {
         const int renameError = errno;
-        ::unlink(QFile::encodeName(tempPath).constData());
+        removeTemp();
         return QStringLiteral("cannot write %1: %2").arg(path, systemError(renameError));
     }
     return {};
+}
+
+QString writeFileSafely(const QString &path, const std::function<bool(QIODevice &)> &write) {
+    const QFileInfo target(path);
+    const int fd = ::open(QFile::encodeName(target.absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("cannot make a file in %1: %2")
+            .arg(target.absolutePath(), systemError(errno));
+    const OpenFolder folder = OpenFolder::adopt(fd, target.path());
+    return writeFileSafely(folder, target.fileName(), write);
 }
 
 namespace {

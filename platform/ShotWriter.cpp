@@ -1,5 +1,6 @@
 #include "platform/ShotWriter.h"
 
+#include "platform/OpenFolder.h"
 #include "platform/SafeFile.h"
 
 #include <QImageWriter>
@@ -27,15 +28,35 @@ ShotWriter::~ShotWriter() {
     m_pool.waitForDone();
 }
 
+namespace {
+bool writePng(const QImage &image, QIODevice &file) {
+    QImageWriter writer(&file, "png");
+    writer.setQuality(kFastestPngQuality);
+    return writer.write(image);
+}
+} // namespace
+
 QString ShotWriter::writeNow(const QImage &image, const QString &path) {
-    return writeFileSafely(path, [&image](QIODevice &file) {
-        QImageWriter writer(&file, "png");
-        writer.setQuality(kFastestPngQuality);
-        return writer.write(image);
-    });
+    return writeFileSafely(path, [&image](QIODevice &file) { return writePng(image, file); });
+}
+
+QString ShotWriter::writeNow(const QImage &image, const OpenFolder &folder, const QString &name) {
+    return writeFileSafely(folder, name,
+                           [&image](QIODevice &file) { return writePng(image, file); });
 }
 
 void ShotWriter::write(const QImage &image, const QString &path) {
+    start(path, [image, path] { return writeNow(image, path); });
+}
+
+void ShotWriter::write(const QImage &image, std::shared_ptr<const OpenFolder> folder,
+                       const QString &name) {
+    const QString path = folder->filePath(name);
+    start(path,
+          [image, folder = std::move(folder), name] { return writeNow(image, *folder, name); });
+}
+
+void ShotWriter::start(const QString &path, std::function<QString()> job) {
     // Taking shots faster than they are written would hold every one of them in memory.
     const auto busy = [](const Pending &p) {
         return p.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
@@ -45,7 +66,7 @@ void ShotWriter::write(const QImage &image, const QString &path) {
         std::find_if(m_pending.begin(), m_pending.end(), busy)->written.wait();
     auto done = std::make_shared<std::promise<QString>>();
     m_pending.push_back({path, done->get_future()});
-    m_pool.start([image, path, done] { done->set_value(writeNow(image, path)); });
+    m_pool.start([job = std::move(job), done] { done->set_value(job()); });
 }
 
 QList<ShotFailure> ShotWriter::finish() {

@@ -5,10 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <functional>
 #include <future>
+#include <memory>
 #include <vector>
 
 namespace tl {
+
+class OpenFolder;
 
 struct ShotFailure {
     QString path;
@@ -25,14 +29,20 @@ public:
 
     // Starts writing `image` to `path`.
     void write(const QImage &image, const QString &path);
+    // Starts writing `image` to the file `name` in `folder`, which is held open until then.
+    void write(const QImage &image, std::shared_ptr<const OpenFolder> folder, const QString &name);
     // Waits for every write started so far; returns those that could not be written, in the
     // order they were asked for.
     QList<ShotFailure> finish();
 
     // Writes now, on this thread, the same way. Returns "" or the reason it was not written.
     static QString writeNow(const QImage &image, const QString &path);
+    static QString writeNow(const QImage &image, const OpenFolder &folder, const QString &name);
 
 private:
+    // Starts `job` once a writer is free, for the file known to the user as `path`.
+    void start(const QString &path, std::function<QString()> job);
+
     struct Pending {
         QString path;
         std::future<QString> written; // the reason it was not, or ""

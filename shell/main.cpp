@@ -1,25 +1,29 @@
 #include "core/App.h"
-#include "shell/Launch.h"
-#include "shell/SceneTable.h"
-#include "shell/StartUp.h"
+#include "harness/Driver.h"
 #include "harness/ScriptRunner.h"
 #include "harness/Soak.h"
 #include "harness/Tour.h"
-#include "harness/Driver.h"
 #include "platform/FirstFrameExit.h"
 #include "platform/Location.h"
 #include "platform/LocationPermission.h"
+#include "platform/OpenFolder.h"
 #include "platform/SafeFile.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
+#include "platform/StandardOutput.h"
+#include "platform/StopSignals.h"
+#include "shell/Launch.h"
+#include "shell/SceneTable.h"
+#include "shell/StartUp.h"
+#include "shell/StoreShots.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -33,20 +37,54 @@ constexpr double kWindowShareOfDesktop = 0.85;
 // Set while Qt tries the platforms in turn: the failure of one that cannot reach a display
 // is not news when another takes over; what it means for the user is said once, afterwards.
 bool g_choosingPlatform = false;
+// What Qt said of the first platform that did not start, in its own words.
+QString g_platformFault;
 
-// The window's platforms in order of preference when the user names none (QT_QPA_PLATFORM or
-// -platform): the desktop's own, and offscreen when none of them reaches a display. Which one
-// loaded is asked of Qt afterwards; a phone has its one platform.
-bool choosePlatforms(bool headless) {
+// The platforms Qt is asked to try, and what the user asked for.
+struct PlatformChoice {
+    bool ours = false; // QT_QPA_PLATFORM set here, to be put back once Qt has started
+    QByteArray asked;  // the user's QT_QPA_PLATFORM; empty when none is named
+};
+
+// The entries of a QT_QPA_PLATFORM list ("xcb;offscreen:configfile=F"): each platform's name
+// in lower case, as Qt reads it, and the entry whole, options and all.
+QList<std::pair<QString, QByteArray>> platformEntries(const QByteArray &list) {
+    QList<std::pair<QString, QByteArray>> entries;
+    for (const QByteArray &entry : list.split(';')) {
+        const QString name = QString::fromLocal8Bit(entry.split(':').first()).trimmed().toLower();
+        if (!name.isEmpty())
+            entries.append({name, entry});
+    }
+    return entries;
+}
+
+// Headless needs no display, whatever the environment names: it runs offscreen (with the
+// options the user gave offscreen, such as a phone-shaped screen). The window tries the
+// desktop's own platforms, then offscreen when none reaches a display; or those the user
+// names, then offscreen, so that one that cannot start is said in one line afterwards
+// (platformDidNotStart) rather than by Qt's abort. Which one loaded is asked of Qt; a phone
+// has its one platform.
+PlatformChoice choosePlatforms(bool headless) {
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
     Q_UNUSED(headless);
-    return false;
+    return {};
 #else
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        return false;
-    qputenv("QT_QPA_PLATFORM", headless ? "offscreen" : "xcb;wayland;offscreen");
-    g_choosingPlatform = !headless;
-    return true;
+    PlatformChoice choice{true, qgetenv("QT_QPA_PLATFORM")};
+    if (platformEntries(choice.asked).isEmpty())
+        choice.asked.clear();
+    if (headless) {
+        QByteArray offscreen("offscreen");
+        for (const auto &[name, entry] : platformEntries(choice.asked)) {
+            if (name == QLatin1String("offscreen"))
+                offscreen = entry;
+        }
+        qputenv("QT_QPA_PLATFORM", offscreen);
+        return choice;
+    }
+    qputenv("QT_QPA_PLATFORM", choice.asked.isEmpty() ? QByteArray("xcb;wayland;offscreen")
+                                                      : choice.asked + ";offscreen");
+    g_choosingPlatform = true;
+    return choice;
 #endif
 }
 
@@ -118,31 +156,37 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
     if (g_choosingPlatform && context.category &&
         (qstrcmp(context.category, "qt.qpa.xcb") == 0 ||
          qstrcmp(context.category, "qt.qpa.plugin") == 0 ||
-         qstrcmp(context.category, "qt.qpa.wayland") == 0))
+         qstrcmp(context.category, "qt.qpa.wayland") == 0)) {
+        if (g_platformFault.isEmpty())
+            g_platformFault = message.trimmed();
         return;
+    }
     if (g_qtMessages)
         g_qtMessages(type, context, message);
     else
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-// The tour's folder when none is given: a new one of its own, never the current folder.
-QString freshTourFolder() {
-    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tessaline-tour-XXXXXX")));
-    if (!dir.isValid())
+// The tour's folder when none is given: a new one of its own under the temporary folder,
+// never the current folder. Empty, with the reason in `why`, when it cannot be made.
+QString freshTourFolder(QString *why) {
+    const QString base = QDir::tempPath();
+    // Qt gives no temporary folder when TMPDIR names none, and a template without one would
+    // be made in the current folder.
+    if (base.isEmpty() || QDir::isRelativePath(base)) {
+        *why = QStringLiteral("cannot make a folder for the tour under %1 (TMPDIR): there is no "
+                              "such folder")
+                   .arg(qEnvironmentVariable("TMPDIR"));
         return {};
+    }
+    QTemporaryDir dir(base + QStringLiteral("/tessaline-tour-XXXXXX"));
+    if (!dir.isValid()) {
+        *why = QStringLiteral("cannot make a folder for the tour under %1: %2")
+                   .arg(base, dir.errorString());
+        return {};
+    }
     dir.setAutoRemove(false);
     return dir.path();
-}
-
-// Empty when shots can be written into the folder (made if missing), else why not.
-QString cannotWriteInto(const QString &folder) {
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("cannot make the folder %1").arg(folder);
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".tessaline-XXXXXX")));
-    if (!probe.open())
-        return QStringLiteral("cannot write into %1: %2").arg(folder, probe.errorString());
-    return {};
 }
 
 int failWith(const QString &message, int status) {
@@ -154,8 +198,19 @@ int failWith(const QString &message, int status) {
 // run goes on.
 using Exit = std::optional<int>;
 
+// The run's status once its output is out: a stop signal caught ends the process by that
+// signal, and output the system refused fails a run that had passed, in one line.
+int finishRun(int status, tl::StandardOutput &out) {
+    const QString lost = out.fault();
+    if (const int signal = tl::stopSignal())
+        tl::endBySignal(signal);
+    if (lost.isEmpty() || status != 0)
+        return status;
+    return failWith(QStringLiteral("cannot write to standard output: ") + lost, 1);
+}
+
 // The command line, or the exit once --help, --version or an unknown option is answered.
-Exit readCommandLine(int argc, char **argv, LaunchOptions &launch) {
+Exit readCommandLine(int argc, char **argv, LaunchOptions &launch, tl::StandardOutput &out) {
     try {
         QStringList args;
         for (int i = 1; i < argc; ++i)
@@ -166,23 +221,27 @@ Exit readCommandLine(int argc, char **argv, LaunchOptions &launch) {
         return 2;
     }
     if (launch.help) {
-        std::fputs(launchUsage().toLocal8Bit().constData(), stdout);
-        return 0;
+        out.stream() << launchUsage();
+        return finishRun(0, out);
     }
     if (launch.version) {
-        std::printf("tessaline %s\n", TESSALINE_VERSION);
-        return 0;
+        out.stream() << "tessaline " << TESSALINE_VERSION << '\n';
+        return finishRun(0, out);
     }
     return std::nullopt;
 }
 
 // Once the platform has loaded: the app's names, as the desktop shows them (the icon comes
 // with the window's first frame: setWindowIconAfterFirstFrame).
-void nameTheApplication(bool weChosePlatforms) {
+void nameTheApplication(const PlatformChoice &platforms) {
     g_choosingPlatform = false;
     // Programs the app starts (a browser for a link) choose their own platform.
-    if (weChosePlatforms)
-        qunsetenv("QT_QPA_PLATFORM");
+    if (platforms.ours) {
+        if (platforms.asked.isEmpty())
+            qunsetenv("QT_QPA_PLATFORM");
+        else
+            qputenv("QT_QPA_PLATFORM", platforms.asked);
+    }
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaline"));
     QApplication::setApplicationVersion(QStringLiteral(TESSALINE_VERSION));
@@ -201,35 +260,63 @@ void setWindowIconAfterFirstFrame(App &app) {
                     [] { QApplication::setWindowIcon(appIcon(findIconDir())); });
 }
 
-// Window or headless, from what the platform that loaded shows, and where the shots go.
-Exit settleHowToRun(LaunchOptions &launch) {
+// A window asked for on platforms the user names, none of which started (offscreen stood
+// in): one line and a failing status, or nothing.
+Exit platformDidNotStart(const PlatformChoice &choice, bool headless) {
+    if (headless || choice.asked.isEmpty())
+        return std::nullopt;
+    for (const auto &[name, entry] : platformEntries(choice.asked)) {
+        if (name == QGuiApplication::platformName())
+            return std::nullopt;
+    }
+    // Qt names the folder it looked in; the platform is what matters here.
+    static const QRegularExpression where(
+        QStringLiteral(R"( in "[^"]*"( even though it was found)?\.?$)"));
+    const QString why = QString(g_platformFault).remove(where);
+    return failWith(QStringLiteral("cannot open a window: QT_QPA_PLATFORM names %1, which did not "
+                                   "start%2")
+                        .arg(QString::fromLocal8Bit(choice.asked),
+                             why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)),
+                    1);
+}
+
+// Window or headless, from what the platform that loaded shows. `noDisplay`: a window was
+// asked for and nothing would show it, so the tour runs headless instead.
+void settleHowToRun(LaunchOptions &launch, bool &noDisplay) {
     // Timing the start needs no desktop: with none, the window is drawn offscreen.
     if (launch.firstFrame && platformShowsNothing())
         launch.headless = true;
-    const bool noDisplay = !launch.headless && platformShowsNothing();
+    noDisplay = !launch.headless && platformShowsNothing();
     if (noDisplay) {
         launch.headless = true;
         launch.tour = true;
     }
-    if (launch.outDir.isEmpty())
-        launch.outDir = launch.tour ? freshTourFolder() : QStringLiteral(".");
-    if (launch.outDir.isEmpty())
-        return failWith(
-            QStringLiteral("cannot make a folder for the tour under %1").arg(QDir::tempPath()), 1);
+    // A script's shots go into the current folder unless told; it is asked for only when a
+    // shot is written. The tour's folder is made once everything else has been checked.
+    if (launch.outDir.isEmpty() && !launch.tour)
+        launch.outDir = QStringLiteral(".");
+}
+
+// The tour's folder, opened before anything is drawn: the one given, made if missing, or a
+// new one of its own under the temporary folder.
+Exit openTourFolder(LaunchOptions &launch, bool noDisplay,
+                    std::shared_ptr<const tl::OpenFolder> &folder) {
+    if (launch.outDir.isEmpty()) {
+        QString why;
+        launch.outDir = freshTourFolder(&why);
+        if (launch.outDir.isEmpty())
+            return failWith(why, 1);
+    }
+    QString why;
+    folder = tl::OpenFolder::open(launch.outDir, &why);
+    if (folder)
+        why = folder->cannotWrite();
+    if (!why.isEmpty())
+        return failWith(why, 2);
     if (noDisplay)
         std::fprintf(
             stderr, "tessaline: no display found; running the tour headless into %s\n",
             QDir::toNativeSeparators(QDir(launch.outDir).absolutePath()).toLocal8Bit().constData());
-    return std::nullopt;
-}
-
-// The tour and the scripts write shots: their folder must take them before anything runs.
-Exit checkShotFolder(const LaunchOptions &launch) {
-    if (!launch.tour && launch.script.isEmpty())
-        return std::nullopt;
-    const QString why = cannotWriteInto(launch.outDir);
-    if (!why.isEmpty())
-        return failWith(why, 2);
     return std::nullopt;
 }
 
@@ -280,26 +367,39 @@ TourProgress printProgress(QTextStream &out, const QString &phone) {
     };
 }
 
-// --tour --all-phones: one app after another, each on its phone's shape, into its own folder.
-int tourEveryPhone(AppOptions options, const QString &outDir) {
-    QTextStream out(stdout);
+// --tour --all-phones: one app after another, each on its phone's shape, into its own folder;
+// then the same on each screenshot size the stores ask for.
+int tourEveryPhone(AppOptions options, LaunchOptions &launch, bool noDisplay,
+                   tl::StandardOutput &out) {
+    std::shared_ptr<const tl::OpenFolder> folder;
+    if (const Exit done = openTourFolder(launch, noDisplay, folder))
+        return *done;
+    tl::catchStopSignals();
     QTextStream err(stderr);
     TourResult tour;
-    for (const PhoneShape &shape : phoneShapes()) {
+    for (const PhoneShape &shape : tourShapes()) {
+        if (tl::stopSignal())
+            break;
         options.screen = shape.pixels;
         App phone(options);
         registerScenes(phone);
         phone.start();
         tl::Driver driver(phone.rt(), false);
         driver.wait(0);
-        const TourResult one =
-            runTour(phone, driver, QDir(outDir).filePath(QLatin1String(shape.name)),
-                    printProgress(out, QLatin1String(shape.name)));
+        QString why;
+        const auto phoneFolder = folder->child(QLatin1String(shape.name), &why);
+        const TourResult one = phoneFolder
+                                   ? runTour(phone, driver, phoneFolder,
+                                             printProgress(out.stream(), QLatin1String(shape.name)))
+                                   : tourNotWritten(phone, why);
         tour.written += one.written;
         tour.failures += one.failures;
         tour.missed += one.missed;
     }
-    return reportTour(tour, outDir, out, err);
+    // Stopped: the run ends by the signal (finishRun), with nothing more to say.
+    if (tl::stopSignal())
+        return 0;
+    return reportTour(tour, launch.outDir, out.stream(), err);
 }
 
 // Where the app learns its position from: a fixed one, a replayed log, or the phone's own. The
@@ -342,7 +442,7 @@ int runWindow(App &app) {
 
 int runSoak(App &app, tl::Driver &driver, const LaunchOptions &launch, QTextStream &out) {
     out << "Soak: seed " << launch.seed << ", " << launch.soakEvents << " events" << Qt::endl;
-    Soak soak(app, driver, launch.seed);
+    Soak soak(app, driver, launch.seed, &out);
     const auto failure = soak.run(launch.soakEvents);
     if (!failure) {
         out << "Soak passed: seed " << launch.seed << ", " << launch.soakEvents << " events"
@@ -361,14 +461,14 @@ int runScript(App &app, tl::Driver &driver, const LaunchOptions &launch, const Q
     ScriptRunner runner(app, driver, launch.outDir, out);
     QString error;
     const int status = runner.run(lines, &error);
-    out.flush();
-    if (status != 0)
+    // A script stopped by a signal ends by it, with nothing more to say.
+    if (status != 0 && !tl::stopSignal())
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
     return status;
 }
 
 // Script mode, the tour or the soak, on the app's own clock.
-int runHeadless(App &app, const LaunchOptions &launch) {
+int runHeadless(App &app, LaunchOptions &launch, bool noDisplay, tl::StandardOutput &out) {
     QStringList lines;
     if (!launch.script.isEmpty()) {
         QString error;
@@ -376,40 +476,50 @@ int runHeadless(App &app, const LaunchOptions &launch) {
         if (!error.isEmpty())
             return failWith(error, 2);
     }
+    std::shared_ptr<const tl::OpenFolder> tourFolder;
+    if (launch.tour && launch.soakEvents == 0) {
+        if (const Exit done = openTourFolder(launch, noDisplay, tourFolder))
+            return *done;
+    }
+    // What writes files stops between two steps; the soak writes none and ends as it is told.
+    if (launch.soakEvents == 0)
+        tl::catchStopSignals();
     app.start();
     tl::Driver driver(app.rt(), launch.device);
     driver.wait(0);
-    QTextStream out(stdout);
     if (launch.soakEvents > 0)
-        return runSoak(app, driver, launch, out);
+        return runSoak(app, driver, launch, out.stream());
     if (launch.tour) {
         QTextStream err(stderr);
-        return reportTour(runTour(app, driver, launch.outDir, printProgress(out, QString())),
-                          launch.outDir, out, err);
+        const TourResult tour =
+            runTour(app, driver, tourFolder, printProgress(out.stream(), QString()));
+        return tour.stopped ? 0 : reportTour(tour, launch.outDir, out.stream(), err);
     }
-    return runScript(app, driver, launch, lines, out);
+    return runScript(app, driver, launch, lines, out.stream());
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+    tl::StandardOutput::holdStandardDescriptors();
+    tl::StandardOutput out;
     LaunchOptions launch;
-    if (const Exit done = readCommandLine(argc, argv, launch))
+    if (const Exit done = readCommandLine(argc, argv, launch, out))
         return *done;
-    const bool weChosePlatforms = choosePlatforms(launch.headless);
+    const PlatformChoice platforms = choosePlatforms(launch.headless);
     g_qtMessages = qInstallMessageHandler(quietOffscreen);
     QApplication qapp(argc, argv);
-    nameTheApplication(weChosePlatforms);
-    if (const Exit done = settleHowToRun(launch))
+    nameTheApplication(platforms);
+    if (const Exit done = platformDidNotStart(platforms, launch.headless))
         return *done;
+    bool noDisplay = false;
+    settleHowToRun(launch, noDisplay);
     AppOptions options;
     if (const Exit done = readAppOptions(launch, options))
         return *done;
-    if (const Exit done = checkShotFolder(launch))
-        return *done;
     useOwnFontConfig(options.assetRoot);
     if (launch.tour && launch.allPhones)
-        return tourEveryPhone(options, launch.outDir);
+        return finishRun(tourEveryPhone(options, launch, noDisplay, out), out);
 
     App app(options);
     leaveFontConfigToChildren();
@@ -421,5 +531,5 @@ int main(int argc, char **argv) {
         return runToFirstFrame(app);
     if (!launch.headless)
         return runWindow(app);
-    return runHeadless(app, launch);
+    return finishRun(runHeadless(app, launch, noDisplay, out), out);
 }

@@ -4,6 +4,7 @@
 #include "core/DisplayConfig.h"
 #include "ui/SectionMenu.h"
 #include "ui/Theme.h"
+#include "platform/Accessibility.h"
 #include "platform/Assets.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
@@ -29,15 +30,15 @@ struct SectionButton {
     double centreOffset; // units from the panel's centre at W = 320
     const char *image;   // base name; "en" and "on" are added
     bool englishForm;
-    const char *portuguese; // what a screen reader calls it
+    const char *portuguese; // what a screen reader calls it: first what the button reads
     const char *english;
 };
 
 constexpr std::array<SectionButton, 4> kSections{{
     {Section::About, "historia", 1.0 / 5, -110, "historia", true, "História", "About"},
     {Section::Catalogue, "catalogo", 1.0 / 5, -55, "catalogo", true, "Catálogo", "Catalogue"},
-    {Section::Simulator, "drovels", 2.0 / 5, 27.2, "drovels", false, "Simulador",
-     "Price simulator"},
+    {Section::Simulator, "drovels", 2.0 / 5, 27.2, "drovels", false,
+     "My Tessaline, simulador de preços", "My Tessaline, price simulator"},
     {Section::News, "noticias", 1.0 / 5, 109.5, "noticias", true, "Notícias", "News"},
 }};
 
@@ -99,6 +100,11 @@ AppScreen::AppScreen(App &app_, const QString &name)
     view()->setName(QStringLiteral("screen-") + name);
     // A screen reader announces the screen by its root, named by each build's setTitle.
     view()->setAccessibleRole(tl::DisplayObject::AccessibleRole::Heading);
+    // Where the keyboard has the focus: a gold band between edges of the brand's burgundy.
+    tl::FocusRing::Style ring;
+    ring.band = theme::kGold;
+    ring.edge = theme::kBurgundy;
+    rt.stage().accessibility().setFocusRingStyle(ring);
 }
 
 void AppScreen::setTitle(const QString &title) {
@@ -258,12 +264,13 @@ void AppScreen::drawLanguageToggles(double barH) {
     toEnglish->setPos(kEnglishToggleOfW * W, barH / 2);
     toEnglish->setName(QStringLiteral("linguaen"));
     toEnglish->onRelease([this](const tl::TouchEvent &) { linguaen(); });
-    toEnglish->setAccessibleName(QStringLiteral("English"));
+    // First what the toggle reads.
+    toEnglish->setAccessibleName(QStringLiteral("EN, English"));
     tl::ImageButton *toPortuguese = newLanguageToggle(QStringLiteral("pt"), !en, side);
     toPortuguese->setPos(kEnglishToggleOfW * W - kToggleSpacing * side, barH / 2);
     toPortuguese->setName(QStringLiteral("linguapt"));
     toPortuguese->onRelease([this](const tl::TouchEvent &) { linguapt(); });
-    toPortuguese->setAccessibleName(QStringLiteral("Português"));
+    toPortuguese->setAccessibleName(QStringLiteral("PT, Português"));
 }
 
 tl::ImageButton *AppScreen::newLanguageToggle(const QString &language, bool current, double side) {
@@ -289,7 +296,9 @@ void AppScreen::drawHomeButton(bool inset) {
         // The menu it drops down is read right after it, ahead of the photograph under it.
         home->setAccessibleControls(SectionMenu::of(app).panel());
     } else {
-        home->setAccessibleName(english() ? QStringLiteral("Home") : QStringLiteral("Início"));
+        // It reads "MENU" and goes home.
+        home->setAccessibleName(english() ? QStringLiteral("Menu, Home")
+                                          : QStringLiteral("Menu, Início"));
     }
     m_home = home;
 }
@@ -334,7 +343,11 @@ void AppScreen::drawSectionButtons(Section highlight) {
         button->setPos(b.centreOffset * panel->width() / kOffsetsPanelWidth, 0);
         button->setId(int(b.section));
         button->setName(QString::fromLatin1(b.scene));
-        button->setAccessibleName(QString::fromUtf8(en ? b.english : b.portuguese));
+        // A reader hears which is the section showing, not only that it is on.
+        const QString name = QString::fromUtf8(en ? b.english : b.portuguese);
+        button->setAccessibleName(lit ? name + (en ? QStringLiteral(", current section")
+                                                   : QStringLiteral(", secção actual"))
+                                      : name);
         button->setAccessibleChecked(lit);
         const QString scene = QString::fromLatin1(b.scene);
         button->onRelease([this, scene](const tl::TouchEvent &) {

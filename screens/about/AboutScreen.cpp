@@ -95,8 +95,9 @@ AboutScreen::EntryObjects AboutScreen::drawEntry(QGraphicsItem *parent, int entr
     button->setPos(x, centreY);
     button->setId(entry);
     button->setName(QStringLiteral("entry%1").arg(entry));
+    // Named first by the words on its bar.
     button->setAccessibleName(
-        close ? (english() ? QStringLiteral("Close %1") : QStringLiteral("Fechar %1"))
+        close ? (english() ? QStringLiteral("%1, close") : QStringLiteral("%1, fechar"))
                     .arg(titulos().at(entry - 1))
               : titulos().at(entry - 1));
     const std::function<void()> action =

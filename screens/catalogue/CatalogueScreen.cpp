@@ -144,7 +144,7 @@ void CatalogueScreen::build() {
     for (const CatalogueModel &model : kCatalogueModels) {
         cormodelo.append(QString::fromLatin1(model.image));
         fungo.append(modelScene(model.number));
-        spoken.append(modelName(model.number, english()));
+        spoken.append(rowName(model, english()));
     }
 
     const double rowW = kModelRowWidthOfW * W;

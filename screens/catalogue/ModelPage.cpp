@@ -38,8 +38,10 @@ void ModelPage::build() {
     auto *back = rt.newButton(root(), QStringLiteral("botoes/back.png"),
                               QStringLiteral("botoes/backon.png"), headerW, headerH);
     back->setName(QStringLiteral("back"));
-    back->setAccessibleName(english() ? QStringLiteral("Back to the catalogue")
-                                      : QStringLiteral("Voltar ao catálogo"));
+    // It lies over the header, which reads as the model's row does.
+    back->setAccessibleName(rowName(m_model, english()) +
+                            (english() ? QStringLiteral(", back to the catalogue")
+                                       : QStringLiteral(", voltar ao catálogo")));
     back->setPos(W / 2, headerY);
     const auto goBack = [this] { go(QStringLiteral("catalogo")); };
     setBackAction(goBack);

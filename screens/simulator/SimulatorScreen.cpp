@@ -269,6 +269,9 @@ double SimulatorScreen::drawQuestion(tl::Group *content, int question, double pr
 
     tl::Group *group = rt.newGroup(content);
     group->setName(QStringLiteral("Group%1").arg(question + 1));
+    // A reader hears each switch as one of its question's: "1 of 2".
+    group->setAccessibleRole(tl::DisplayObject::AccessibleRole::Group);
+    group->setAccessibleName(heading->text());
 
     for (const Option *option : row) {
         const Option &o = *option;

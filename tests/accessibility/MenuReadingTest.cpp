@@ -35,9 +35,10 @@ QStringList shownOrder(ReaderApp &t) {
 
 QStringList sectionNames(bool english) {
     return english ? QStringList{QStringLiteral("About"), QStringLiteral("Catalogue"),
-                                 QStringLiteral("Price simulator"), QStringLiteral("News")}
-                   : QStringList{u("História"), u("Catálogo"), QStringLiteral("Simulador"),
-                                 u("Notícias")};
+                                 QStringLiteral("My Tessaline, price simulator"),
+                                 QStringLiteral("News")}
+                   : QStringList{u("História"), u("Catálogo"),
+                                 u("My Tessaline, simulador de preços"), u("Notícias")};
 }
 
 void key(ReaderApp &t, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -146,8 +147,8 @@ TEST_P(MenuOpen, ItsButtonsFollowTheMenuButton) {
                               .arg(GetParam().slides + 1);
     // Under the top bar, the photograph comes after it on whichever slide, menu open or not.
     for (const QString &bar :
-         {QStringLiteral("Menu"), sections.last(), QStringLiteral("Tessaline App"), u("Português"),
-          QStringLiteral("English")}) {
+         {QStringLiteral("Menu"), sections.last(), QStringLiteral("Tessaline App"),
+          u("PT, Português"), QStringLiteral("EN, English")}) {
         EXPECT_GT(open.indexOf(photo), open.indexOf(bar))
             << bar.toStdString() << ": " << open.join(" | ").toStdString();
     }
@@ -289,13 +290,15 @@ TEST(MenuElsewhere, ReadWhereItStands) {
         ReaderApp t;
         t.enter(QStringLiteral("catalogo"), english);
         const QStringList shown = shownOrder(t);
-        const QStringList sections = sectionNames(english);
-        const QString home = english ? QStringLiteral("Home") : u("Início");
+        QStringList sections = sectionNames(english);
+        // The section showing says so.
+        sections[1] += english ? QStringLiteral(", current section") : u(", secção actual");
+        const QString home = english ? QStringLiteral("Menu, Home") : u("Menu, Início");
         const qsizetype first = shown.indexOf(sections.first());
         ASSERT_GE(first, 0) << shown.join(" | ").toStdString();
         EXPECT_EQ(shown.mid(first, sections.size()), sections);
-        for (const QString &bar :
-             {home, QStringLiteral("Tessaline App"), u("Português"), QStringLiteral("English")}) {
+        for (const QString &bar : {home, QStringLiteral("Tessaline App"), u("PT, Português"),
+                                   QStringLiteral("EN, English")}) {
             EXPECT_LT(shown.indexOf(bar), first) << bar.toStdString();
         }
         EXPECT_TRUE(t.named(home).iface->relations().isEmpty());

@@ -133,7 +133,7 @@ void ReaderApp::tapShown(const Node &node) {
     const Node now = nodeAt(node.path);
     auto *object = dynamic_cast<tl::AccessibleObject *>(now.iface);
     QRectF shown = now.rect & app().rt().stage().scene().sceneRect();
-    if (tl::ScrollView *scroll = object->accessibility()->containerOf(object->displayObject()))
+    if (tl::ScrollView *scroll = object->accessibility()->scrollOf(object->displayObject()))
         shown &= scroll->sceneBoundingRect();
     tap(shown.center().x(), shown.center().y());
     wait(kSettleMs);

@@ -28,7 +28,8 @@ protected:
             if (QAccessibleInterface *iface = event.accessibleInterface())
                 told.name = iface->text(QAccessible::Name);
             if (event.type() == QAccessible::StateChanged)
-                told.changed = static_cast<const QAccessibleStateChangeEvent &>(event).changedStates();
+                told.changed =
+                    static_cast<const QAccessibleStateChangeEvent &>(event).changedStates();
             told_.append(told);
         });
     }
@@ -62,7 +63,7 @@ protected:
 struct JourneyRow {
     const char *label;
     bool english;
-    const char *menu, *catalogue, *model, *photo, *backToModel, *backToCatalogue;
+    const char *menu, *catalogue, *row, *model, *photo, *backToModel, *backToCatalogue;
 };
 
 void PrintTo(const JourneyRow &row, std::ostream *os) {
@@ -70,10 +71,10 @@ void PrintTo(const JourneyRow &row, std::ostream *os) {
 }
 
 const JourneyRow kJourneys[] = {
-    {"pt", false, "Menu", "Catálogo", "Modelo 71", "Modelo 71, fotografia 3",
-     "Voltar ao modelo 71", "Voltar ao catálogo"},
-    {"en", true, "Menu", "Catalogue", "Model 71", "Model 71, photograph 3", "Back to model 71",
-     "Back to the catalogue"},
+    {"pt", false, "Menu", "Catálogo", "Nº 7.1, Terracota", "Modelo 71", "Modelo 71, fotografia 3",
+     "Voltar ao modelo 71", "Nº 7.1, Terracota, voltar ao catálogo"},
+    {"en", true, "Menu", "Catalogue", "Nº 7.1, Terracotta", "Model 71", "Model 71, photograph 3",
+     "Back to model 71", "Nº 7.1, Terracotta, back to the catalogue"},
 };
 
 class Journey : public Reader, public ::testing::WithParamInterface<JourneyRow> {};
@@ -83,7 +84,7 @@ class Journey : public Reader, public ::testing::WithParamInterface<JourneyRow> 
 TEST_P(Journey, HomeToAPhotographAndBackByReaderActionsAlone) {
     const JourneyRow &row = GetParam();
     if (row.english) {
-        press(QStringLiteral("English"));
+        press(QStringLiteral("EN, English"));
         EXPECT_TRUE(focusedOn(QStringLiteral("Home")));
     }
     press(u(row.menu));
@@ -93,7 +94,7 @@ TEST_P(Journey, HomeToAPhotographAndBackByReaderActionsAlone) {
     EXPECT_TRUE(focusedOn(u(row.catalogue)));
 
     // Twelve rows down the column: out of view until the press brings it in.
-    press(u(row.model));
+    press(u(row.row));
     EXPECT_EQ(t.scene(), QStringLiteral("go71"));
     EXPECT_TRUE(focusedOn(u(row.model)));
 
@@ -112,7 +113,7 @@ TEST_P(Journey, HomeToAPhotographAndBackByReaderActionsAlone) {
     press(u(row.backToCatalogue));
     EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
     // Back on the catalogue, the row of model 71 shows again.
-    const ReaderApp::Node model = t.named(u(row.model));
+    const ReaderApp::Node model = t.named(u(row.row));
     EXPECT_FALSE(model.offscreen);
     EXPECT_EQ(t.state().idio.value_or(1), row.english ? 2 : 1);
 }
@@ -149,10 +150,10 @@ class SlideSteps : public Reader, public ::testing::WithParamInterface<SlideStep
 TEST_P(SlideSteps, TheIndicatorStepsTheSlidesAsSwipesDo) {
     const SlideStepRow &row = GetParam();
     if (row.english)
-        press(QStringLiteral("English"));
+        press(QStringLiteral("EN, English"));
     const QString indicator = row.english ? QStringLiteral("Photographs") : u("Fotografias");
-    const QString photograph = row.english ? QStringLiteral("Photograph %1 of 8")
-                                           : QStringLiteral("Fotografia %1 de 8");
+    const QString photograph =
+        row.english ? QStringLiteral("Photograph %1 of 8") : QStringLiteral("Fotografia %1 de 8");
     told_.clear();
     for (const char *c = row.steps; *c; ++c) {
         if (*c == 'f') {
@@ -207,11 +208,11 @@ TEST_F(Reader, TheIndicatorTakesAValueAStepAtATime) {
 TEST_F(Reader, LanguageSwitchAnnouncesTheScreenInTheNewLanguage) {
     t.enter(QStringLiteral("catalogo"), false);
     told_.clear();
-    press(QStringLiteral("English"));
+    press(QStringLiteral("EN, English"));
     EXPECT_TRUE(focusedOn(QStringLiteral("Catalogue")));
     EXPECT_EQ(t.view()->text(QAccessible::Name), QStringLiteral("Catalogue"));
-    EXPECT_TRUE(t.named(QStringLiteral("English")).iface->state().checked);
-    EXPECT_FALSE(t.named(u("Português")).iface->state().checked);
+    EXPECT_TRUE(t.named(QStringLiteral("EN, English")).iface->state().checked);
+    EXPECT_FALSE(t.named(u("PT, Português")).iface->state().checked);
     // The focus sits on the heading, first in the view.
     QAccessibleInterface *focus = t.view()->focusChild();
     ASSERT_NE(focus, nullptr);
@@ -267,12 +268,12 @@ TEST_F(Reader, MovingToContentOutOfViewScrollsItIn) {
     EXPECT_EQ(position->currentValue().toDouble(), 0);
     EXPECT_GT(position->maximumValue().toDouble(), 0);
 
-    const ReaderApp::Node last = t.named(QStringLiteral("Modelo 10"));
+    const ReaderApp::Node last = t.named(u("Nº 10, Floresta"));
     EXPECT_TRUE(last.offscreen);
     EXPECT_FALSE(last.hidden);
     t.moveTo(last);
-    EXPECT_FALSE(t.named(QStringLiteral("Modelo 10")).offscreen);
-    EXPECT_TRUE(t.named(QStringLiteral("Modelo 10")).iface->state().focused);
+    EXPECT_FALSE(t.named(u("Nº 10, Floresta")).offscreen);
+    EXPECT_TRUE(t.named(u("Nº 10, Floresta")).iface->state().focused);
     EXPECT_GT(position->currentValue().toDouble(), 0);
     EXPECT_TRUE(t.named(u("Fotografia da coleção Velumbra")).offscreen);
 
@@ -287,7 +288,7 @@ TEST_F(Reader, MovingToContentOutOfViewScrollsItIn) {
 
 TEST_F(Reader, AControlOutOfViewIsPressedWhereItComesIntoView) {
     t.enter(QStringLiteral("catalogo"), true);
-    const ReaderApp::Node last = t.named(QStringLiteral("Model 10"));
+    const ReaderApp::Node last = t.named(QStringLiteral("Nº 10, Forest"));
     ASSERT_TRUE(last.offscreen);
     // No move first: the press alone.
     last.iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -300,11 +301,11 @@ TEST_F(Reader, AFadedOutControlIsHiddenAndCannotBePressed) {
     tl::DisplayObject *home = t.find(QStringLiteral("home"));
     ASSERT_NE(home, nullptr);
     home->setOpacity(0);
-    const ReaderApp::Node node = t.named(u("Início"));
+    const ReaderApp::Node node = t.named(u("Menu, Início"));
     ASSERT_EQ(node.role, QAccessible::Button);
     EXPECT_TRUE(node.hidden);
-    EXPECT_EQ(t.driver().accessiblePress(u("Início")),
-              u("\"Início\" is not a control showing now"));
+    EXPECT_EQ(t.driver().accessiblePress(u("Menu, Início")),
+              u("\"Menu, Início\" is not a control showing now"));
     EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
 }
 

@@ -41,7 +41,7 @@ void PrintTo(const ShapeRow &row, std::ostream *os) {
 }
 
 const ShapeRow kShapes[] = {
-    {"phone640x1136", {640, 1136}}, {"r13_1000x1300", {1000, 1300}},
+    {"phone640x1136", {640, 1136}},    {"r13_1000x1300", {1000, 1300}},
     {"square1000x1000", {1000, 1000}}, {"tablet1536x2048", {1536, 2048}},
     {"tall1080x2340", {1080, 2340}},
 };
@@ -52,16 +52,16 @@ class ReaderShapes : public ::testing::TestWithParam<ShapeRow> {};
 // the slide beside the one showing lies off the screen and is not reported.
 TEST_P(ReaderShapes, HomeShowsItsFrameToTheReader) {
     ReaderApp t(GetParam().screen);
-    for (const QString &name : {QStringLiteral("Tessaline App"), QStringLiteral("English"),
-                                u("Português"), QStringLiteral("Menu"), u("Fotografias"),
-                                u("Fotografia 1 de 8")}) {
+    for (const QString &name :
+         {QStringLiteral("Tessaline App"), QStringLiteral("EN, English"), u("PT, Português"),
+          QStringLiteral("Menu"), u("Fotografias"), u("Fotografia 1 de 8")}) {
         const ReaderApp::Node node = t.named(name);
         ASSERT_NE(node.iface, nullptr) << name.toStdString();
         EXPECT_FALSE(node.hidden) << name.toStdString();
     }
     const ReaderApp::Node beside = t.named(u("Fotografia 2 de 8"));
     EXPECT_TRUE(!beside.iface || beside.hidden);
-    ASSERT_EQ(t.driver().accessiblePress(QStringLiteral("English")), QString());
+    ASSERT_EQ(t.driver().accessiblePress(QStringLiteral("EN, English")), QString());
     t.wait(ReaderApp::kSettleMs);
     EXPECT_EQ(t.state().idio.value_or(1), 2);
 }
@@ -150,9 +150,10 @@ TEST(ReaderKeys, TabReachesARowOutOfViewAndBringsItIn) {
             named = node.name == u("Catálogo");
     }
     EXPECT_TRUE(named);
-    ASSERT_TRUE(t.named(QStringLiteral("Modelo 71")).offscreen);
-    ASSERT_TRUE(tabTo(t, QStringLiteral("Modelo 71")));
-    EXPECT_FALSE(t.named(QStringLiteral("Modelo 71")).offscreen);
+    const QString row = u("Nº 7.1, Terracota");
+    ASSERT_TRUE(t.named(row).offscreen);
+    ASSERT_TRUE(tabTo(t, row));
+    EXPECT_FALSE(t.named(row).offscreen);
     QTest::keyClick(&view(t), Qt::Key_Enter);
     t.wait(ReaderApp::kSettleMs);
     EXPECT_EQ(t.scene(), QStringLiteral("go71"));

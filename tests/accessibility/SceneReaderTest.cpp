@@ -24,28 +24,28 @@ void PrintTo(const SceneRow &row, std::ostream *os) {
 const SceneRow kScenes[] = {
     {"scene1", false, "Início", "Menu"},
     {"scene1", true, "Home", "Menu"},
-    {"scene1-menu", false, "Início", "Simulador"},
-    {"scene1-menu", true, "Home", "Price simulator"},
+    {"scene1-menu", false, "Início", "My Tessaline, simulador de preços"},
+    {"scene1-menu", true, "Home", "My Tessaline, price simulator"},
     {"historia", false, "História", "Quem Somos"},
     {"historia", true, "About", "Who are we"},
-    {"origem", false, "Origem", "Fechar Origem"},
-    {"origem", true, "Origin", "Close Origin"},
-    {"quemsomos", false, "Quem Somos", "Fechar Quem Somos"},
-    {"quemsomos", true, "Who are we", "Close Who are we"},
-    {"notas", false, "Sobre", "Fechar Sobre"},
-    {"notas", true, "About", "Close About"},
+    {"origem", false, "Origem", "Origem, fechar"},
+    {"origem", true, "Origin", "Origin, close"},
+    {"quemsomos", false, "Quem Somos", "Quem Somos, fechar"},
+    {"quemsomos", true, "Who are we", "Who are we, close"},
+    {"notas", false, "Sobre", "Sobre, fechar"},
+    {"notas", true, "About", "About, close"},
     {"contactos", false, "Contactos", "Ligar para a loja"},
     {"contactos", true, "Contacts", "Call the atelier"},
-    {"catalogo", false, "Catálogo", "Modelo 71"},
-    {"catalogo", true, "Catalogue", "Model 71"},
+    {"catalogo", false, "Catálogo", "Nº 7.1, Terracota"},
+    {"catalogo", true, "Catalogue", "Nº 7.1, Terracotta"},
     {"go1", false, "Modelo 1", "Modelo 1, fotografia 7"},
     {"go1", true, "Model 1", "Model 1, photograph 7"},
     {"go2", false, "Modelo 2", "Modelo 2, fotografia 1"},
     {"go2", true, "Model 2", "Model 2, photograph 1"},
     {"go3", false, "Modelo 3", "Modelo 3, fotografia 6"},
     {"go3", true, "Model 3", "Model 3, photograph 6"},
-    {"go4", false, "Modelo 4", "Voltar ao catálogo"},
-    {"go4", true, "Model 4", "Back to the catalogue"},
+    {"go4", false, "Modelo 4", "Nº 4, Marinho, voltar ao catálogo"},
+    {"go4", true, "Model 4", "Nº 4, Navy, back to the catalogue"},
     {"go5", false, "Modelo 5", "Modelo 5, fotografia 2"},
     {"go5", true, "Model 5", "Model 5, photograph 2"},
     {"go6", false, "Modelo 6", "Modelo 6, fotografia 6"},
@@ -96,15 +96,18 @@ bool isHome(const SceneRow &row) {
     return QByteArray(row.scene).startsWith("scene1");
 }
 
-// The frame's controls, in each language.
+// The frame's controls, in each language, by how their names start (the section showing is
+// also said to be the current one).
 QStringList frameNames(const SceneRow &row) {
-    QStringList names{QStringLiteral("Português"), QStringLiteral("English")};
+    QStringList names{u("PT, Português"), QStringLiteral("EN, English")};
     names << (row.english ? QStringList{QStringLiteral("About"), QStringLiteral("Catalogue"),
-                                        QStringLiteral("Price simulator"), QStringLiteral("News")}
-                          : QStringList{u("História"), u("Catálogo"), QStringLiteral("Simulador"),
-                                        u("Notícias")});
-    names << (isHome(row) ? QStringLiteral("Menu")
-                          : row.english ? QStringLiteral("Home") : u("Início"));
+                                        QStringLiteral("My Tessaline, price simulator"),
+                                        QStringLiteral("News")}
+                          : QStringList{u("História"), u("Catálogo"),
+                                        u("My Tessaline, simulador de preços"), u("Notícias")});
+    names << (isHome(row)   ? QStringLiteral("Menu")
+              : row.english ? QStringLiteral("Menu, Home")
+                            : u("Menu, Início"));
     return names;
 }
 
@@ -129,8 +132,11 @@ TEST_P(SceneReader, EveryControlIsNamedInTheLanguageOnScreen) {
     const QStringList names = t.controlNames();
     for (const QString &name : names)
         EXPECT_FALSE(name.trimmed().isEmpty());
-    for (const QString &frame : frameNames(row))
-        EXPECT_TRUE(names.contains(frame)) << frame.toStdString();
+    for (const QString &frame : frameNames(row)) {
+        EXPECT_TRUE(std::any_of(names.cbegin(), names.cend(), [&](const QString &n) {
+            return n.startsWith(frame);
+        })) << frame.toStdString();
+    }
     const QString sample = u(row.control);
     const bool found = std::any_of(names.cbegin(), names.cend(), [&](const QString &n) {
         return row.prefix ? n.startsWith(sample) : n == sample;
@@ -144,8 +150,7 @@ TEST_P(SceneReader, TextsImagesAndScrollViewsAreNamedWhereTheyShow) {
             EXPECT_FALSE(n.name.trimmed().isEmpty()) << n.path.size();
         }
         if (n.role == QAccessible::Graphic) {
-            EXPECT_FALSE(n.iface->text(QAccessible::Description).isEmpty())
-                << n.name.toStdString();
+            EXPECT_FALSE(n.iface->text(QAccessible::Description).isEmpty()) << n.name.toStdString();
         }
     }
 }
@@ -176,11 +181,14 @@ TEST_P(SceneReader, ReadsTopToBottomAndEachLineLeftToRight) {
             n.rect = ReaderApp::rectOf(c);
             placed.append(n);
         }
-        const auto within = [](double y, const QRectF &r) { return y >= r.top() && y <= r.bottom(); };
+        const auto within = [](double y, const QRectF &r) {
+            return y >= r.top() && y <= r.bottom();
+        };
         for (qsizetype i = 1; i < placed.size(); ++i) {
             const QRectF &a = placed[i - 1].rect;
             const QRectF &b = placed[i].rect;
-            SCOPED_TRACE(placed[i - 1].name.toStdString() + " then " + placed[i].name.toStdString());
+            SCOPED_TRACE(placed[i - 1].name.toStdString() + " then " +
+                         placed[i].name.toStdString());
             EXPECT_GT(b.bottom(), a.top());
             if (within(a.center().y(), b) && within(b.center().y(), a)) {
                 EXPECT_GE(b.left(), a.left());
@@ -235,8 +243,8 @@ TEST_P(SceneReader, HiddenControlsCannotBePressed) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, SceneReader, ::testing::ValuesIn(kScenes),
                          [](const ::testing::TestParamInfo<SceneRow> &row) {
-                             QString name = u(row.param.scene) +
-                                            (row.param.english ? "_en" : "_pt");
+                             QString name =
+                                 u(row.param.scene) + (row.param.english ? "_en" : "_pt");
                              return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
                          });
 
@@ -256,8 +264,8 @@ const FirstRow kFirst[] = {
     {"scene1", false, "Menu"},
     {"scene1", true, "Menu"},
     {"scene1-menu", false, "Menu"},
-    {"catalogo", false, "Início"},
-    {"catalogo", true, "Home"},
+    {"catalogo", false, "Menu, Início"},
+    {"catalogo", true, "Menu, Home"},
     {"news1", false, "Voltar às notícias"},
     {"news1", true, "Back to the news"},
     {"news16", false, "Voltar às notícias"},
@@ -282,8 +290,8 @@ TEST_P(FirstAfterHeading, IsTheTopLinesFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FirstAfterHeading, ::testing::ValuesIn(kFirst),
                          [](const ::testing::TestParamInfo<FirstRow> &row) {
-                             QString name = u(row.param.scene) +
-                                            (row.param.english ? "_en" : "_pt");
+                             QString name =
+                                 u(row.param.scene) + (row.param.english ? "_en" : "_pt");
                              return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
                          });
 

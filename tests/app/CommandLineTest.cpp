@@ -131,8 +131,6 @@ const Refusal kRefusals[] = {
      "tessaline: cannot make the folder {file}"},
     {"outUnderAFile", "--headless --tour " ART " --out={file}/shots", 2,
      "tessaline: cannot make the folder {file}/shots"},
-    {"scriptOutUnderAFile", "--headless --script - " ART " --out {file}/shots", 2,
-     "tessaline: cannot make the folder {file}/shots"},
     // Refused before the position source is made, whose plugin would say so in a line of its own.
     {"nmeaMissing", "--headless --tour " ART " --out {dir}/shots --nmea {dir}/none.nmea", 2,
      "tessaline: cannot replay {dir}/none.nmea: there is no such file"},

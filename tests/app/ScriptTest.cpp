@@ -132,7 +132,7 @@ TEST_F(ScriptMode, A11yListsTheReadersTreeAndA11yPressWalksIt) {
                                                    "wait 300\n"
                                                    "a11y-press Catálogo\n"
                                                    "wait 300\n"
-                                                   "a11y-press Modelo 71\n"
+                                                   "a11y-press Nº 7.1, Terracota\n"
                                                    "wait 300\n"
                                                    "a11y-press Modelo 71, fotografia 3\n"
                                                    "wait 300\n"
@@ -196,7 +196,7 @@ TEST_F(ScriptMode, A11yListsTheReadersTreeAndA11yPressWalksIt) {
     const QJsonObject photo = named(gallery, QStringLiteral("Modelo 71, fotografia 3"));
     EXPECT_EQ(photo.value("role").toString(), QStringLiteral("image"));
     // The frame lies under the photograph.
-    EXPECT_TRUE(named(gallery, QStringLiteral("Início"))
+    EXPECT_TRUE(named(gallery, QString::fromUtf8("Menu, Início"))
                     .value("state")
                     .toArray()
                     .contains(QStringLiteral("invisible")));

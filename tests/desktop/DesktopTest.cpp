@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QtEndian>
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -104,6 +106,8 @@ TEST(WindowIcon, IsNullWithoutATheme) {
     EXPECT_TRUE(appIcon(empty.path()).isNull());
 }
 
+// Offline: without --no-net the validator fetches every address the metainfo names and fails
+// on one it cannot reach (the screenshots are published with each release, after this runs).
 TEST(Metainfo, PassesAppstreamValidation) {
     const ProcessOutcome r =
         run(QStringLiteral(TESSALINE_APPSTREAMCLI),
@@ -132,6 +136,90 @@ TEST(Metainfo, NamesTheIdAndItsDesktopEntry) {
     EXPECT_EQ(id, kId);
     EXPECT_EQ(launchable, kId + QStringLiteral(".desktop"));
     EXPECT_EQ(icon, kId);
+}
+
+// One screenshot of the metainfo: its captions by language and its images by language.
+struct Screenshot {
+    bool isDefault = false;
+    QMap<QString, QString> captions; // "" is English
+    QMap<QString, QString> images;   // language to address
+    QList<QSize> sizes;
+};
+
+QList<Screenshot> metainfoScreenshots() {
+    QFile file(source(QStringLiteral("packaging/%1.metainfo.xml").arg(kId)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Screenshot> shots;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString language = xml.attributes().value(QLatin1String("xml:lang")).toString();
+        if (xml.name() == QLatin1String("screenshot")) {
+            shots.append(Screenshot{});
+            shots.last().isDefault =
+                xml.attributes().value(QLatin1String("type")) == QLatin1String("default");
+        } else if (xml.name() == QLatin1String("caption") && !shots.isEmpty()) {
+            shots.last().captions.insert(language, xml.readElementText());
+        } else if (xml.name() == QLatin1String("image") && !shots.isEmpty()) {
+            const QSize size(xml.attributes().value(QLatin1String("width")).toInt(),
+                             xml.attributes().value(QLatin1String("height")).toInt());
+            shots.last().sizes.append(size);
+            shots.last().images.insert(language, xml.readElementText());
+        }
+    }
+    return shots;
+}
+
+// A PNG's size from its header.
+QSize pngSize(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || !head.startsWith("\x89PNG"))
+        return {};
+    const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
+    return {int(qFromBigEndian<quint32>(bytes + 16)), int(qFromBigEndian<quint32>(bytes + 20))};
+}
+
+// Software centres show the screenshots the metainfo names: each the tour's shot of a screen,
+// in English and in Portuguese, at the size the metainfo gives, under the brand's address, as
+// the script that writes them for the site makes them.
+TEST(Metainfo, ScreenshotsAreTheToursShotsInBothLanguages) {
+    const QList<Screenshot> shots = metainfoScreenshots();
+    ASSERT_GE(shots.size(), 3);
+    EXPECT_EQ(
+        std::count_if(shots.begin(), shots.end(), [](const Screenshot &s) { return s.isDefault; }),
+        1);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const ProcessOutcome made =
+        run(QStringLiteral("bash"), {source(QStringLiteral("packaging/make-screenshots.sh")),
+                                     QStringLiteral(TESSALINE_BINARY_DIR), out.path()});
+    ASSERT_EQ(made.status, 0) << made.out.toStdString();
+    for (const Screenshot &shot : shots) {
+        const QString english = shot.images.value(QString());
+        SCOPED_TRACE(english.toStdString());
+        EXPECT_FALSE(shot.captions.value(QString()).isEmpty());
+        EXPECT_FALSE(shot.captions.value(QStringLiteral("pt")).isEmpty());
+        EXPECT_NE(shot.captions.value(QString()), shot.captions.value(QStringLiteral("pt")));
+        ASSERT_EQ(shot.images.keys(), (QStringList{QString(), QStringLiteral("pt")}));
+        // The English shot is the tour's "-en" one, the Portuguese the same screen's.
+        const QRegularExpression address(
+            QStringLiteral("^https://www\\.tessaline\\.pt/app/screenshots/([a-z0-9]+)-en\\.png$"));
+        const QRegularExpressionMatch match = address.match(english);
+        ASSERT_TRUE(match.hasMatch());
+        EXPECT_EQ(shot.images.value(QStringLiteral("pt")),
+                  QStringLiteral("https://www.tessaline.pt/app/screenshots/%1.png")
+                      .arg(match.captured(1)));
+        for (const QString &image : shot.images) {
+            const QString file = QDir(out.path()).filePath(image.section(QLatin1Char('/'), -1));
+            EXPECT_EQ(pngSize(file), shot.sizes.value(0)) << file.toStdString();
+        }
+        EXPECT_EQ(shot.sizes.count(shot.sizes.value(0)), shot.sizes.size());
+    }
 }
 
 TEST(DesktopEntry, PassesDesktopFileValidation) {
@@ -167,14 +255,44 @@ TEST(Licence, NamesTheProjectsOwnCode) {
     EXPECT_TRUE(file.readLine().startsWith("MIT License"));
 }
 
-// Installed under a prefix, the app runs from there with its own art and settings, the
-// desktop finds its entry, icons and metainfo, and the install manifest removes it all.
+// Every install rule is in CMake's default component, so that the install of that component
+// the test below makes is the one the README's recipe makes, file for file.
+TEST(Install, EveryRuleIsInTheDefaultComponent) {
+    QStringList components;
+    QDirIterator it(QStringLiteral(TESSALINE_BINARY_DIR), {QStringLiteral("cmake_install.cmake")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    const QRegularExpression component(
+        QStringLiteral("CMAKE_INSTALL_COMPONENT STREQUAL \"([^\"]*)\""));
+    while (it.hasNext()) {
+        QFile script(it.next());
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(script.readAll());
+        for (const QRegularExpressionMatch &m : component.globalMatch(text))
+            components << m.captured(1);
+    }
+    components.removeDuplicates();
+    EXPECT_EQ(components, QStringList{QStringLiteral("Unspecified")});
+}
+
+// Installed under a prefix, stripped, the app runs from there with its own art and settings,
+// the desktop finds its entry, icons and metainfo, and the install manifest removes it all. The
+// test installs CMake's default component, whose manifest is a file of its own: the README's
+// uninstall recipe reads build/install_manifest.txt, which a whole install writes, and this
+// test leaves it as it was.
 TEST(Install, RunsFromThePrefixAndUninstallsWholly) {
+    const QString readmeManifest = QStringLiteral(TESSALINE_BINARY_DIR "/install_manifest.txt");
+    const QFileInfo before(readmeManifest);
+    const QByteArray readmeManifestBytes = [&] {
+        QFile file(readmeManifest);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
     QTemporaryDir prefix;
     const ProcessOutcome installed =
         run(QStringLiteral(TESSALINE_CMAKE),
             {QStringLiteral("--install"), QStringLiteral(TESSALINE_BINARY_DIR),
-             QStringLiteral("--prefix"), prefix.path()});
+             QStringLiteral("--prefix"), prefix.path(), QStringLiteral("--strip"),
+             QStringLiteral("--component"), QStringLiteral("Unspecified")});
     ASSERT_EQ(installed.status, 0) << installed.out.toStdString();
     const QDir root(prefix.path());
     QStringList files;
@@ -190,6 +308,12 @@ TEST(Install, RunsFromThePrefixAndUninstallsWholly) {
           QStringLiteral("share/tessaline/assets/manifest.txt"),
           QStringLiteral("share/doc/tessaline/LICENSE")})
         EXPECT_THAT(files, Contains(expected));
+
+    // Stripped: no debugging sections, and smaller than the build's own binary.
+    QFile binary(root.filePath(QStringLiteral("bin/tessaline")));
+    ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(binary.readAll().contains(".debug_info"));
+    EXPECT_LT(binary.size(), QFileInfo(QStringLiteral(TESSALINE_BINARY_DIR "/tessaline")).size());
 
     // Run from elsewhere, with no hint where its files are.
     const ProcessOutcome app =
@@ -207,7 +331,7 @@ TEST(Install, RunsFromThePrefixAndUninstallsWholly) {
     EXPECT_TRUE(app.out.contains(QLatin1String("\"scene\":\"catalogo\"")));
 
     // Uninstalling: every file the install wrote is in its manifest.
-    QFile manifest(QStringLiteral(TESSALINE_BINARY_DIR "/install_manifest.txt"));
+    QFile manifest(QStringLiteral(TESSALINE_BINARY_DIR "/install_manifest_Unspecified.txt"));
     ASSERT_TRUE(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
     for (const QString &line :
          QString::fromUtf8(manifest.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -217,6 +341,15 @@ TEST(Install, RunsFromThePrefixAndUninstallsWholly) {
     while (after.hasNext())
         left << root.relativeFilePath(after.next());
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+
+    // The README's manifest is as the last whole install left it, or still not there.
+    const QFileInfo now(readmeManifest);
+    EXPECT_EQ(now.exists(), before.exists());
+    if (before.exists()) {
+        QFile file(readmeManifest);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), readmeManifestBytes);
+    }
 }
 
 } // namespace

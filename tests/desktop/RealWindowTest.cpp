@@ -7,7 +7,9 @@
 // fast the input came: a tap, a wheel's notches, a finger held where it was drawn to, a
 // finger's marker on a press clipping put down and drawn along, an alert and its button.
 
+#include "shell/Launch.h"
 #include "tests/support/Density.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestProcess.h"
 
 #include <QDir>
@@ -104,6 +106,19 @@ const QList<Step> &walk() {
         {"escape-home", {{"key", "Escape"}}, "tap 23 23\nwait 3000\n"},
     };
     return steps;
+}
+
+// A key of the app's desktop entry, as the desktop reads it.
+QString desktopEntryKey(const QString &key) {
+    QFile file(QStringLiteral(TESSALINE_SOURCE_DIR "/packaging/%1.desktop")
+                   .arg(QLatin1String(kDesktopId)));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1).trimmed();
+    }
+    return {};
 }
 
 bool differ(QRgb p, QRgb q) {
@@ -323,8 +338,14 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
         },
         kStartGuardMs))
         << "xprop (Debian: x11-utils)";
-    EXPECT_TRUE(props.contains(QLatin1String("\"tessaline\", \"Tessaline\"")))
-        << props.left(200).toStdString();
+    // WM_CLASS is the instance (the program's name) and the class: X11 desktops match the
+    // window to the desktop entry whose StartupWMClass is its class.
+    const QRegularExpressionMatch wmClass =
+        QRegularExpression(QStringLiteral("WM_CLASS\\(STRING\\) = \"([^\"]*)\", \"([^\"]*)\""))
+            .match(props);
+    ASSERT_TRUE(wmClass.hasMatch()) << props.left(200).toStdString();
+    EXPECT_EQ(wmClass.captured(1), QStringLiteral("tessaline"));
+    EXPECT_EQ(wmClass.captured(2), desktopEntryKey(QStringLiteral("StartupWMClass")));
 
     QImage previous;
     QRect alertShown;  // on the server's screen

@@ -1,15 +1,22 @@
 # The phone sections of the build, run on this machine without Qt for Android or iOS:
 #
 #   cmake -DPHONE=ANDROID|IOS -DSOURCE_DIR=... -DWORK_DIR=... -DASSETGEN=... [-DFAULT=name]
-#         -P PhoneBuildCheck.cmake
+#         [-DHOST_ASSETGEN=OFF [-DHOST_QT=OFF]] [-DQT_VERSION=6.8.3] [-DSIGN=ON] [-DKEYSTORE=ON]
+#         [-DPASSWORD_IN_CACHE=ON] -P PhoneBuildCheck.cmake
 #
 # It copies the project's build files into WORK_DIR/source (FAULT: with one known fault put back
 # in), runs the top-level CMakeLists.txt there with ANDROID or IOS set and CMake's and Qt's
 # target commands stood in for by functions that record what they are asked, then checks what
 # CMake would check when it generates (every source there, install rules that fit the target),
 # plays the build's own copy steps for real (the art generator drawing the phone art), and looks
-# at the package as androiddeployqt or Xcode would get it: the manifest's icon, the art and the
-# settings, the configured Info.plist, the launch screen and the app icon.
+# at the package as androiddeployqt or Xcode would get it: the manifest, the art and the
+# settings, the configured Info.plist and its translations, the privacy manifest, the launch
+# screen and the app icon. It then configures the same sections once more as the next patch
+# release, whose build number must be higher: the stores take no second upload of one number.
+#
+# HOST_ASSETGEN=OFF configures without a generator built for this machine (the build makes one
+# for it), HOST_QT=OFF without the desktop Qt to make it with either; QT_VERSION is the Qt the stand-ins claim to be; SIGN asks for a signed App Bundle,
+# KEYSTORE puts a keystore in the environment, PASSWORD_IN_CACHE gives its password to CMake.
 # Every fault found is one "phone check:" line; any fault fails the run.
 
 cmake_minimum_required(VERSION 3.22)
@@ -29,8 +36,15 @@ function(fault text)
     set_property(GLOBAL APPEND PROPERTY tl_faults "${text}")
 endfunction()
 
+# The app's id on both stores and on desktops.
+set(app_id pt.tessaline.app)
+
 set(source ${WORK_DIR}/source)
 set(binary ${WORK_DIR}/build)
+if(DEFINED TL_SOURCE)
+    set(source ${TL_SOURCE})
+    set(binary ${TL_BINARY})
+endif()
 
 if(NOT DEFINED TL_STAGE)
 # ---------------------------------------------------------------------------------------------
@@ -39,9 +53,10 @@ if(NOT DEFINED TL_STAGE)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${source} ${binary})
 # Every folder of the project but its history, its documents and any build tree inside it; of
-# the tests and benchmarks, which a phone build leaves out, only their CMakeLists.txt.
+# the tests and benchmarks, which a phone build leaves out, only their CMakeLists.txt; of the
+# documents, the phone builds' own steps.
 file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
-set(project_files tests/CMakeLists.txt bench/CMakeLists.txt)
+set(project_files tests/CMakeLists.txt bench/CMakeLists.txt docs/phones.md)
 foreach(entry ${entries})
     if(NOT IS_DIRECTORY ${SOURCE_DIR}/${entry} OR entry MATCHES "^(\\.|build|docs$|tests$|bench$)"
        OR EXISTS ${SOURCE_DIR}/${entry}/CMakeCache.txt)
@@ -62,21 +77,43 @@ foreach(file CMakeLists.txt LICENSE ${project_files})
 endforeach()
 
 # The faults the phone sections had, each as the text that put it in.
-#   android-install  the Android app installed as an executable
-#   manifest-icon    the manifest names a drawable nobody makes
-#   target-sdk       an old target SDK
-#   build-folder     iOS names the folder the build makes as a bundle source
-#   executable-name  the plist's executable name left for CMake to fill with nothing
-#   launch-screen    no launch screen in the bundle
-#   app-icon         no picture in the app icon's catalog entry
+#   android-install      the Android app installed as an executable
+#   manifest-icon        the manifest names a drawable nobody makes
+#   target-sdk           an old target SDK
+#   manifest-package     the package name in the manifest, which Gradle ignores
+#   package-name         no package name for Qt to hand to Gradle
+#   version-code         one version code for every release
+#   assetgen-cross       the art generator built for the phone in a cross build
+#   hand-signing         the store's package signed by hand
+#   build-folder         iOS names the folder the build makes as a bundle source
+#   executable-name      the plist's executable name left for CMake to fill with nothing
+#   launch-screen        Qt's own launch screen, not ours
+#   launch-screen-twice  the launch screen both as a source and as QT_IOS_LAUNCH_SCREEN
+#   app-icon             no picture in the app icon's catalog entry
+#   bundle-version       one bundle version for every release
+#   localizations        no list of the languages the app speaks
+#   development-region   no language to fall back to
+#   pt-lproj             no Portuguese text for the location prompt
+#   privacy-manifest     no privacy manifest
 set(faults
     "android-install|cmake/Phones.cmake|install(TARGETS \${target} LIBRARY DESTINATION|install(TARGETS \${target} RUNTIME DESTINATION"
     "manifest-icon|android/AndroidManifest.xml|android:icon=\"@mipmap/icon\"|android:icon=\"@drawable/icon\""
     "target-sdk|cmake/Phones.cmake|QT_ANDROID_TARGET_SDK_VERSION 35|QT_ANDROID_TARGET_SDK_VERSION 33"
+    "manifest-package|android/AndroidManifest.xml|xmlns:android=\"http://schemas.android.com/apk/res/android\"|xmlns:android=\"http://schemas.android.com/apk/res/android\" package=\"${app_id}\""
+    "package-name|cmake/Phones.cmake|QT_ANDROID_PACKAGE_NAME \${TESSALINE_APP_ID}|"
+    "version-code|cmake/Phones.cmake|QT_ANDROID_VERSION_CODE \${build_number}|QT_ANDROID_VERSION_CODE 1"
+    "assetgen-cross|tools/assetgen/CMakeLists.txt|elseif(CMAKE_CROSSCOMPILING)|elseif(FALSE)"
+    "hand-signing|docs/phones.md|-DQT_ANDROID_SIGN_AAB=ON|&& androiddeployqt --sign KEYSTORE ALIAS"
     "build-folder|cmake/Phones.cmake|set(resources \${catalog}|set(resources \${TESSALINE_ASSET_DIR} \${catalog}"
     "executable-name|ios/Info.plist.in|\${MACOSX_BUNDLE_EXECUTABLE_NAME}|\${EXECUTABLE_NAME}"
-    "launch-screen|cmake/Phones.cmake|set(resources \${catalog} \${launch}|set(resources \${catalog}"
-    "app-icon|cmake/Phones.cmake|COMMAND \${CMAKE_COMMAND} -E copy \${TESSALINE_PHONE_ART_DIR}/ios/AppIcon.png|COMMAND \${CMAKE_COMMAND} -E echo")
+    "launch-screen|cmake/Phones.cmake|QT_IOS_LAUNCH_SCREEN \${CMAKE_SOURCE_DIR}/ios/LaunchScreen.storyboard|"
+    "launch-screen-twice|cmake/Phones.cmake|set(resources \${catalog}|set(resources \${catalog} \${CMAKE_SOURCE_DIR}/ios/LaunchScreen.storyboard"
+    "app-icon|cmake/Phones.cmake|COMMAND \${CMAKE_COMMAND} -E copy \${TESSALINE_PHONE_ART_DIR}/ios/AppIcon.png|COMMAND \${CMAKE_COMMAND} -E echo"
+    "bundle-version|cmake/Phones.cmake|MACOSX_BUNDLE_BUNDLE_VERSION \${build_number}|MACOSX_BUNDLE_BUNDLE_VERSION 1"
+    "localizations|ios/Info.plist.in|<key>CFBundleLocalizations</key>|"
+    "development-region|ios/Info.plist.in|<key>CFBundleDevelopmentRegion</key>|"
+    "pt-lproj|cmake/Phones.cmake|foreach(language pt en)|foreach(language en)"
+    "privacy-manifest|cmake/Phones.cmake|\${CMAKE_SOURCE_DIR}/ios/PrivacyInfo.xcprivacy)|)")
 if(DEFINED FAULT)
     set(found FALSE)
     foreach(row IN LISTS faults)
@@ -85,7 +122,11 @@ if(DEFINED FAULT)
         if(name STREQUAL FAULT)
             list(GET row 1 file)
             list(GET row 2 from)
-            list(GET row 3 to)
+            list(LENGTH row columns)
+            set(to "")
+            if(columns GREATER 3)
+                list(GET row 3 to)
+            endif()
             file(READ ${source}/${file} text)
             string(FIND "${text}" "${from}" at)
             if(at EQUAL -1)
@@ -104,12 +145,55 @@ endif()
 # The rest runs in a second cmake with the copy as its working folder, so that what the project
 # names by a relative path (include(cmake/...), configure_file) is found in the copy.
 set(forward -DPHONE=${PHONE} -DSOURCE_DIR=${SOURCE_DIR} -DWORK_DIR=${WORK_DIR} -DASSETGEN=${ASSETGEN})
-if(DEFINED FAULT)
-    list(APPEND forward -DFAULT=${FAULT})
-endif()
+foreach(optional FAULT HOST_ASSETGEN HOST_QT QT_VERSION SIGN KEYSTORE PASSWORD_IN_CACHE)
+    if(DEFINED ${optional})
+        list(APPEND forward -D${optional}=${${optional}})
+    endif()
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} ${forward} -DTL_STAGE=configure -P ${CMAKE_CURRENT_LIST_FILE}
                 WORKING_DIRECTORY ${source} RESULT_VARIABLE rc)
+set(failed FALSE)
 if(NOT rc EQUAL 0)
+    set(failed TRUE)
+endif()
+
+# The next patch release, configured alone: its build number must be higher.
+set(next ${WORK_DIR}/next)
+file(COPY ${source}/ DESTINATION ${next}/source)
+file(READ ${next}/source/CMakeLists.txt top)
+if(NOT top MATCHES "project\\(Tessaline VERSION ([0-9]+)\\.([0-9]+)\\.([0-9]+)")
+    message(FATAL_ERROR "phone check: the top-level CMakeLists.txt gives no project version")
+endif()
+set(version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
+math(EXPR patch "${CMAKE_MATCH_3} + 1")
+set(next_version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${patch}")
+string(REPLACE "project(Tessaline VERSION ${version}" "project(Tessaline VERSION ${next_version}"
+       top "${top}")
+file(WRITE ${next}/source/CMakeLists.txt "${top}")
+execute_process(COMMAND ${CMAKE_COMMAND} ${forward} -DTL_STAGE=next -DTL_SOURCE=${next}/source
+                        -DTL_BINARY=${next}/build -P ${CMAKE_CURRENT_LIST_FILE}
+                WORKING_DIRECTORY ${next}/source RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+# Both configured as far as their build number (a configure that stops earlier has said why).
+if(EXISTS ${binary}/phone-facts.cmake AND EXISTS ${next}/build/phone-facts.cmake)
+    include(${binary}/phone-facts.cmake)
+    set(first ${fact_build_number})
+    include(${next}/build/phone-facts.cmake)
+    if(PHONE STREQUAL "ANDROID")
+        set(number "version code")
+        set(store "Google Play")
+    else()
+        set(number "bundle version (CFBundleVersion)")
+        set(store "App Store Connect")
+    endif()
+    if(NOT fact_build_number VERSION_GREATER first)
+        message("phone check: the ${number} stays ${first} from release ${version} to "
+                "${next_version} (${fact_build_number}): ${store} takes no second upload of one number")
+        set(failed TRUE)
+    elseif(NOT failed)
+        message("phone check (${PHONE}): release ${version} uploads as ${first}, ${next_version} as ${fact_build_number}")
+    endif()
+endif()
+if(failed)
     message(FATAL_ERROR "phone check (${PHONE} ${FAULT}): faults found")
 endif()
 return()
@@ -246,8 +330,22 @@ function(add_custom_command)
         foreach(output ${arg_OUTPUT})
             set_property(GLOBAL APPEND PROPERTY tl_generated ${output})
             set_property(GLOBAL PROPERTY tl_output_${output} "${commands}")
+            set_property(GLOBAL PROPERTY tl_output_deps_${output} "${arg_DEPENDS}")
         endforeach()
     endif()
+endfunction()
+# ExternalProject_Add(NAME SOURCE_DIR d CMAKE_ARGS a... BUILD_BYPRODUCTS f... ...): a target
+# whose build makes its byproducts; what it is given is kept for the checks.
+function(ExternalProject_Add name)
+    cmake_parse_arguments(arg "" "SOURCE_DIR;BINARY_DIR;CMAKE_GENERATOR"
+                          "CMAKE_ARGS;BUILD_COMMAND;BUILD_BYPRODUCTS;INSTALL_COMMAND" ${ARGN})
+    tl_new_target(${name} EXTERNAL)
+    set_property(GLOBAL PROPERTY tl_${name}_external_source "${arg_SOURCE_DIR}")
+    set_property(GLOBAL PROPERTY tl_${name}_external_args "${arg_CMAKE_ARGS}")
+    set_property(GLOBAL PROPERTY tl_${name}_external_byproducts "${arg_BUILD_BYPRODUCTS}")
+    foreach(output ${arg_BUILD_BYPRODUCTS})
+        set_property(GLOBAL APPEND PROPERTY tl_generated ${output})
+    endforeach()
 endfunction()
 function(add_dependencies target)
     set_property(GLOBAL APPEND PROPERTY tl_${target}_deps ${ARGN})
@@ -359,17 +457,28 @@ function(project name)
     set(PROJECT_NAME ${name} PARENT_SCOPE)
     set(CMAKE_PROJECT_NAME ${name} PARENT_SCOPE)
     set(PROJECT_VERSION ${arg_VERSION} PARENT_SCOPE)
+    string(REPLACE "." ";" parts "${arg_VERSION}.0.0")
+    list(GET parts 0 major)
+    list(GET parts 1 minor)
+    list(GET parts 2 patch)
+    set(PROJECT_VERSION_MAJOR ${major} PARENT_SCOPE)
+    set(PROJECT_VERSION_MINOR ${minor} PARENT_SCOPE)
+    set(PROJECT_VERSION_PATCH ${patch} PARENT_SCOPE)
 endfunction()
 # Every package a phone build would find, found; none of the optional ones (JPEG, the test
-# libraries), which leaves out what needs them.
+# libraries), which leaves out what needs them. Qt is the release QT_VERSION names.
 function(find_package name)
     if(name STREQUAL "Qt6" OR name STREQUAL "Threads")
         set(${name}_FOUND TRUE PARENT_SCOPE)
     endif()
+    if(name STREQUAL "Qt6")
+        set(Qt6_VERSION ${qt_version} PARENT_SCOPE)
+    endif()
 endfunction()
 foreach(ignored target_link_libraries target_include_directories target_compile_options
         target_compile_definitions target_link_options add_compile_options add_link_options
-        include_directories enable_testing add_test set_tests_properties gtest_discover_tests)
+        include_directories enable_testing add_test set_tests_properties gtest_discover_tests
+        qt_add_translations qt_add_lupdate qt_add_lrelease)
     cmake_language(EVAL CODE "function(${ignored})\nendfunction()")
 endforeach()
 # A folder of its own variable scope, as add_subdirectory gives it.
@@ -388,11 +497,19 @@ endfunction()
 # The phone's configure.
 
 set(${PHONE} TRUE)
+# As Qt's phone toolchains set them: another system than this one, a cross build.
+set(CMAKE_CROSSCOMPILING TRUE)
 if(PHONE STREQUAL "ANDROID")
     set(CMAKE_SYSTEM_NAME Android)
+    set(CMAKE_GENERATOR Ninja)
 else()
     set(CMAKE_SYSTEM_NAME iOS)
+    set(CMAKE_GENERATOR Xcode)
     set(APPLE TRUE)
+endif()
+set(qt_version 6.8.3)
+if(DEFINED QT_VERSION)
+    set(qt_version ${QT_VERSION})
 endif()
 set(CMAKE_SIZEOF_VOID_P 8)
 set(CMAKE_SOURCE_DIR ${source})
@@ -400,8 +517,35 @@ set(CMAKE_BINARY_DIR ${binary})
 set(CMAKE_CURRENT_SOURCE_DIR ${source})
 set(CMAKE_CURRENT_BINARY_DIR ${binary})
 set(CMAKE_CURRENT_LIST_DIR ${source})
-# A cross build draws its art with a generator built for this machine.
-set(TESSALINE_HOST_ASSETGEN ${ASSETGEN} CACHE FILEPATH "" FORCE)
+file(MAKE_DIRECTORY ${binary})
+# A cross build draws its art with a generator built for this machine: the one just built, or
+# (HOST_ASSETGEN=OFF) one the build makes with the desktop Qt Qt's toolchains name.
+if(NOT DEFINED HOST_ASSETGEN OR HOST_ASSETGEN)
+    set(TESSALINE_HOST_ASSETGEN ${ASSETGEN} CACHE FILEPATH "" FORCE)
+elseif(NOT DEFINED HOST_QT OR HOST_QT)
+    set(QT_HOST_PATH ${WORK_DIR}/desktop-qt)
+endif()
+# ExternalProject_Add is stood in for above; CMake's own module would define it again.
+file(WRITE ${WORK_DIR}/modules/ExternalProject.cmake "# Stood in for by the phone check.\n")
+list(PREPEND CMAKE_MODULE_PATH ${WORK_DIR}/modules)
+# Signing: asked for as a store build asks for it; the keystore in the environment, as
+# androiddeployqt reads it, or (for rows without one) none whatever the caller's environment has.
+if(SIGN)
+    set(QT_ANDROID_SIGN_AAB ON)
+endif()
+foreach(name PATH ALIAS STORE_PASS KEY_PASS)
+    unset(ENV{QT_ANDROID_KEYSTORE_${name}})
+endforeach()
+if(KEYSTORE)
+    file(WRITE ${WORK_DIR}/release.keystore "")
+    set(ENV{QT_ANDROID_KEYSTORE_PATH} ${WORK_DIR}/release.keystore)
+    set(ENV{QT_ANDROID_KEYSTORE_ALIAS} tessaline)
+    set(ENV{QT_ANDROID_KEYSTORE_STORE_PASS} store-secret)
+    set(ENV{QT_ANDROID_KEYSTORE_KEY_PASS} key-secret)
+endif()
+if(PASSWORD_IN_CACHE)
+    set(QT_ANDROID_KEYSTORE_STORE_PASS store-secret CACHE STRING "")
+endif()
 set(BUILD_TESTING OFF CACHE BOOL "" FORCE)
 set(TESSALINE_BENCH OFF CACHE BOOL "" FORCE)
 include(${source}/CMakeLists.txt)
@@ -411,6 +555,45 @@ if(NOT "tessaline" IN_LIST targets)
     message(FATAL_ERROR "phone check: the build makes no tessaline target")
 endif()
 get_property(type GLOBAL PROPERTY tl_tessaline_type)
+
+# The number the store tells this upload by, for the comparison with the next release.
+if(PHONE STREQUAL "ANDROID")
+    get_property(build_number GLOBAL PROPERTY tl_tessaline_prop_QT_ANDROID_VERSION_CODE)
+else()
+    get_property(build_number GLOBAL PROPERTY tl_tessaline_prop_MACOSX_BUNDLE_BUNDLE_VERSION)
+endif()
+file(WRITE ${binary}/phone-facts.cmake "set(fact_build_number \"${build_number}\")\n")
+if(TL_STAGE STREQUAL "next")
+    return()
+endif()
+if(PHONE STREQUAL "ANDROID" AND
+   (NOT build_number MATCHES "^[1-9][0-9]*$" OR build_number GREATER 2100000000))
+    fault("the version code is \"${build_number}\": Google Play takes whole numbers from 1 to 2100000000")
+elseif(PHONE STREQUAL "IOS" AND NOT build_number MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?$")
+    fault("the bundle version is \"${build_number}\": App Store Connect takes one to three whole numbers with dots between")
+endif()
+
+# A cross build cannot run what it compiles for the phone: the art generator must be one built
+# for this machine, given or built by the build itself with the desktop Qt, and no toolchain.
+if("tessaline-assetgen" IN_LIST targets)
+    fault("tools/assetgen builds tessaline-assetgen for ${CMAKE_SYSTEM_NAME}: a cross build cannot run it on this machine")
+endif()
+foreach(target ${targets})
+    get_property(kind GLOBAL PROPERTY tl_${target}_type)
+    if(NOT kind STREQUAL "EXTERNAL")
+        continue()
+    endif()
+    get_property(from GLOBAL PROPERTY tl_${target}_external_source)
+    get_property(args GLOBAL PROPERTY tl_${target}_external_args)
+    if(from STREQUAL "${source}/tools/assetgen")
+        if(NOT args MATCHES "(^|;)-DCMAKE_PREFIX_PATH=${QT_HOST_PATH}(;|$)")
+            fault("the art generator built for this machine is not given the desktop Qt (QT_HOST_PATH): ${args}")
+        endif()
+        if(args MATCHES "CMAKE_TOOLCHAIN_FILE")
+            fault("the art generator built for this machine is given the phone's toolchain: ${args}")
+        endif()
+    endif()
+endforeach()
 
 # ---------------------------------------------------------------------------------------------
 # What CMake checks when it generates: every source there (or made by a custom command), and an
@@ -450,7 +633,10 @@ endif()
 set(bundle_dir ${binary}/tessaline.app)
 function(tl_run commands)
     foreach(command ${commands})
-        string(REPLACE "$<TARGET_FILE:tessaline-assetgen>" "${ASSETGEN}" command "${command}")
+        if(command MATCHES "\\$<TARGET_FILE:tessaline-assetgen>")
+            fault("a build step runs the art generator built for ${CMAKE_SYSTEM_NAME} on this machine: ${command}")
+            continue()
+        endif()
         string(REPLACE "$<TARGET_BUNDLE_CONTENT_DIR:tessaline>" "${bundle_dir}" command "${command}")
         string(REPLACE "$<TARGET_BUNDLE_DIR:tessaline>" "${bundle_dir}" command "${command}")
         string(REPLACE "|" ";" argv "${command}")
@@ -479,9 +665,26 @@ function(tl_build target)
         file(WRITE ${TESSALINE_ASSET_DIR}/images/drawn.png "")
         return()
     endif()
+    # The art generator built for this machine: the one just built stands in for its build.
+    get_property(kind GLOBAL PROPERTY tl_${target}_type)
+    if(kind STREQUAL "EXTERNAL")
+        get_property(byproducts GLOBAL PROPERTY tl_${target}_external_byproducts)
+        foreach(file ${byproducts})
+            get_filename_component(folder ${file} DIRECTORY)
+            file(COPY ${ASSETGEN} DESTINATION ${folder})
+        endforeach()
+        return()
+    endif()
     get_property(file_deps GLOBAL PROPERTY tl_${target}_file_deps)
     foreach(file ${file_deps})
-        # As the build tool does, the output's folder is made first.
+        # As the build tool does, the targets the command depends on first, and the output's
+        # folder made.
+        get_property(command_deps GLOBAL PROPERTY tl_output_deps_${file})
+        foreach(dep ${command_deps})
+            if(dep IN_LIST tl_all_targets)
+                tl_build(${dep})
+            endif()
+        endforeach()
         get_filename_component(folder ${file} DIRECTORY)
         file(MAKE_DIRECTORY ${folder})
         get_property(commands GLOBAL PROPERTY tl_output_${file})
@@ -490,6 +693,7 @@ function(tl_build target)
     get_property(commands GLOBAL PROPERTY tl_${target}_commands)
     tl_run("${commands}")
 endfunction()
+get_property(tl_all_targets GLOBAL PROPERTY tl_targets)
 tl_build(tessaline)
 get_property(post_build GLOBAL PROPERTY tl_tessaline_post_build)
 tl_run("${post_build}")
@@ -576,6 +780,25 @@ if(PHONE STREQUAL "ANDROID")
         if(NOT manifest MATCHES "screenOrientation=\"portrait\"")
             fault("the manifest does not hold the app in portrait")
         endif()
+        if(manifest MATCHES "<manifest[^>]*[ \t\r\n]package=")
+            fault("the manifest sets package=, which Android Gradle Plugin 8 ignores: the package name is Gradle's namespace, which Qt sets from QT_ANDROID_PACKAGE_NAME")
+        endif()
+    endif()
+    get_property(package_name GLOBAL PROPERTY tl_tessaline_prop_QT_ANDROID_PACKAGE_NAME)
+    if(NOT package_name)
+        fault("no QT_ANDROID_PACKAGE_NAME: Qt names the package org.qtproject.example.tessaline")
+    elseif(NOT package_name STREQUAL app_id)
+        fault("the package name is ${package_name}, not the app's id ${app_id}")
+    endif()
+    # The store build's steps sign through Qt, never by hand.
+    file(READ ${source}/docs/phones.md steps)
+    if(steps MATCHES "androiddeployqt[^\n]*--sign")
+        fault("docs/phones.md signs by hand with androiddeployqt --sign: a store build signs through QT_ANDROID_SIGN_AAB and the QT_ANDROID_KEYSTORE_* environment")
+    elseif(NOT steps MATCHES "-DQT_ANDROID_SIGN_AAB=ON")
+        fault("docs/phones.md does not say how the store build is signed (-DQT_ANDROID_SIGN_AAB=ON)")
+    endif()
+    if(SIGN AND NOT QT_ANDROID_SIGN_AAB)
+        fault("QT_ANDROID_SIGN_AAB was asked for but is off when Qt makes the App Bundle")
     endif()
     if(package)
         foreach(file assets/assets/images/drawn.png assets/settings.json)
@@ -592,14 +815,75 @@ endif()
 if(PHONE STREQUAL "IOS")
     get_property(template GLOBAL PROPERTY tl_tessaline_prop_MACOSX_BUNDLE_INFO_PLIST)
     get_property(sources GLOBAL PROPERTY tl_tessaline_sources)
-    set(resources "")
+
+    # What goes into the bundle, as "PLACE|SOURCE": the target's sources with a
+    # MACOSX_PACKAGE_LOCATION of Resources or a folder in it (an iOS bundle is flat), then the
+    # launch screen that Qt's finalizer adds as Qt 6.5 and older do: a copy of the file
+    # QT_IOS_LAUNCH_SCREEN names, configured with @ONLY, or without one Qt's own.
+    set(bundle_files "")
     foreach(file ${sources})
         get_property(location GLOBAL PROPERTY tl_package_location_${file})
-        if(location STREQUAL "Resources")
-            list(APPEND resources ${file})
+        if(location MATCHES "^Resources(/(.+))?$")
+            get_filename_component(place ${file} NAME)
+            if(CMAKE_MATCH_2)
+                set(place "${CMAKE_MATCH_2}/${place}")
+            endif()
+            list(APPEND bundle_files "${place}|${file}")
         endif()
     endforeach()
+    get_property(launch GLOBAL PROPERTY tl_tessaline_prop_QT_IOS_LAUNCH_SCREEN)
+    set(qt_launch ${WORK_DIR}/qt/LaunchScreen.storyboard)
+    if(NOT launch)
+        file(WRITE ${qt_launch} "<!-- Qt's own launch screen: white, the target's name. -->\n")
+        set(launch ${qt_launch})
+    elseif(NOT IS_ABSOLUTE "${launch}" OR NOT EXISTS "${launch}")
+        fault("QT_IOS_LAUNCH_SCREEN is ${launch}, not the absolute path of a file (Qt stops)")
+        set(launch "")
+    endif()
+    if(launch)
+        get_filename_component(place ${launch} NAME)
+        set(copy ${binary}/qt_story_boards/tessaline/${place})
+        configure_file(${launch} ${copy} @ONLY)
+        file(READ ${launch} written)
+        file(READ ${copy} copied)
+        if(NOT written STREQUAL copied)
+            fault("${place} holds @NAME@ text, which Qt fills in when it copies the launch screen")
+        endif()
+        list(APPEND bundle_files "${place}|${copy}")
+    endif()
+    # One file for each place: Xcode stops on two ("Multiple commands produce").
+    set(places "")
+    foreach(entry ${bundle_files})
+        string(REGEX REPLACE "\\|.*" "" place "${entry}")
+        list(APPEND places "${place}")
+    endforeach()
+    list(REMOVE_DUPLICATES places)
+    foreach(place ${places})
+        set(from "")
+        foreach(entry ${bundle_files})
+            if(entry MATCHES "^([^|]+)\\|(.+)$" AND CMAKE_MATCH_1 STREQUAL place)
+                file(RELATIVE_PATH shown ${WORK_DIR} ${CMAKE_MATCH_2})
+                list(APPEND from ${shown})
+            endif()
+        endforeach()
+        list(LENGTH from n)
+        if(n GREATER 1)
+            list(JOIN from ", " from)
+            fault("${n} files make the bundle's ${place} (${from}): Xcode stops (\"Multiple commands produce\")")
+        endif()
+    endforeach()
+    # bundle_source(PLACE OUT): the file that goes to PLACE in the bundle, or nothing.
+    function(bundle_source place out)
+        set(${out} "" PARENT_SCOPE)
+        foreach(entry ${bundle_files})
+            if(entry MATCHES "^([^|]+)\\|(.+)$" AND CMAKE_MATCH_1 STREQUAL place)
+                set(${out} ${CMAKE_MATCH_2} PARENT_SCOPE)
+                return()
+            endif()
+        endforeach()
+    endfunction()
 
+    set(storyboard "")
     if(NOT template OR NOT EXISTS "${template}")
         fault("no Info.plist for the bundle (CMake's own is no iOS one)")
     else()
@@ -629,6 +913,9 @@ if(PHONE STREQUAL "IOS")
         if(DEFINED plist_CFBundleExecutable AND NOT plist_CFBundleExecutable MATCHES "^(\\$\\(EXECUTABLE_NAME\\)|tessaline)$")
             fault("Info.plist's CFBundleExecutable is \"${plist_CFBundleExecutable}\", not the executable's name")
         endif()
+        if(DEFINED plist_CFBundleIdentifier AND NOT plist_CFBundleIdentifier STREQUAL app_id)
+            fault("the bundle identifier is ${plist_CFBundleIdentifier}, not the app's id ${app_id}")
+        endif()
         if(plist MATCHES "\\\${|@[A-Za-z_]+@")
             fault("Info.plist keeps an unfilled variable")
         endif()
@@ -636,26 +923,126 @@ if(PHONE STREQUAL "IOS")
             fault("Info.plist does not hold the app in portrait")
         endif()
 
-        # The launch screen: the storyboard the plist names, in the bundle, and the picture it
-        # shows in the asset catalog.
+        # The launch screen: the storyboard the plist names, in the bundle, ours, and the
+        # picture it shows in the asset catalog.
         if(DEFINED plist_UILaunchStoryboardName)
-            set(storyboard "")
-            foreach(file ${resources})
-                get_filename_component(name ${file} NAME)
-                if(name STREQUAL "${plist_UILaunchStoryboardName}.storyboard")
-                    set(storyboard ${file})
-                endif()
-            endforeach()
+            bundle_source(${plist_UILaunchStoryboardName}.storyboard storyboard)
             if(NOT storyboard)
                 fault("Info.plist names the launch screen ${plist_UILaunchStoryboardName}; no ${plist_UILaunchStoryboardName}.storyboard goes into the bundle")
+            elseif(launch STREQUAL qt_launch)
+                fault("the bundle's ${plist_UILaunchStoryboardName}.storyboard is Qt's own (white, the target's name): QT_IOS_LAUNCH_SCREEN does not name ios/LaunchScreen.storyboard")
+                set(storyboard "")
             endif()
+        endif()
+
+        # The languages: which ones, the one to fall back to, and in each the texts the system
+        # shows for the app (the location prompt).
+        set(region "")
+        if(NOT plist MATCHES "<key>CFBundleDevelopmentRegion</key>[ \t\r\n]*<string>([^<]+)</string>")
+            fault("Info.plist has no CFBundleDevelopmentRegion: iOS has no language of the app's to fall back to")
+        else()
+            set(region ${CMAKE_MATCH_1})
+        endif()
+        set(languages "")
+        string(FIND "${plist}" "<key>CFBundleLocalizations</key>" at)
+        if(at EQUAL -1)
+            fault("Info.plist has no CFBundleLocalizations: the App Store lists the app in one language, and iOS shows its own texts (alerts, prompts) in that one")
+        else()
+            string(SUBSTRING "${plist}" ${at} -1 rest)
+            string(FIND "${rest}" "</array>" end)
+            string(SUBSTRING "${rest}" 0 ${end} rest)
+            string(REGEX MATCHALL "<string>[^<]+</string>" languages "${rest}")
+            list(TRANSFORM languages REPLACE "</?string>" "")
+            foreach(language pt en)
+                if(NOT language IN_LIST languages)
+                    fault("CFBundleLocalizations (${languages}) lacks ${language}: the app speaks Portuguese and English")
+                endif()
+            endforeach()
+        endif()
+        if(region AND languages AND NOT region IN_LIST languages)
+            fault("the development region ${region} is not among CFBundleLocalizations (${languages})")
+        endif()
+        string(REGEX MATCHALL "<key>NS[A-Za-z]+UsageDescription</key>" usages "${plist}")
+        list(TRANSFORM usages REPLACE "</?key>" "")
+        foreach(language ${languages})
+            bundle_source(${language}.lproj/InfoPlist.strings strings)
+            if(NOT strings)
+                fault("no ${language}.lproj/InfoPlist.strings in the bundle: iOS shows a ${language} reader the location prompt of Info.plist itself")
+                continue()
+            endif()
+            # "KEY" = "TEXT"; a line, and /* comments */; semicolons kept out of CMake's lists.
+            file(READ ${strings} text)
+            string(REPLACE ";" "<semicolon>" text "${text}")
+            string(REGEX MATCHALL "[^\n]+" lines "${text}")
+            foreach(line ${lines})
+                string(STRIP "${line}" line)
+                if(line MATCHES "^/\\*.*\\*/$")
+                    continue()
+                elseif(line MATCHES "^\"([A-Za-z]+)\" = \"(([^\"\\\\]|\\\\.)*)\"<semicolon>$")
+                    set(text_${language}_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+                else()
+                    fault("${language}.lproj/InfoPlist.strings holds a line that is not \"KEY\" = \"TEXT\"; (${line})")
+                endif()
+            endforeach()
+            foreach(key ${usages})
+                if(NOT text_${language}_${key})
+                    fault("${language}.lproj/InfoPlist.strings has no ${key}")
+                endif()
+            endforeach()
+        endforeach()
+        if("pt" IN_LIST languages AND "en" IN_LIST languages)
+            foreach(key ${usages})
+                if(text_pt_${key} AND text_pt_${key} STREQUAL text_en_${key})
+                    fault("the ${key} of pt.lproj and en.lproj is one text: translated, it would differ")
+                endif()
+            endforeach()
         endif()
     endif()
 
+    # The privacy manifest App Store Connect asks of every app: tracking, the data collected,
+    # and a reason for each kind of API Apple asks one for that the app calls (Qt is linked in):
+    # file metadata (its settings and art are read after a look at their size and kind) and the
+    # time since boot (the animation clock).
+    bundle_source(PrivacyInfo.xcprivacy privacy)
+    if(NOT privacy)
+        fault("no PrivacyInfo.xcprivacy at the bundle's top: App Store Connect takes no app that calls API needing a reason without one")
+    else()
+        file(READ ${privacy} manifest)
+        if(NOT manifest MATCHES "<key>NSPrivacyTracking</key>[ \t\r\n]*<(true|false)/>")
+            fault("the privacy manifest does not say whether the app tracks (NSPrivacyTracking)")
+        endif()
+        if(NOT manifest MATCHES "<key>NSPrivacyCollectedDataTypes</key>")
+            fault("the privacy manifest does not say what data the app collects (NSPrivacyCollectedDataTypes)")
+        endif()
+        string(REGEX MATCHALL "<string>NSPrivacyAccessedAPICategory[A-Za-z]+</string>" categories "${manifest}")
+        list(TRANSFORM categories REPLACE "</?string>|NSPrivacyAccessedAPICategory" "")
+        foreach(category ${categories})
+            if(NOT category MATCHES "^(FileTimestamp|SystemBootTime|DiskSpace|ActiveKeyboards|UserDefaults)$")
+                fault("the privacy manifest names an API category Apple has not: ${category}")
+            endif()
+        endforeach()
+        foreach(needed FileTimestamp SystemBootTime)
+            if(NOT needed IN_LIST categories)
+                fault("the privacy manifest gives no reason for the ${needed} API the app calls")
+            endif()
+        endforeach()
+        string(REGEX MATCHALL "<key>NSPrivacyAccessedAPITypeReasons</key>[ \t\r\n]*<array>[ \t\r\n]*<string>[0-9A-F][0-9A-F][0-9A-F][0-9A-F]\\.[0-9]</string>"
+               reasons "${manifest}")
+        list(LENGTH categories n_categories)
+        list(LENGTH reasons n_reasons)
+        if(NOT n_reasons EQUAL n_categories)
+            fault("the privacy manifest names ${n_categories} API categories and ${n_reasons} reasons of Apple's form (such as C617.1)")
+        endif()
+    endif()
+
+    bundle_source(settings.json settings)
+    if(NOT settings)
+        fault("settings.json does not go into the bundle")
+    endif()
     set(catalog "")
-    foreach(file ${resources})
-        if(file MATCHES "\\.xcassets$")
-            set(catalog ${file})
+    foreach(place ${places})
+        if(place MATCHES "\\.xcassets$")
+            bundle_source(${place} catalog)
         endif()
     endforeach()
     get_property(icon_name GLOBAL PROPERTY tl_tessaline_prop_XCODE_ATTRIBUTE_ASSETCATALOG_COMPILER_APPICON_NAME)
@@ -703,15 +1090,6 @@ if(PHONE STREQUAL "IOS")
     if(NOT EXISTS ${bundle_dir}/assets/images/drawn.png)
         fault("the bundle has no assets/ after the build (the app looks beside its executable)")
     endif()
-    set(settings_found FALSE)
-    foreach(file ${resources})
-        if(file MATCHES "/settings\\.json$")
-            set(settings_found TRUE)
-        endif()
-    endforeach()
-    if(NOT settings_found)
-        fault("settings.json does not go into the bundle")
-    endif()
 endif()
 
 get_property(found GLOBAL PROPERTY tl_faults)
@@ -719,4 +1097,4 @@ list(LENGTH found n)
 if(n GREATER 0)
     message(FATAL_ERROR "phone check (${PHONE} ${FAULT}): ${n} fault(s)")
 endif()
-message("phone check (${PHONE}): the phone sections configure, and the package holds its icons, art, settings and launch screen")
+message("phone check (${PHONE}): the phone sections configure, and the package holds what its store asks")

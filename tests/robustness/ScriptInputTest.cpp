@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -48,6 +49,13 @@ const ScriptRow kRows[] = {
      "line 2: the alert has no button 1e+300"},
     {"buttonPastAnIntByOne", Source::File, "location-error 1 closed\nalert-press 2147483648\n",
      "line 2: the alert has no button 2147483648"},
+    // The clock a whole script may run, each wait within its own bound: a day in all.
+    {"waitsPastADay", Source::File, "wait 86400000\nwait 1\n",
+     "line 2: a script runs the clock 86400000 ms (24 hours) at most, and this line would take "
+     "it to 86400001 ms"},
+    {"dragsPastADay", Source::File, "wait 86399000\ntap 10 10\ndrag 10 10 20 20 100\n",
+     "line 3: a script runs the clock 86400000 ms (24 hours) at most, and this line would take "
+     "it to 86400600 ms"},
 };
 
 class ScriptInput : public ::testing::TestWithParam<ScriptRow> {};
@@ -106,6 +114,80 @@ TEST_P(ScriptInput, IsRefusedWithOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptInput, ::testing::ValuesIn(kRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+struct FolderRow {
+    const char *name;
+    const char *folder; // where the app starts; {dir} is a fresh folder, {file} a file in it
+    const char *out;    // --out, or null for none
+    const char *script;
+    int status;
+    const char *said; // the start of standard error's one line; null: nothing is said
+    const char *shot; // a shot that must have been written, or null
+};
+
+void PrintTo(const FolderRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+// /proc takes no new file, from root or anyone else.
+const FolderRow kFolderRows[] = {
+    {"noShotWhereNothingCanBeWritten", "/proc", nullptr, "state\n", 0, nullptr, nullptr},
+    {"aShotWhereNothingCanBeWritten", "/proc", nullptr, "state\nshot a\n", 2,
+     "line 2: cannot make a file in .: ", nullptr},
+    {"noShotUnderAFile", "{dir}", "{file}/shots", "state\n", 0, nullptr, nullptr},
+    {"aShotUnderAFile", "{dir}", "{file}/shots", "state\nshot a\n", 2,
+     "line 2: cannot make the folder {file}/shots", nullptr},
+    {"aShotIntoAFolderToMake", "{dir}", "{dir}/new/shots", "shot a\n", 0, nullptr,
+     "{dir}/new/shots/a.png"},
+    {"aDayOfClockInAll", "{dir}", nullptr, "wait 43200000\nwait 43200000\nstate\n", 0, nullptr,
+     nullptr},
+};
+
+class ScriptFolder : public ::testing::TestWithParam<FolderRow> {};
+
+// A script's folder is asked for only once a shot is written into it: a script that takes
+// none runs from anywhere, as the installed app from "/" does for a user who cannot write there.
+TEST_P(ScriptFolder, IsAskedForAtTheFirstShot) {
+    const FolderRow &row = GetParam();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plain.txt"));
+    {
+        QFile plain(file);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("not a folder\n");
+    }
+    const auto fill = [&](const char *text) {
+        return QString::fromUtf8(text)
+            .replace(QStringLiteral("{dir}"), dir.path())
+            .replace(QStringLiteral("{file}"), file);
+    };
+    QStringList args{QStringLiteral("--headless"), QStringLiteral("--script"), QStringLiteral("-")};
+    if (row.out)
+        args << QStringLiteral("--out") << fill(row.out);
+    const ProcessOutcome r = TestProcess(args)
+                                 .withTestFiles()
+                                 .offscreen()
+                                 .withRuntimeFolder()
+                                 .inFolder(fill(row.folder))
+                                 .input(row.script)
+                                 .guard(kGuardMs)
+                                 .run();
+    ASSERT_TRUE(r.finished) << "still running";
+    EXPECT_EQ(r.status, row.status) << r.err.toStdString();
+    if (row.said) {
+        EXPECT_TRUE(r.err.startsWith(fill(row.said))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+    } else {
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
+    if (row.shot) {
+        EXPECT_TRUE(QFileInfo(fill(row.shot)).isFile());
+    }
+    EXPECT_EQ(QFileInfo(file).isFile(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ScriptFolder, ::testing::ValuesIn(kFolderRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

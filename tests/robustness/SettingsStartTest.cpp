@@ -1,3 +1,5 @@
+#include "core/Settings.h"
+#include "screens/news/NewsListScreen.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestProcess.h"
 
@@ -121,6 +123,73 @@ const BadSettings kRows[] = {
     {"linkEndingInANewline", Kind::File,
      [] { return withLink(QStringLiteral("6"), QStringLiteral("http://www.example.pt/a\n")); },
      "newsLinks.6"},
+    // Every key is one line: no line or paragraph separator, which a text view breaks at.
+    {"streetWithALineSeparator", Kind::File,
+     [] {
+         return with(QStringLiteral("addressStreet"), QStringLiteral("Rua das\u2028Tecedeiras"));
+     },
+     "addressStreet"},
+    {"townWithAParagraphSeparator", Kind::File,
+     [] { return with(QStringLiteral("addressTown"), QStringLiteral("Bragan\u00e7a\u2029Norte")); },
+     "addressTown"},
+    {"webWithALineSeparator", Kind::File,
+     [] { return with(QStringLiteral("web"), QStringLiteral("www.tessaline.pt\u2028")); }, "web"},
+    {"linkWithAParagraphSeparator", Kind::File,
+     [] {
+         return withLink(QStringLiteral("7"), QStringLiteral("https://www.example.pt/a\u2029b"));
+     },
+     "newsLinks.7"},
+    // Nor a format character, which shows nothing of itself.
+    {"streetWithAZeroWidthSpace", Kind::File,
+     [] {
+         return with(QStringLiteral("addressStreet"), QStringLiteral("Rua das Tece\u200Bdeiras"));
+     },
+     "addressStreet"},
+    {"streetWithAZeroWidthJoiner", Kind::File,
+     [] { return with(QStringLiteral("addressStreet"), QStringLiteral("Rua\u200D 27")); },
+     "addressStreet"},
+    {"townWithASoftHyphen", Kind::File,
+     [] { return with(QStringLiteral("addressTown"), QStringLiteral("Bra\u00ADgan\u00e7a")); },
+     "addressTown"},
+    // Inside the value: at its start Qt's JSON reader drops it.
+    {"townWithAByteOrderMark", Kind::File,
+     [] { return with(QStringLiteral("addressTown"), QStringLiteral("Bra\uFEFFgan\u00e7a")); },
+     "addressTown"},
+    // Past the first 65,536 characters too: a tag letter.
+    {"streetWithATag", Kind::File,
+     [] { return with(QStringLiteral("addressStreet"), QStringLiteral("Rua \U000E0041 27")); },
+     "addressStreet"},
+    // A link's host is plain ASCII as written: the URL reader takes an ideographic full stop
+    // or full-width letters for plain ones, and the link would open a host other than it reads.
+    {"linkWithAnIdeographicFullStop", Kind::File,
+     [] {
+         return withLink(QStringLiteral("4"),
+                         QStringLiteral("https://www.facebook\u3002com/tessalinedrovel"));
+     },
+     "newsLinks.4"},
+    {"linkWithFullWidthLetters", Kind::File,
+     [] {
+         return withLink(QStringLiteral("5"), QStringLiteral("https://www.\uFF46acebook.com/x"));
+     },
+     "newsLinks.5"},
+    {"linkWithAnAccentInTheHost", Kind::File,
+     [] {
+         return withLink(QStringLiteral("8"),
+                         QStringLiteral("https://www.jornalnordest\u00e9.example/x"));
+     },
+     "newsLinks.8"},
+    {"linkWithAZeroWidthSpaceInTheHost", Kind::File,
+     [] {
+         return withLink(QStringLiteral("10"), QStringLiteral("https://www.face\u200Bbook.com/x"));
+     },
+     "newsLinks.10"},
+    // The host that opens comes after a user name: not the one the link starts with.
+    {"linkWithAUserName", Kind::File,
+     [] {
+         return withLink(QStringLiteral("11"),
+                         QStringLiteral("https://www.facebook.com@other.example/x"));
+     },
+     "newsLinks.11"},
 };
 
 class BadSettingsFile : public ::testing::TestWithParam<BadSettings> {};
@@ -166,6 +235,47 @@ TEST_P(BadSettingsFile, StopsStartUpNamingTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSettingsFile, ::testing::ValuesIn(kRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+struct HonestRow {
+    const char *name;
+    const char *key; // "newsLinks.N" reaches into the links
+    QString value;
+};
+
+void PrintTo(const HonestRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+const HonestRow kHonest[] = {
+    {"streetWithANoBreakSpace", "addressStreet", QStringLiteral("Rua das Tecedeiras,\u00A027")},
+    {"townWithLettersOfAnyScript", "addressTown", QStringLiteral("Bragan\u00e7a \u00c1\u0434")},
+    {"linkWithAnAccentInItsPath", "newsLinks.5",
+     QStringLiteral("https://www.jornalnordeste.example/2015/09/not\u00edcia")},
+    {"linkWithAPort", "newsLinks.6", QStringLiteral("https://www.example.pt:8443/a")},
+    {"linkWithAQuery", "newsLinks.7", QStringLiteral("https://www.example.pt?v=1#t")},
+};
+
+class HonestSettings : public ::testing::TestWithParam<HonestRow> {};
+
+// What reads as it is still reads: a no-break space, letters of any script, and in a link's
+// path or port what the path may hold.
+TEST_P(HonestSettings, AreRead) {
+    const HonestRow &row = GetParam();
+    const QString key = QString::fromLatin1(row.key);
+    const QByteArray json = key.startsWith(QStringLiteral("newsLinks."))
+                                ? withLink(key.section(QLatin1Char('.'), 1), row.value)
+                                : with(key, row.value);
+    const Settings s =
+        Settings::parse(json, QStringLiteral("settings.json"), NewsListScreen::linkPositions());
+    const QString read = key == QLatin1String("addressStreet") ? s.addressStreet
+                         : key == QLatin1String("addressTown")
+                             ? s.addressTown
+                             : s.newsLinks.value(key.section(QLatin1Char('.'), 1).toInt());
+    EXPECT_EQ(read, row.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HonestSettings, ::testing::ValuesIn(kHonest),
                          [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

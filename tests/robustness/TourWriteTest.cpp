@@ -1,4 +1,5 @@
 #include "shell/Launch.h"
+#include "shell/StoreShots.h"
 #include "tests/support/TestProcess.h"
 
 #include <QDir>
@@ -197,17 +198,67 @@ TEST_P(TourWrite, WithoutADisplayWritesIntoAFreshPrivateFolder) {
     EXPECT_EQ(entriesOf(victimDir), QStringList{QStringLiteral("scene1.png")});
 }
 
+// A folder swapped for a link to another while the tour writes (by whoever owns the folder
+// above it) changes nothing: every shot goes into the folder opened at the start, none
+// through the link.
+TEST_P(TourWrite, WritesIntoTheFolderOpenedAtTheStart) {
+    const int density = GetParam();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("share/shots"));
+    const QString moved = dir.filePath(QStringLiteral("share/shots-before"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    bool swapped = false;
+    const ProcessOutcome run =
+        appAt(density, tourArgs(out))
+            .whenOutputHas(
+                QStringLiteral("Tour: 3/62 "),
+                [&](qint64) { swapped = QDir().rename(out, moved) && QFile::link(elsewhere, out); })
+            .run();
+    ASSERT_TRUE(swapped);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(entriesOf(elsewhere), QStringList());
+    const QStringList shots = entriesOf(moved);
+    EXPECT_EQ(shots.size(), kShotsPerTour) << shots.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(wholeShot(QDir(moved).filePath(QStringLiteral("news18-en.png")), density));
+}
+
 INSTANTIATE_TEST_SUITE_P(Densities, TourWrite, ::testing::Values(1, 2, 3),
                          [](const auto &row) { return "x" + std::to_string(row.param); });
 
-// Every phone's tour writes into a folder of its own: one that cannot be made fails the run,
-// naming it, and nothing is drawn for it.
+// Each phone's folder, and each store size's, is made in the folder opened at the start,
+// whatever stands at its path by then.
+TEST(TourAllPhones, WritesEveryPhoneIntoTheFolderOpenedAtTheStart) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("shots"));
+    const QString moved = dir.filePath(QStringLiteral("shots-before"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    bool swapped = false;
+    const ProcessOutcome run =
+        appAt(1, {QStringLiteral("--headless"), QStringLiteral("--tour"),
+                  QStringLiteral("--all-phones"), QStringLiteral("--out"), out})
+            .whenOutputHas(
+                QStringLiteral("Tour: ipad 3/62 "),
+                [&](qint64) { swapped = QDir().rename(out, moved) && QFile::link(elsewhere, out); })
+            .run();
+    ASSERT_TRUE(swapped);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(entriesOf(elsewhere), QStringList());
+    for (const PhoneShape &phone : tourShapes())
+        EXPECT_EQ(entriesOf(QDir(moved).filePath(QLatin1String(phone.name))).size(), kShotsPerTour)
+            << phone.name;
+}
+
+// Every phone's tour, and each store size's, writes into a folder of its own: one that cannot be
+// made fails the run, naming it, and nothing is drawn for it.
 TEST(TourAllPhones, AFolderThatCannotBeMadeFailsTheRun) {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("shots"));
     ASSERT_TRUE(QDir().mkpath(out));
     // A file where each phone's folder would go.
-    for (const PhoneShape &phone : phoneShapes())
+    for (const PhoneShape &phone : tourShapes())
         writeFile(QDir(out).filePath(QLatin1String(phone.name)), "in the way\n");
 
     const ProcessOutcome run =
@@ -215,19 +266,134 @@ TEST(TourAllPhones, AFolderThatCannotBeMadeFailsTheRun) {
                   QStringLiteral("--all-phones"), QStringLiteral("--out"), out})
             .run();
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
-    for (const PhoneShape &phone : phoneShapes()) {
+    for (const PhoneShape &phone : tourShapes()) {
         const QString folder = QDir(out).filePath(QLatin1String(phone.name));
         EXPECT_TRUE(
             run.err.contains(QStringLiteral("tessaline: cannot make the folder %1\n").arg(folder)))
             << run.err.toStdString();
         EXPECT_EQ(contentOf(folder), QByteArray("in the way\n"));
     }
-    const qsizetype shots = kShotsPerTour * phoneShapes().size();
+    const qsizetype shots = kShotsPerTour * tourShapes().size();
     EXPECT_TRUE(
         run.err.contains(QStringLiteral("the tour failed: %1 of %1 shots not written").arg(shots)))
         << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("Tour: 0 screens written")))
         << run.out.toStdString();
 }
+
+// The folder given for the shots is never a link, at the start either: a link is followed by
+// nothing, and says what to give instead. Nothing is written where it leads.
+TEST(TourFolder, ALinkForTheFolderIsRefused) {
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, link));
+    const ProcessOutcome run = appAt(1, tourArgs(link)).withRuntimeFolder().run();
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, QStringLiteral("tessaline: cannot write into %1: it is a symbolic link "
+                                      "(give the folder it leads to)\n")
+                           .arg(link));
+    EXPECT_EQ(entriesOf(real), QStringList());
+}
+
+struct TempRow {
+    const char *name;
+    bool headless; // --headless --tour; else the window with no display to open it on
+    bool aFile;    // TMPDIR names a file; else nothing at all
+    const char *said;
+};
+
+void PrintTo(const TempRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+const TempRow kTempRows[] = {
+    {"windowTmpdirMissing", false, false,
+     "tessaline: cannot make a folder for the tour under {tmp} (TMPDIR): there is no such folder"},
+    {"tourTmpdirMissing", true, false,
+     "tessaline: cannot make a folder for the tour under {tmp} (TMPDIR): there is no such folder"},
+    {"windowTmpdirAFile", false, true,
+     "tessaline: cannot make a folder for the tour under {tmp}: Not a directory"},
+    {"tourTmpdirAFile", true, true,
+     "tessaline: cannot make a folder for the tour under {tmp}: Not a directory"},
+};
+
+class TourTemporaryFolder : public ::testing::TestWithParam<TempRow> {};
+
+// A temporary folder that is not there fails the tour in one line; the tour's folder is never
+// made in the folder the app was started from instead.
+TEST_P(TourTemporaryFolder, ThatIsNoFolderFailsTheTourInOneLine) {
+    const TempRow &row = GetParam();
+    QTemporaryDir dir;
+    const QString here = dir.filePath(QStringLiteral("here"));
+    ASSERT_TRUE(QDir().mkpath(here));
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    if (row.aFile)
+        writeFile(tmp, "not a folder\n");
+    QStringList args{QStringLiteral("--screen"), kScreenArg};
+    if (row.headless)
+        args = QStringList{QStringLiteral("--headless"), QStringLiteral("--tour")} + args;
+    const ProcessOutcome run = appAt(1, args)
+                                   .setEnv(QStringLiteral("TMPDIR"), tmp)
+                                   .withoutDisplay()
+                                   .withRuntimeFolder()
+                                   .inFolder(here)
+                                   .run();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, QString::fromUtf8(row.said).replace(QStringLiteral("{tmp}"), tmp) +
+                           QLatin1Char('\n'));
+    EXPECT_EQ(entriesOf(here), QStringList());
+    EXPECT_EQ(QFileInfo(tmp).isFile(), row.aFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, TourTemporaryFolder, ::testing::ValuesIn(kTempRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+struct RefusedStartRow {
+    const char *name;
+    const char *args; // split at spaces; {dir} is a fresh folder
+    const char *said;
+};
+
+void PrintTo(const RefusedStartRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+const RefusedStartRow kRefusedStarts[] = {
+    {"nmeaMissing", "--nmea /nonexistent/replay.nmea",
+     "tessaline: cannot replay /nonexistent/replay.nmea: there is no such file"},
+    {"settingsMissing", "--settings {dir}/none.json", "none.json"},
+    {"artMissing", "--assets {dir}/none", "tessaline: no art folder at {dir}/none"},
+};
+
+class RefusedStart : public ::testing::TestWithParam<RefusedStartRow> {};
+
+// With no display, a start refused for what it was given makes no tour folder first: the
+// temporary folder is left as it was.
+TEST_P(RefusedStart, MakesNoTourFolder) {
+    const RefusedStartRow &row = GetParam();
+    QTemporaryDir dir;
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const QStringList args = QString::fromUtf8(row.args)
+                                 .replace(QStringLiteral("{dir}"), dir.path())
+                                 .split(QLatin1Char(' '));
+    // The row's own option comes last and wins over the tests' art and settings.
+    const ProcessOutcome run = appAt(1, {QStringLiteral("--screen"), kScreenArg})
+                                   .addArgs(args)
+                                   .setEnv(QStringLiteral("TMPDIR"), tmp)
+                                   .withoutDisplay()
+                                   .withRuntimeFolder()
+                                   .run();
+    EXPECT_GT(run.status, 0);
+    EXPECT_TRUE(
+        run.err.contains(QString::fromUtf8(row.said).replace(QStringLiteral("{dir}"), dir.path())))
+        << run.err.toStdString();
+    EXPECT_EQ(entriesOf(tmp), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, RefusedStart, ::testing::ValuesIn(kRefusedStarts),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

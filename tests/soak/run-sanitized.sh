@@ -7,8 +7,9 @@
 #   tests/soak/run-sanitized.sh [EVENTS [SEED...]]
 #
 # EVENTS is per seed and path (default 5000); the seeds default to 1 2 3 4. So the default
-# is 40,000 events (CI adds 31337 8675309 2026 555); `tests/soak/run-sanitized.sh 1000000 7` is the long run. The seeds take
-# the phone shapes below in turn, so that a few seeds cover tall, square and tablet screens.
+# is 40,000 events (CI adds 31337 8675309 2026 555 424242 65535);
+# `tests/soak/run-sanitized.sh 1000000 7` is the long run. The seeds take the phone shapes
+# below in turn, so that a few seeds cover tall, square and tablet screens.
 # TESSALINE_SOAK_BUILD names the build folder, TESSALINE_SOAK_JOBS the runs at a time. It needs
 # the packages that build.sh installs. A run of 20,000 events or more also checks that memory
 # stayed flat over its last half; here that is the heap in use, as the sanitizer's own memory

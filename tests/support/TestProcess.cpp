@@ -2,9 +2,11 @@
 
 #include "tests/support/TestApp.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 
 QStringList ProcessOutcome::outLines() const {
     return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -79,6 +81,13 @@ TestProcess &TestProcess::guard(int ms) {
     return *this;
 }
 
+TestProcess &TestProcess::whenOutputHas(const QString &text,
+                                        std::function<void(qint64 pid)> action) {
+    m_awaited = text;
+    m_onAwaited = std::move(action);
+    return *this;
+}
+
 ProcessOutcome TestProcess::run() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto &[name, value] : m_env) {
@@ -107,14 +116,30 @@ ProcessOutcome TestProcess::run() const {
         process.closeWriteChannel();
     }
     ProcessOutcome outcome;
-    if (!process.waitForFinished(m_guardMs)) {
+    QDeadlineTimer guard(m_guardMs);
+    QByteArray out;
+    if (m_onAwaited) {
+        const QByteArray awaited = m_awaited.toUtf8();
+        while (!out.contains(awaited) && process.state() != QProcess::NotRunning &&
+               !guard.hasExpired()) {
+            process.waitForReadyRead(int(std::max<qint64>(1, guard.remainingTime())));
+            out += process.readAllStandardOutput();
+        }
+        // Never 0 or less: kill() would take those for a whole group of processes.
+        if (out.contains(awaited) && process.processId() > 0)
+            m_onAwaited(process.processId());
+    }
+    if (!process.waitForFinished(int(std::max<qint64>(1, guard.remainingTime())))) {
         process.kill();
         process.waitForFinished();
         return outcome;
     }
     outcome.finished = true;
-    outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    const bool crashed = process.exitStatus() != QProcess::NormalExit;
+    outcome.status = crashed ? -1 : process.exitCode();
+    // Qt gives the signal's number as the exit code of a program a signal ended.
+    outcome.signal = crashed ? process.exitCode() : 0;
+    outcome.out = QString::fromUtf8(out + process.readAllStandardOutput());
     outcome.err = QString::fromUtf8(process.readAllStandardError());
     return outcome;
 }

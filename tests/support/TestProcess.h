@@ -12,6 +12,7 @@
 struct ProcessOutcome {
     bool finished = false; // false: still running at the guard, and then killed
     int status = -1;       // the exit code; -1 when it crashed or did not finish
+    int signal = 0;        // the signal that ended it, if one did
     QString out;           // standard output (with standard error when merged)
     QString err;
     // Standard output's lines, the empty ones left out.
@@ -56,6 +57,9 @@ public:
     // Runs in the child before the program starts (limits, signals).
     TestProcess &inChild(std::function<void()> modifier);
     TestProcess &guard(int ms);
+    // Once standard output holds `text`, `action` runs once with the program's process id
+    // (to send it a signal, say); the program's output is read as it comes meanwhile.
+    TestProcess &whenOutputHas(const QString &text, std::function<void(qint64 pid)> action);
 
     ProcessOutcome run() const;
 
@@ -70,6 +74,8 @@ private:
     bool m_merge = false;
     std::function<void()> m_inChild;
     int m_guardMs = kGuardMs;
+    QString m_awaited;
+    std::function<void(qint64)> m_onAwaited;
 };
 
 // The tests' art folder and settings file as the app's options: --assets DIR --settings FILE.
