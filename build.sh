@@ -15,7 +15,7 @@ build="${TESSALINE_BUILD_DIR:-$here/build}"
 # What the app needs to build and run.
 app_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-positioning-dev libqt6positioning6-plugins
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-positioning-dev libqt6positioning6-plugins
     libgl-dev libjpeg-dev
     fonts-liberation2
 )

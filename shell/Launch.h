@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Result.h"
+#include "platform/SafeArea.h"
+
 #include <QIcon>
 #include <QSize>
 #include <QString>
@@ -15,6 +18,10 @@ struct LaunchOptions {
     QString script;          // "-" reads standard input
     QString outDir; // empty: the script's shots go to the current folder, the tour's to a new one
     QSize screen{640, 1136};
+    // The phone's glass over the screen, in the screen's pixels: a named phone's (--phone), and
+    // the margins of --safe-area over it or over any --screen. None on the device's own screen
+    // without --safe-area: the platform's safe area.
+    std::optional<tl::Glass> glass;
     // --screen device: the primary screen's own shape and pixel ratio, full screen; a phone's
     // only way.
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
@@ -36,9 +43,11 @@ struct LaunchOptions {
 struct PhoneShape {
     const char *name;
     QSize pixels;
+    // Its safe-area margins, rounded corners and cut-out, in its pixels, portrait.
+    tl::Glass glass;
 };
 
-// Named phone shapes for --phone and the tour.
+// Named phone shapes for --phone and the tour, with their glass.
 const QList<PhoneShape> &phoneShapes();
 
 // Parses the arguments (without the program name), "--opt value" or "--opt=value"; throws
@@ -46,10 +55,10 @@ const QList<PhoneShape> &phoneShapes();
 LaunchOptions parseLaunchOptions(const QStringList &args);
 QString launchUsage();
 
-// Why an NMEA log cannot be replayed ("cannot replay FILE: ..."), or empty where it can be
-// read. Asked before the position source is made: the source's plugin says it in words of
-// its own, and only once it has started.
-QString cannotReplay(const QString &nmeaFile);
+// Whether an NMEA log can be replayed, and why not ("cannot replay FILE: ..."). Asked before the
+// position source is made: the source's plugin says it in words of its own, and only once it
+// has started.
+tl::Result<void> replayable(const QString &nmeaFile);
 
 // Where the app's files are: beside the binary in a build, under share/ when installed.
 QString findAssetDir(const QString &given);

@@ -111,10 +111,11 @@ TEST_P(PositioningStart, WaitsForTheFirstFrameWhereThereIsOneAndDeliversItsFix) 
     std::unique_ptr<TestApp> t;
     const auto useSource = [&](App &app) {
         const tl::StageView *window = row.window ? &app.rt().stage().view() : nullptr;
-        source = new tl::SystemLocationSource(m_log, window);
+        auto made = std::make_unique<tl::SystemLocationSource>(m_log, window);
+        source = made.get();
         ASSERT_TRUE(source->available()) << "Qt's NMEA positioning plugin is missing "
                                             "(Debian: libqt6positioning6-plugins)";
-        app.rt().setLocationSource(source);
+        app.rt().setLocationSource(std::move(made));
         QObject::connect(&app.rt().stage().view(), &tl::StageView::framePainted, &context, [&] {
             ++log.frames;
             log.doneInPaint = source->running() ? 1 : 0;
