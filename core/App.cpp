@@ -1,6 +1,7 @@
 #include "core/App.h"
 
 #include "core/DisplayConfig.h"
+#include "core/Logging.h"
 #include "platform/Alerts.h"
 #include "platform/Console.h"
 #include "platform/Location.h"
@@ -10,9 +11,15 @@
 #include "platform/StageView.h"
 #include "platform/System.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
 #include <cmath>
 
 namespace {
+// Built from translations/ into the app's own resources, so that it comes with the binary
+// wherever that runs: the build tree, an install, a phone's package.
+const QString kEnglish = QStringLiteral(":/i18n/tessaline_en.qm");
+
 tl::RuntimeOptions runtimeOptions(const AppOptions &options, double r) {
     tl::RuntimeOptions o;
     o.content = DisplayConfig::contentSize(r);
@@ -50,7 +57,28 @@ void App::followScreen() {
     m_runtime->setContentSize(DisplayConfig::contentSize(r));
 }
 
-App::~App() = default;
+App::~App() {
+    // The translator goes with this run: a destroyed QTranslator takes itself out of the
+    // application, but not before the screens that read it are gone.
+    if (m_englishInstalled)
+        QCoreApplication::removeTranslator(m_english.get());
+}
+
+void App::applyLanguage() {
+    const bool english = state.english();
+    if (english == m_englishInstalled)
+        return;
+    if (!m_english) {
+        m_english = std::make_unique<QTranslator>();
+        if (!m_english->load(kEnglish))
+            qCWarning(lcCore, "cannot load the English texts from %s", qUtf8Printable(kEnglish));
+    }
+    if (english)
+        QCoreApplication::installTranslator(m_english.get());
+    else
+        QCoreApplication::removeTranslator(m_english.get());
+    m_englishInstalled = english;
+}
 
 void App::start() {
     m_runtime->show();

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <memory>
 
+class QTranslator;
+
 struct AppOptions {
     QSize screen{640, 1136};  // the phone's screen in pixels, portrait
     QSize window;             // the window's size; the screen's when empty
@@ -44,6 +46,13 @@ public:
     // Hides the status bar, goes to the home screen and starts listening to the location.
     void start();
 
+    // Puts the texts in the language of `idio`: the English translation of the screens'
+    // Portuguese sources is installed while `idio` is 2 and removed otherwise. A screen calls
+    // it as it begins to build, so whatever set `idio` meanwhile, the build reads it.
+    void applyLanguage();
+    // Whether the English translation is installed now.
+    bool englishInstalled() const { return m_englishInstalled; }
+
 private:
     void followScreen();
     void onPosition(double latitude, double longitude);
@@ -51,4 +60,6 @@ private:
 
     std::unique_ptr<tl::Runtime> m_runtime;
     bool m_device;
+    std::unique_ptr<QTranslator> m_english;
+    bool m_englishInstalled = false;
 };

@@ -40,7 +40,7 @@ void HomeScreen::build() {
     m_hasFocus = false;
     m_tween = {};
 
-    setTitle(english() ? QStringLiteral("Home") : QStringLiteral("Início"));
+    setTitle(tr("Início"));
     tl::Group *g = root();
     m_background = rt.newImage(g, QStringLiteral("varios/fundo.png"), W, H);
     m_background->setPos(W / 2, H / 2);
@@ -66,8 +66,7 @@ void HomeScreen::build() {
     m_indicator->setPos(W / 2, kIndicatorYOfH * H);
     m_indicator->setName(QStringLiteral("indicator"));
     // A reader cannot swipe: it steps the slides through the indicator, each step the swipe's.
-    m_indicator->setAccessibleName(english() ? QStringLiteral("Photographs")
-                                             : QStringLiteral("Fotografias"));
+    m_indicator->setAccessibleName(tr("Fotografias"));
     m_indicator->setAccessibleSteps({kSlides, [this] { return m_current; },
                                      [this] { return slideName(m_current); },
                                      [this](int direction) { return step(direction); }});
@@ -117,9 +116,7 @@ bool HomeScreen::onTouch(const tl::TouchEvent &event) {
 }
 
 QString HomeScreen::slideName(int n) const {
-    return (english() ? QStringLiteral("Photograph %1 of %2") : QStringLiteral("Fotografia %1 de %2"))
-        .arg(n)
-        .arg(kSlides);
+    return tr("Fotografia %1 de %2").arg(n).arg(kSlides);
 }
 
 bool HomeScreen::step(int direction) {
