@@ -3,7 +3,6 @@
 #include "core/DisplayConfig.h"
 #include "core/Logging.h"
 #include "platform/Alerts.h"
-#include "platform/Console.h"
 #include "platform/Location.h"
 #include "platform/LocationPermission.h"
 #include "platform/SceneManager.h"
@@ -99,7 +98,9 @@ void App::onPosition(double latitude, double longitude) {
     // A fix that is not a place on Earth is no position: keep the last good one.
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90 ||
         std::abs(longitude) > 180) {
-        tl::console(QStringLiteral("Location ignored: %1, %2").arg(latitude).arg(longitude));
+        qCWarning(lcCore, "%s",
+                  qUtf8Printable(
+                      QStringLiteral("Location ignored: %1, %2").arg(latitude).arg(longitude)));
         return;
     }
     state.lat = QString::asprintf("%.6f", latitude);
@@ -110,5 +111,5 @@ void App::onLocationError(int, const QString &message) {
     // In Portuguese whatever the language: this alert has no English form.
     m_runtime->alerts().show(QStringLiteral("Ligue o GPS ou a Localização."),
                              QStringLiteral("Ligue"), {QStringLiteral("OK")});
-    tl::console(QStringLiteral("Location error: ") + message);
+    qCWarning(lcCore, "Location error: %s", qUtf8Printable(message));
 }

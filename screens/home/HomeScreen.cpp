@@ -3,16 +3,20 @@
 #include "core/App.h"
 #include "ui/SectionMenu.h"
 #include "platform/Assets.h"
-#include "platform/Console.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/TouchRouter.h"
 
+#include <QLoggingCategory>
 #include <cmath>
 
 namespace {
+// The slideshow's trace of every touch phase it is given, at debug level, which is off unless
+// asked for: QT_LOGGING_RULES="tessaline.home.debug=true".
+Q_LOGGING_CATEGORY(lcHome, "tessaline.home", QtInfoMsg)
+
 constexpr double kIndicatorWidthV = 331;
 constexpr double kIndicatorHeightV = 41;
 constexpr double kIndicatorYOfH = 0.8;
@@ -82,7 +86,7 @@ void HomeScreen::build() {
 }
 
 bool HomeScreen::onTouch(const tl::TouchEvent &event) {
-    tl::console(QStringLiteral("slides\t") + tl::phaseName(event.phase));
+    qCDebug(lcHome, "slides\t%s", qUtf8Printable(tl::phaseName(event.phase)));
     switch (event.phase) {
     case tl::Phase::Pressed:
         rt.router().setFocus(m_background, event.id);
