@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/App.h"
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 
 #include <QPointF>
 #include <QStringList>

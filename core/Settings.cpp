@@ -237,14 +237,13 @@ QString Settings::phoneUrl() const {
 }
 
 Settings Settings::load(const QString &path, const QList<int> &linkPositions) {
-    QByteArray json;
-    const QString fault = tl::readFileSafely(path, kMostSettingsBytes, &json);
-    if (!fault.isEmpty())
+    const tl::Result<QByteArray> json = tl::readFileSafely(path, kMostSettingsBytes);
+    if (!json)
         throw SettingsError(path, QStringLiteral("(file)"),
                             QStringLiteral("a readable file of at most %1 MiB: %2")
                                 .arg(kMostSettingsBytes >> 20)
-                                .arg(fault));
-    return parse(json, path, linkPositions);
+                                .arg(json.error()));
+    return parse(*json, path, linkPositions);
 }
 
 Settings Settings::parse(const QByteArray &json, const QString &path,

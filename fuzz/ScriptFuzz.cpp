@@ -3,11 +3,11 @@
 // command carries only finite numbers, within its form's count; and running it on a started
 // app either succeeds or stops with "line N: <reason>", never anything undefined.
 #include "core/App.h"
-#include "shell/SceneTable.h"
 #include "harness/ScriptRunner.h"
 #include "platform/Alerts.h"
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 #include "platform/SceneManager.h"
+#include "shell/SceneTable.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -98,13 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     double waited = 0;
     int run = 0;
     for (const QString &line : script.split(QLatin1Char('\n'))) {
-        const auto parsed = ScriptRunner::parse(line);
-        if (const QString *reason = std::get_if<QString>(&parsed)) {
-            if (reason->isEmpty())
+        const tl::Result<ScriptCommand> parsed = ScriptRunner::parse(line);
+        if (!parsed) {
+            if (parsed.error().isEmpty())
                 fail("an empty reason", line);
             continue;
         }
-        const ScriptCommand &command = std::get<ScriptCommand>(parsed);
+        const ScriptCommand &command = *parsed;
         if (command.name.isEmpty() && (!command.numbers.isEmpty() || !command.text.isEmpty()))
             fail("a blank line with arguments", line);
         if (command.numbers.size() > 5)
@@ -116,12 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (command.name.isEmpty() || run >= kMostLinesRun || !affordable(command, &waited))
             continue;
         ++run;
-        QString error;
-        const int status = runner.run({line}, &error);
-        if (status == 0 && !error.isEmpty())
-            fail("a line that ran and has a reason", line);
-        if (status != 0 &&
-            (status != 2 || !error.startsWith(QStringLiteral("line 1: ")) || error.size() <= 8))
+        const tl::Result<void> ran = runner.run({line});
+        if (!ran &&
+            (!ran.error().startsWith(QStringLiteral("line 1: ")) || ran.error().size() <= 8))
             fail("a line that stopped without its reason", line);
         printed.clear();
     }

@@ -1,8 +1,8 @@
 #include "harness/ScriptRunner.h"
 
 #include "core/App.h"
-#include "harness/Driver.h"
 #include "platform/Clock.h"
+#include "platform/Driver.h"
 #include "platform/Location.h"
 #include "platform/OpenFolder.h"
 #include "platform/SceneManager.h"
@@ -86,7 +86,7 @@ ScriptRunner::ScriptRunner(App &app, tl::Driver &driver, QString outDir, QTextSt
     , m_outDir(std::move(outDir))
     , m_out(out) {}
 
-std::variant<ScriptCommand, QString> ScriptRunner::parse(const QString &line) {
+tl::Result<ScriptCommand> ScriptRunner::parse(const QString &line) {
     const QString trimmed = line.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
         return ScriptCommand{};
@@ -98,17 +98,17 @@ std::variant<ScriptCommand, QString> ScriptRunner::parse(const QString &line) {
             form = &f;
     }
     if (!form)
-        return QStringLiteral("unknown command \"%1\"").arg(name);
+        return tl::Failure(QStringLiteral("unknown command \"%1\"").arg(name));
     const QString usage = QStringLiteral("expected \"%1\"").arg(QLatin1String(form->usage));
 
     ScriptCommand command{name, {}, {}};
     if (name == QLatin1String("location-error")) {
         if (words.size() < 2)
-            return usage;
+            return tl::Failure(usage);
         bool ok = false;
         const int code = words.first().toInt(&ok);
         if (!ok)
-            return usage;
+            return tl::Failure(usage);
         command.numbers.append(code);
         command.text = trimmed.section(QRegularExpression(QStringLiteral("\\s+")), 2);
         return command;
@@ -117,24 +117,24 @@ std::variant<ScriptCommand, QString> ScriptRunner::parse(const QString &line) {
         // The name is the rest of the line, spaces and all.
         command.text = trimmed.section(QRegularExpression(QStringLiteral("\\s+")), 1);
         if (command.text.isEmpty())
-            return usage;
+            return tl::Failure(usage);
         return command;
     }
     if (form->text) {
         if (words.size() != 1)
-            return usage;
+            return tl::Failure(usage);
         command.text = words.first();
         if (name == QLatin1String("shot") && !kShotName.match(command.text).hasMatch())
-            return QStringLiteral("a shot name is letters, digits, '.', '_' or '-'");
+            return tl::Failure(QStringLiteral("a shot name is letters, digits, '.', '_' or '-'"));
         return command;
     }
     if (words.size() < form->minNumbers || words.size() > form->maxNumbers)
-        return usage;
+        return tl::Failure(usage);
     for (const QString &word : words) {
         bool ok = false;
         const double d = word.toDouble(&ok);
         if (!ok || !std::isfinite(d))
-            return usage + QStringLiteral(": \"%1\" is not a number").arg(word);
+            return tl::Failure(usage + QStringLiteral(": \"%1\" is not a number").arg(word));
         command.numbers.append(d);
     }
     return command;
@@ -157,8 +157,8 @@ QJsonObject ScriptRunner::stateJson() const {
             {QStringLiteral("o1"), optionalInt(s.o1)}};
 }
 
-QString ScriptRunner::execute(const ScriptCommand &c) {
-    using Handler = QString (ScriptRunner::*)(const ScriptCommand &);
+tl::Result<void> ScriptRunner::execute(const ScriptCommand &c) {
+    using Handler = tl::Result<void> (ScriptRunner::*)(const ScriptCommand &);
     static const QHash<QString, Handler> kHandlers{
         {QStringLiteral("press"), &ScriptRunner::fingers},
         {QStringLiteral("move"), &ScriptRunner::fingers},
@@ -184,7 +184,7 @@ QString ScriptRunner::execute(const ScriptCommand &c) {
     };
     const Handler handler = kHandlers.value(c.name);
     if (!handler)
-        return QStringLiteral("unknown command \"%1\"").arg(c.name);
+        return tl::Failure(QStringLiteral("unknown command \"%1\"").arg(c.name));
     return (this->*handler)(c);
 }
 
@@ -194,27 +194,28 @@ QPointF pointAt(const ScriptCommand &c, int i) {
     return QPointF(c.numbers.at(i), c.numbers.at(i + 1));
 }
 
-// "" when the first `count` numbers are coordinates the driver can take.
-QString checkCoordinates(const ScriptCommand &c, int count) {
+// Whether the first `count` numbers are coordinates the driver can take.
+tl::Result<void> checkCoordinates(const ScriptCommand &c, int count) {
     for (int i = 0; i < count; ++i) {
         if (std::abs(c.numbers.at(i)) > kMaxCoordinate)
-            return QStringLiteral("coordinates must lie within ±%1").arg(kMaxCoordinate);
+            return tl::Failure(
+                QStringLiteral("coordinates must lie within ±%1").arg(kMaxCoordinate));
     }
     return {};
 }
 
 } // namespace
 
-QString ScriptRunner::fingers(const ScriptCommand &c) {
+tl::Result<void> ScriptRunner::fingers(const ScriptCommand &c) {
     const QString &n = c.name;
     const double id = c.numbers.size() > 2 ? c.numbers.at(2) : 1.0;
-    if (const QString bad = checkCoordinates(c, 2); !bad.isEmpty())
+    if (const tl::Result<void> bad = checkCoordinates(c, 2); !bad)
         return bad;
     if (!isWhole(id) || id < 0 || id > 1000)
-        return QStringLiteral("a finger ID is a whole number from 0 to 1000");
+        return tl::Failure(QStringLiteral("a finger ID is a whole number from 0 to 1000"));
     if (!m_driver.deviceTouch() && id != 1)
-        return QStringLiteral(
-            "the desktop simulator has one finger, the mouse (ID 1); use --device");
+        return tl::Failure(
+            QStringLiteral("the desktop simulator has one finger, the mouse (ID 1); use --device"));
     bool ok = false;
     if (n == QLatin1String("press"))
         ok = m_driver.press(pointAt(c, 0), int(id));
@@ -225,72 +226,75 @@ QString ScriptRunner::fingers(const ScriptCommand &c) {
     else
         ok = m_driver.cancel(pointAt(c, 0), int(id));
     if (!ok)
-        return n == QLatin1String("press") ? QStringLiteral("finger %1 is already down").arg(id)
-                                           : QStringLiteral("finger %1 is not down").arg(id);
+        return tl::Failure(n == QLatin1String("press")
+                               ? QStringLiteral("finger %1 is already down").arg(id)
+                               : QStringLiteral("finger %1 is not down").arg(id));
     return {};
 }
 
-QString ScriptRunner::gestures(const ScriptCommand &c) {
+tl::Result<void> ScriptRunner::gestures(const ScriptCommand &c) {
     const QString &n = c.name;
     if (n == QLatin1String("tap")) {
-        if (const QString bad = checkCoordinates(c, 2); !bad.isEmpty())
+        if (const tl::Result<void> bad = checkCoordinates(c, 2); !bad)
             return bad;
         if (!m_driver.tap(pointAt(c, 0)))
-            return QStringLiteral("finger 1 is already down");
+            return tl::Failure(QStringLiteral("finger 1 is already down"));
         return {};
     }
     if (n == QLatin1String("drag")) {
         const double steps = c.numbers.size() > 4 ? c.numbers.at(4) : 10;
-        if (const QString bad = checkCoordinates(c, 4); !bad.isEmpty())
+        if (const tl::Result<void> bad = checkCoordinates(c, 4); !bad)
             return bad;
         if (!isWhole(steps) || steps < 1 || steps > kMaxDragSteps)
-            return QStringLiteral("STEPS is a whole number from 1 to %1").arg(kMaxDragSteps);
-        if (const QString full = clockRoom(qint64(steps) * tl::Driver::kDragStepMs);
-            !full.isEmpty())
-            return full;
+            return tl::Failure(
+                QStringLiteral("STEPS is a whole number from 1 to %1").arg(kMaxDragSteps));
+        if (const tl::Result<void> room = clockRoom(qint64(steps) * tl::Driver::kDragStepMs); !room)
+            return room;
         if (!m_driver.drag(pointAt(c, 0), pointAt(c, 2), int(steps)))
-            return QStringLiteral("finger 1 is already down");
+            return tl::Failure(QStringLiteral("finger 1 is already down"));
         return {};
     }
     const double notches = c.numbers.at(2);
-    if (const QString bad = checkCoordinates(c, 2); !bad.isEmpty())
+    if (const tl::Result<void> bad = checkCoordinates(c, 2); !bad)
         return bad;
     if (!isWhole(notches) || std::abs(notches) > kMaxWheelNotches)
-        return QStringLiteral("NOTCHES is a whole number from -%1 to %1").arg(kMaxWheelNotches);
+        return tl::Failure(
+            QStringLiteral("NOTCHES is a whole number from -%1 to %1").arg(kMaxWheelNotches));
     m_driver.wheel(pointAt(c, 0), notches);
     return {};
 }
 
-QString ScriptRunner::clockRoom(qint64 ms) const {
+tl::Result<void> ScriptRunner::clockRoom(qint64 ms) const {
     if (clockRun() + ms <= kMostClockMs)
         return {};
-    return QStringLiteral("a script runs the clock %1 ms (24 hours) at most, and this line would "
-                          "take it to %2 ms")
-        .arg(kMostClockMs)
-        .arg(clockRun() + ms);
+    return tl::Failure(
+        QStringLiteral("a script runs the clock %1 ms (24 hours) at most, and this line would "
+                       "take it to %2 ms")
+            .arg(kMostClockMs)
+            .arg(clockRun() + ms));
 }
 
 qint64 ScriptRunner::clockRun() const {
     return m_app.rt().clock().now() - m_clockStart;
 }
 
-QString ScriptRunner::clockAndShots(const ScriptCommand &c) {
+tl::Result<void> ScriptRunner::clockAndShots(const ScriptCommand &c) {
     if (c.name == QLatin1String("wait")) {
         const double ms = c.numbers.at(0);
         if (ms < 0 || ms > kMaxWaitMs || !isWhole(ms))
-            return QStringLiteral("MS is a whole number of milliseconds from 0 to %1")
-                .arg(kMaxWaitMs);
-        if (const QString full = clockRoom(qint64(ms)); !full.isEmpty())
-            return full;
+            return tl::Failure(QStringLiteral("MS is a whole number of milliseconds from 0 to %1")
+                                   .arg(kMaxWaitMs));
+        if (const tl::Result<void> room = clockRoom(qint64(ms)); !room)
+            return room;
         m_driver.wait(qint64(ms));
         return {};
     }
     // The folder is asked for only once a shot is to be written into it.
     if (!m_folder) {
-        QString why;
-        m_folder = tl::OpenFolder::open(m_outDir, &why);
-        if (!m_folder)
-            return why;
+        auto folder = tl::OpenFolder::open(m_outDir);
+        if (!folder)
+            return tl::Failure(folder.error());
+        m_folder = folder.value();
     }
     const QString file = c.text + QStringLiteral(".png");
     m_driver.shotLater(m_folder, file);
@@ -298,7 +302,7 @@ QString ScriptRunner::clockAndShots(const ScriptCommand &c) {
     return {};
 }
 
-QString ScriptRunner::report(const ScriptCommand &c) {
+tl::Result<void> ScriptRunner::report(const ScriptCommand &c) {
     const QString &n = c.name;
     if (n == QLatin1String("state")) {
         m_out << compact(stateJson()) << '\n';
@@ -319,18 +323,18 @@ QString ScriptRunner::report(const ScriptCommand &c) {
     return {};
 }
 
-QString ScriptRunner::world(const ScriptCommand &c) {
+tl::Result<void> ScriptRunner::world(const ScriptCommand &c) {
     const QString &n = c.name;
     if (n == QLatin1String("alert-press")) {
         const double button = c.numbers.at(0);
         if (m_driver.alert().isEmpty())
-            return QStringLiteral("no alert is showing");
+            return tl::Failure(QStringLiteral("no alert is showing"));
         // Only a whole number within an int's range becomes one (anything past it is no
         // button of any alert).
         if (!isWhole(button) || button < 1 || button > kMostAlertButtons ||
             !m_driver.alertPress(int(button) - 1))
-            return QStringLiteral("the alert has no button %1")
-                .arg(QString::number(button, 'g', 16));
+            return tl::Failure(
+                QStringLiteral("the alert has no button %1").arg(QString::number(button, 'g', 16)));
         return {};
     }
     if (n == QLatin1String("location")) {
@@ -346,48 +350,49 @@ QString ScriptRunner::world(const ScriptCommand &c) {
     if (n == QLatin1String("a11y-increase") || n == QLatin1String("a11y-decrease"))
         return m_driver.accessibleStep(c.text, n == QLatin1String("a11y-increase") ? 1 : -1);
     if (!m_app.rt().scenes().knows(c.text))
-        return QStringLiteral("unknown scene \"%1\"; known: %2")
-            .arg(c.text, m_app.rt().scenes().names().join(QStringLiteral(", ")));
+        return tl::Failure(
+            QStringLiteral("unknown scene \"%1\"; known: %2")
+                .arg(c.text, m_app.rt().scenes().names().join(QStringLiteral(", "))));
     m_app.rt().scenes().gotoScene(c.text);
     m_driver.wait(0);
     return {};
 }
 
-int ScriptRunner::run(const QStringList &lines, QString *error) {
-    const int status = runLines(lines, error);
+tl::Result<void> ScriptRunner::run(const QStringList &lines) {
+    const tl::Result<void> ran = runLines(lines);
     // The shots are written on worker threads: the script ends once they are, and a file that
     // could not be written fails the line that asked for it.
     const QList<tl::ShotFailure> failed = m_driver.finishShots();
-    if (status != 0 || failed.isEmpty())
-        return status;
-    if (error)
-        *error = QStringLiteral("line %1: %2")
-                     .arg(m_shots.value(failed.first().path) + 1)
-                     .arg(failed.first().error);
-    return 2;
+    if (!ran || failed.isEmpty())
+        return ran;
+    return tl::Failure(QStringLiteral("line %1: %2")
+                           .arg(m_shots.value(failed.first().path) + 1)
+                           .arg(failed.first().error));
 }
 
-int ScriptRunner::runLines(const QStringList &lines, QString *error) {
+tl::Result<void> ScriptRunner::runLine(const QString &line) {
+    const tl::Result<ScriptCommand> parsed = parse(line);
+    tl::Result<void> done;
+    if (!parsed)
+        done = tl::Failure(parsed.error());
+    else if (!parsed->name.isEmpty())
+        done = execute(*parsed);
+    const tl::Result<void> written = tl::flushStream(m_out);
+    if (done && !written)
+        return tl::Failure(QStringLiteral("cannot write to standard output: ") + written.error());
+    if (done && clockRun() > kMostClockMs)
+        return clockRoom(0);
+    return done;
+}
+
+tl::Result<void> ScriptRunner::runLines(const QStringList &lines) {
     m_clockStart = m_app.rt().clock().now();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (tl::stopSignal())
-            return 0;
+            return {};
         m_line = i;
-        const auto parsed = parse(lines.at(i));
-        QString reason;
-        if (const QString *fault = std::get_if<QString>(&parsed))
-            reason = *fault;
-        else if (!std::get<ScriptCommand>(parsed).name.isEmpty())
-            reason = execute(std::get<ScriptCommand>(parsed));
-        if (const QString lost = tl::writeFault(m_out); !lost.isEmpty() && reason.isEmpty())
-            reason = QStringLiteral("cannot write to standard output: ") + lost;
-        if (reason.isEmpty() && clockRun() > kMostClockMs)
-            reason = clockRoom(0);
-        if (!reason.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("line %1: %2").arg(i + 1).arg(reason);
-            return 2;
-        }
+        if (const tl::Result<void> done = runLine(lines.at(i)); !done)
+            return tl::Failure(QStringLiteral("line %1: %2").arg(i + 1).arg(done.error()));
     }
-    return 0;
+    return {};
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <memory>
-#include <variant>
 
 class App;
 namespace tl {
@@ -35,25 +36,27 @@ public:
     ScriptRunner(App &app, tl::Driver &driver, QString outDir, QTextStream &out);
 
     // Parses one line; blank lines and comments give an empty command name.
-    static std::variant<ScriptCommand, QString> parse(const QString &line);
+    static tl::Result<ScriptCommand> parse(const QString &line);
 
-    // Runs every line; returns 0, or 2 after writing the failing line's reason to `error`.
-    int run(const QStringList &lines, QString *error);
+    // Runs every line; fails with "line N: <reason>" at the first that cannot be run.
+    tl::Result<void> run(const QStringList &lines);
 
     QJsonObject stateJson() const;
 
 private:
-    int runLines(const QStringList &lines, QString *error);
-    // Runs one parsed command; returns the reason it could not run, or "".
-    QString execute(const ScriptCommand &command);
+    tl::Result<void> runLines(const QStringList &lines);
+    // Parses and runs one line, its output written.
+    tl::Result<void> runLine(const QString &line);
+    // Runs one parsed command; fails with the reason it could not run.
+    tl::Result<void> execute(const ScriptCommand &command);
     // The commands by what they act on, each as execute() promises.
-    QString fingers(const ScriptCommand &command);       // press, move, release, cancel
-    QString gestures(const ScriptCommand &command);      // tap, drag, wheel
-    QString clockAndShots(const ScriptCommand &command); // wait, shot
-    QString report(const ScriptCommand &command);        // state, tree, a11y, alert, urls
-    QString world(const ScriptCommand &command);         // alert-press, location…, a11y-press, go
-    // "" when the clock may move on by `ms` more, else why not.
-    QString clockRoom(qint64 ms) const;
+    tl::Result<void> fingers(const ScriptCommand &command);       // press, move, release, cancel
+    tl::Result<void> gestures(const ScriptCommand &command);      // tap, drag, wheel
+    tl::Result<void> clockAndShots(const ScriptCommand &command); // wait, shot
+    tl::Result<void> report(const ScriptCommand &command);        // state, tree, a11y, alert, urls
+    tl::Result<void> world(const ScriptCommand &command); // alert-press, location…, a11y-press, go
+    // Whether the clock may move on by `ms` more, and why not.
+    tl::Result<void> clockRoom(qint64 ms) const;
     qint64 clockRun() const; // milliseconds the clock has moved since the first line
 
     App &m_app;

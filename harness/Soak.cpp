@@ -4,7 +4,7 @@
 #include "core/DisplayConfig.h"
 #include "platform/Alerts.h"
 #include "platform/DisplayObject.h"
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Location.h"
@@ -207,7 +207,7 @@ qint64 Soak::watchedBytes() {
     return watchesHeap() ? heapBytes() : residentBytes();
 }
 
-std::optional<Soak::Failure> Soak::run(qint64 events) {
+tl::Result<void, Soak::Failure> Soak::run(qint64 events) {
     std::optional<Failure> failure;
     const bool watched = events >= m_watch.fromEvents;
     // The highest memory in the quarter before the half and in the last quarter: decoded
@@ -221,11 +221,11 @@ std::optional<Soak::Failure> Soak::run(qint64 events) {
         m_event = i;
         ++m_eventsPerScene[m_app.rt().scenes().current()];
         step();
-        const QString broken = check(m_sinceTouchMs >= kSettleMs);
+        const tl::Result<void> holds = check(m_sinceTouchMs >= kSettleMs);
         mix(m_fingerprint, qHash(m_app.rt().scenes().current()));
         mix(m_fingerprint, quint64(tl::DisplayObject::liveCount()));
-        if (!broken.isEmpty())
-            failure = Failure{i, broken};
+        if (!holds)
+            failure = Failure{i, holds.error()};
         if (watched && (i % every == 0 || i == events)) {
             if (i > events / 4 && i <= events / 2)
                 m_watchedAtHalf = std::max(m_watchedAtHalf, watchedBytes());
@@ -250,7 +250,9 @@ std::optional<Soak::Failure> Soak::run(qint64 events) {
         QTextStream out(stdout);
         writeCoverage(out);
     }
-    return failure;
+    if (failure)
+        return tl::Failure(*failure);
+    return {};
 }
 
 QStringList Soak::unvisited() const {
@@ -714,17 +716,17 @@ void Soak::advanceClock() {
     note(QStringLiteral("wait %1 ms").arg(ms));
 }
 
-QString Soak::checkUrls() {
+tl::Result<void> Soak::checkUrls() {
     const QStringList opened = m_app.rt().system().openedUrls();
     for (; m_urlsChecked < opened.size(); ++m_urlsChecked) {
         const QString &url = opened.at(m_urlsChecked);
         if (!isKnownUrl(m_app.settings, m_app.state, url))
-            return QStringLiteral("the app opened a URL it cannot make: %1").arg(url);
+            return tl::Failure(QStringLiteral("the app opened a URL it cannot make: %1").arg(url));
     }
     return {};
 }
 
-QString Soak::check(bool settled) {
+tl::Result<void> Soak::check(bool settled) {
     tl::Runtime &rt = m_app.rt();
     tl::SceneManager &scenes = rt.scenes();
     const AppState &s = m_app.state;
@@ -733,76 +735,79 @@ QString Soak::check(bool settled) {
 
     // One screen, the current one, alive and on the display.
     if (!screen)
-        return QStringLiteral("no screen is showing");
+        return tl::Failure(QStringLiteral("no screen is showing"));
     const auto alive = scenes.findChildren<tl::Screen *>(QString(), Qt::FindDirectChildrenOnly);
     if (scenes.screenCount() != 1 || alive.size() != 1)
-        return QStringLiteral("%1 screens are alive, %2 of them known to the scene manager")
-            .arg(alive.size())
-            .arg(scenes.screenCount());
+        return tl::Failure(
+            QStringLiteral("%1 screens are alive, %2 of them known to the scene manager")
+                .arg(alive.size())
+                .arg(scenes.screenCount()));
     const QList<QGraphicsItem *> shown = rt.stage().screensLayer()->childItems();
     if (shown.size() != 1 || shown.first() != screen->view())
-        return QStringLiteral("%1 screen trees are on the display").arg(shown.size());
+        return tl::Failure(QStringLiteral("%1 screen trees are on the display").arg(shown.size()));
 
     // An article page's handler, and only while one is the screen.
     const bool tap = rt.router().hasAppTapHandler();
     const bool touch = rt.router().hasAppTouchHandler();
     if (!isArticle(scene) && (tap || touch))
-        return QStringLiteral("an app-wide %1 handler is installed on %2")
-            .arg(tap ? QStringLiteral("tap") : QStringLiteral("touch"), scene);
+        return tl::Failure(QStringLiteral("an app-wide %1 handler is installed on %2")
+                               .arg(tap ? QStringLiteral("tap") : QStringLiteral("touch"), scene));
     const bool simulator = rt.system().isSimulator();
     if (isArticle(scene) && (tap != simulator || touch == simulator))
-        return QStringLiteral("%1 has the app-wide tap handler %2 and touch handler %3")
-            .arg(scene)
-            .arg(tap)
-            .arg(touch);
+        return tl::Failure(QStringLiteral("%1 has the app-wide tap handler %2 and touch handler %3")
+                               .arg(scene)
+                               .arg(tap)
+                               .arg(touch));
 
     if (!s.panel)
-        return QStringLiteral("the section menu is gone");
+        return tl::Failure(QStringLiteral("the section menu is gone"));
     if (!screen->view()->isAncestorOf(s.panel))
-        return QStringLiteral("the section menu is not in the tree of %1").arg(scene);
+        return tl::Failure(QStringLiteral("the section menu is not in the tree of %1").arg(scene));
     if (!s.barratopo || !screen->view()->isAncestorOf(s.barratopo))
-        return QStringLiteral("barratopo is not the top bar of %1").arg(scene);
+        return tl::Failure(QStringLiteral("barratopo is not the top bar of %1").arg(scene));
     if (settled && screen->shownOpacity() != 1.0)
-        return QStringLiteral("%1 stays at opacity %2").arg(scene).arg(screen->shownOpacity());
+        return tl::Failure(
+            QStringLiteral("%1 stays at opacity %2").arg(scene).arg(screen->shownOpacity()));
     if (settled && scene == QLatin1String("scene1")) {
         const tl::Image *bar = s.barratopo;
         const double open = bar->y() + bar->height() - s.panel->height() / 2;
         const double expected = s.o1.value_or(0) == 1 ? open : s.panel->closedCentreY();
         if (std::abs(s.panel->y() - expected) > 1e-6)
-            return QStringLiteral("the section menu stands at %1 with o1 at %2")
-                .arg(s.panel->y())
-                .arg(s.o1.value_or(-1));
+            return tl::Failure(QStringLiteral("the section menu stands at %1 with o1 at %2")
+                                   .arg(s.panel->y())
+                                   .arg(s.o1.value_or(-1)));
     }
 
     // The app state holds only what its table allows.
     if (s.idio && *s.idio != 1 && *s.idio != 2)
-        return QStringLiteral("idio is %1").arg(*s.idio);
+        return tl::Failure(QStringLiteral("idio is %1").arg(*s.idio));
     if (s.fotodrovel && (*s.fotodrovel < 1 || *s.fotodrovel > 8))
-        return QStringLiteral("fotodrovel is %1").arg(*s.fotodrovel);
+        return tl::Failure(QStringLiteral("fotodrovel is %1").arg(*s.fotodrovel));
     if (s.imagembg.has_value() != s.fotodrovel.has_value() ||
         (s.imagembg && *s.imagembg != QStringLiteral("imagens/bg%1.jpg").arg(*s.fotodrovel)))
-        return QStringLiteral("imagembg is %1 with fotodrovel %2")
-            .arg(s.imagembg.value_or(QStringLiteral("unset")))
-            .arg(s.fotodrovel.value_or(0));
+        return tl::Failure(QStringLiteral("imagembg is %1 with fotodrovel %2")
+                               .arg(s.imagembg.value_or(QStringLiteral("unset")))
+                               .arg(s.fotodrovel.value_or(0)));
     if (s.go.has_value() != s.pic.has_value())
-        return QStringLiteral("only one of go and pic is set");
+        return tl::Failure(QStringLiteral("only one of go and pic is set"));
     if (s.go && photosOf(*s.go) == 0)
-        return QStringLiteral("go is %1").arg(*s.go);
+        return tl::Failure(QStringLiteral("go is %1").arg(*s.go));
     if (s.pic && (*s.pic < 1 || *s.pic > photosOf(*s.go)))
-        return QStringLiteral("pic is %1 for model %2").arg(*s.pic).arg(*s.go);
+        return tl::Failure(QStringLiteral("pic is %1 for model %2").arg(*s.pic).arg(*s.go));
     if (!s.zo || !std::isfinite(*s.zo))
-        return QStringLiteral("zo is unset or not finite");
+        return tl::Failure(QStringLiteral("zo is unset or not finite"));
     if (s.lat.has_value() != s.long_.has_value())
-        return QStringLiteral("only one of lat and long is set");
+        return tl::Failure(QStringLiteral("only one of lat and long is set"));
     if (s.lat && (!isPosition(*s.lat, 90) || !isPosition(*s.long_, 180)))
-        return QStringLiteral("lat and long are \"%1\" and \"%2\"").arg(*s.lat, *s.long_);
+        return tl::Failure(
+            QStringLiteral("lat and long are \"%1\" and \"%2\"").arg(*s.lat, *s.long_));
     if (!s.v || *s.v != DisplayConfig::buttonScale(m_app.r))
-        return QStringLiteral("v is %1").arg(s.v.value_or(0));
+        return tl::Failure(QStringLiteral("v is %1").arg(s.v.value_or(0)));
     if (!s.o1 || (*s.o1 != 0 && *s.o1 != 1))
-        return QStringLiteral("o1 is %1").arg(s.o1.value_or(-1));
+        return tl::Failure(QStringLiteral("o1 is %1").arg(s.o1.value_or(-1)));
 
-    if (QString fault = checkUrls(); !fault.isEmpty())
-        return fault;
+    if (tl::Result<void> urls = checkUrls(); !urls)
+        return urls;
 
     if (settled) {
         // Markers on the top level come and go with taps; everything else is the screen's.
@@ -818,10 +823,11 @@ QString Soak::check(bool settled) {
         if (first == m_settledObjects.constEnd())
             m_settledObjects.insert(key, objects);
         else if (objects != *first)
-            return QStringLiteral("%1 has %2 live display objects, %3 on its first visit")
-                .arg(key)
-                .arg(objects)
-                .arg(*first);
+            return tl::Failure(
+                QStringLiteral("%1 has %2 live display objects, %3 on its first visit")
+                    .arg(key)
+                    .arg(objects)
+                    .arg(*first));
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QHash>
 #include <QMap>
 #include <QPointF>
@@ -67,13 +69,13 @@ public:
     // twenty times on the way (events, seconds, scenes visited, resident memory). Then writes
     // the coverage: every scene visited, with the events sent while it was showing, and the
     // memory of a long run.
-    std::optional<Failure> run(qint64 events);
+    tl::Result<void, Failure> run(qint64 events);
     // What the last events were, for a failure report.
     QStringList recent() const { return m_recent; }
 
-    // The invariants, checked now; empty when they all hold. `settled` says the clock has run
-    // past every fade and motion since the last touch.
-    QString check(bool settled);
+    // The invariants, checked now: the first that does not hold. `settled` says the clock has
+    // run past every fade and motion since the last touch.
+    tl::Result<void> check(bool settled);
 
     // Events sent while each scene was showing, by scene name.
     const QMap<QString, qint64> &eventsPerScene() const { return m_eventsPerScene; }
@@ -129,7 +131,7 @@ private:
     void note(const QString &what);
     void writeCoverage(QTextStream &out) const;
     void writeProgress(qint64 event, qint64 events, qint64 elapsedMs) const;
-    QString checkUrls();
+    tl::Result<void> checkUrls();
 
     QPointF randomPoint();
     double uniform(double low, double high);

@@ -1,7 +1,7 @@
 #include "harness/Tour.h"
 
 #include "core/App.h"
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 #include "platform/OpenFolder.h"
 #include "platform/SceneManager.h"
 #include "platform/StopSignals.h"

@@ -341,8 +341,9 @@ void Assets::registerFonts() {
         if (!file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) &&
             !file.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive))
             continue;
-        QByteArray bytes;
-        QString fault = readFileSafely(dir.filePath(file), kMostFontBytes, &bytes);
+        const Result<QByteArray> read = readFileSafely(dir.filePath(file), kMostFontBytes);
+        const QByteArray bytes = read ? read.value() : QByteArray();
+        QString fault = read ? QString() : read.error();
         if (fault.isEmpty() && !sfntTablesWhole(bytes))
             fault = QStringLiteral("its tables run past the end of the file");
         // Registered from the bytes checked, not read again.

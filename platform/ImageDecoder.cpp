@@ -331,10 +331,12 @@ ImageDecoder::Result ImageDecoder::decode(const QString &path, QImage::Format op
     Result r;
     // Read once: the decoder and the completeness check share the bytes. A named pipe or a
     // device in the art folder is refused unopened: opening one could keep the app waiting.
-    QByteArray bytes;
-    r.fault = readFileSafely(path, kMostPictureFileBytes, &bytes);
-    if (!r.fault.isEmpty())
+    tl::Result<QByteArray> read = readFileSafely(path, kMostPictureFileBytes);
+    if (!read) {
+        r.fault = read.error();
         return r;
+    }
+    QByteArray bytes = std::move(read).value();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());

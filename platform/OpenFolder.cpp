@@ -34,44 +34,41 @@ QString OpenFolder::filePath(const QString &name) const {
     return QDir(m_path).filePath(name);
 }
 
-std::shared_ptr<const OpenFolder> OpenFolder::open(const QString &path, QString *error) {
+Result<std::shared_ptr<const OpenFolder>> OpenFolder::open(const QString &path) {
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
     const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
     const QString above = slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
     const QString name = absolute.mid(slash + 1);
-    if (!QDir().mkpath(above)) {
-        *error = QStringLiteral("cannot make the folder %1").arg(path);
-        return nullptr;
-    }
+    if (!QDir().mkpath(above))
+        return Failure(QStringLiteral("cannot make the folder %1").arg(path));
     // The folders above are followed as they stand now, once.
     const int parent =
         ::open(QFile::encodeName(above).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) {
         const int why = errno;
-        *error = why == ENOTDIR
-                     ? QStringLiteral("cannot make the folder %1").arg(path)
-                     : QStringLiteral("cannot open the folder %1: %2").arg(above, systemError(why));
-        return nullptr;
+        return Failure(
+            why == ENOTDIR
+                ? QStringLiteral("cannot make the folder %1").arg(path)
+                : QStringLiteral("cannot open the folder %1: %2").arg(above, systemError(why)));
     }
     if (name.isEmpty()) // the root itself
         return std::shared_ptr<const OpenFolder>(new OpenFolder(parent, path));
-    auto folder = openIn(parent, name, path, error);
+    auto folder = openIn(parent, name, path);
     ::close(parent);
     return folder;
 }
 
-std::shared_ptr<const OpenFolder> OpenFolder::child(const QString &name, QString *error) const {
-    return openIn(m_fd, name, filePath(name), error);
+Result<std::shared_ptr<const OpenFolder>> OpenFolder::child(const QString &name) const {
+    return openIn(m_fd, name, filePath(name));
 }
 
-std::shared_ptr<const OpenFolder> OpenFolder::openIn(int parent, const QString &name,
-                                                     const QString &path, QString *error) {
+Result<std::shared_ptr<const OpenFolder>> OpenFolder::openIn(int parent, const QString &name,
+                                                             const QString &path) {
     const QByteArray encoded = QFile::encodeName(name);
     // 0777 leaves the permissions to the user's umask, as for any folder the app makes.
-    if (::mkdirat(parent, encoded.constData(), 0777) != 0 && errno != EEXIST) {
-        *error = QStringLiteral("cannot make the folder %1: %2").arg(path, systemError(errno));
-        return nullptr;
-    }
+    if (::mkdirat(parent, encoded.constData(), 0777) != 0 && errno != EEXIST)
+        return Failure(
+            QStringLiteral("cannot make the folder %1: %2").arg(path, systemError(errno)));
     // O_NOFOLLOW: a link standing at the name, or put there since, is refused, not followed.
     const int fd =
         ::openat(parent, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -81,19 +78,17 @@ std::shared_ptr<const OpenFolder> OpenFolder::openIn(int parent, const QString &
         const bool link = ::fstatat(parent, encoded.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
                           S_ISLNK(info.st_mode);
         if (link)
-            *error = QStringLiteral("cannot write into %1: it is a symbolic link (give the folder "
-                                    "it leads to)")
-                         .arg(path);
-        else if (why == ENOTDIR)
-            *error = QStringLiteral("cannot make the folder %1").arg(path);
-        else
-            *error = QStringLiteral("cannot open the folder %1: %2").arg(path, systemError(why));
-        return nullptr;
+            return Failure(QStringLiteral("cannot write into %1: it is a symbolic link (give the "
+                                          "folder it leads to)")
+                               .arg(path));
+        if (why == ENOTDIR)
+            return Failure(QStringLiteral("cannot make the folder %1").arg(path));
+        return Failure(QStringLiteral("cannot open the folder %1: %2").arg(path, systemError(why)));
     }
     return std::shared_ptr<const OpenFolder>(new OpenFolder(fd, path));
 }
 
-QString OpenFolder::cannotWrite() const {
+Result<void> OpenFolder::writable() const {
     int why = 0;
     for (int i = 0; i < kNameTries; ++i) {
         const QByteArray name =
@@ -109,7 +104,7 @@ QString OpenFolder::cannotWrite() const {
         if (why != EEXIST)
             break;
     }
-    return QStringLiteral("cannot write into %1: %2").arg(m_path, systemError(why));
+    return Failure(QStringLiteral("cannot write into %1: %2").arg(m_path, systemError(why)));
 }
 
 } // namespace tl

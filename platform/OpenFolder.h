@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 #include <memory>
 #include <utility>
@@ -12,11 +14,11 @@ namespace tl {
 class OpenFolder {
 public:
     // Opens the folder at `path`, made first if missing (with the folders above it). The path
-    // above it is taken as it stands now; the folder itself must not be a symbolic link. Null,
-    // with the reason in `error` (one line naming the folder), when it cannot be opened.
-    static std::shared_ptr<const OpenFolder> open(const QString &path, QString *error);
+    // above it is taken as it stands now; the folder itself must not be a symbolic link. Fails
+    // with the reason (one line naming the folder) when it cannot be opened.
+    static Result<std::shared_ptr<const OpenFolder>> open(const QString &path);
     // The folder `name` inside this one, made if missing, opened the same way.
-    std::shared_ptr<const OpenFolder> child(const QString &name, QString *error) const;
+    Result<std::shared_ptr<const OpenFolder>> child(const QString &name) const;
 
     // Takes over `fd`, a folder opened by the caller, known to the user as `path`.
     static OpenFolder adopt(int fd, QString path) { return OpenFolder(fd, std::move(path)); }
@@ -29,14 +31,14 @@ public:
     // The path it was opened by, to name it and its files to the user.
     const QString &path() const { return m_path; }
     QString filePath(const QString &name) const;
-    // Empty when a file can be made in it, else why not: a new file is made and removed.
-    QString cannotWrite() const;
+    // Whether a file can be made in it, and why not: a new file is made and removed.
+    Result<void> writable() const;
 
 private:
     OpenFolder(int fd, QString path);
     // `name` inside the folder `parent`, made if missing, never through a link.
-    static std::shared_ptr<const OpenFolder> openIn(int parent, const QString &name,
-                                                    const QString &path, QString *error);
+    static Result<std::shared_ptr<const OpenFolder>> openIn(int parent, const QString &name,
+                                                            const QString &path);
 
     int m_fd;
     QString m_path;

@@ -89,7 +89,7 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     m_system = std::make_unique<System>(*m_clock, options.simulator);
     m_system->setLaunching(options.launchUrls);
     m_system->setStatusBarWindow(&m_stage->view());
-    m_location = new LocationSource(this);
+    m_location = std::make_unique<LocationSource>();
     m_locationPermission = std::make_unique<GrantedLocationPermission>();
     m_assets->setDisplayScale(m_stage->displayScale());
     // What was decoded ahead for the screen before is kept or let go before the next one;
@@ -155,10 +155,8 @@ TouchRouter &Runtime::router() {
     return m_stage->router();
 }
 
-void Runtime::setLocationSource(LocationSource *source) {
-    source->setParent(this);
-    delete m_location;
-    m_location = source;
+void Runtime::setLocationSource(std::unique_ptr<LocationSource> source) {
+    m_location = std::move(source);
 }
 
 void Runtime::setLocationPermission(std::unique_ptr<LocationPermission> permission) {

@@ -64,7 +64,7 @@ public:
 
     // The source whose events the app listens to; replaced before start-up if need be.
     LocationSource &location() { return *m_location; }
-    void setLocationSource(LocationSource *source);
+    void setLocationSource(std::unique_ptr<LocationSource> source);
     // Asked before the source starts; granted unless a device's own is set.
     LocationPermission &locationPermission() { return *m_locationPermission; }
     void setLocationPermission(std::unique_ptr<LocationPermission> permission);
@@ -95,7 +95,7 @@ private:
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<Alerts> m_alerts;
     std::unique_ptr<System> m_system;
-    LocationSource *m_location = nullptr;
+    std::unique_ptr<LocationSource> m_location;
     std::unique_ptr<LocationPermission> m_locationPermission;
     // Runs out once the window has painted nothing for a while; then images that later
     // screens may need are decoded.

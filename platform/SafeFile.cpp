@@ -23,8 +23,8 @@ QString systemError(int error) {
 }
 } // namespace
 
-QString writeFileSafely(const OpenFolder &folder, const QString &name,
-                        const std::function<bool(QIODevice &)> &write) {
+Result<void> writeFileSafely(const OpenFolder &folder, const QString &name,
+                             const std::function<bool(QIODevice &)> &write) {
     const QString path = folder.filePath(name);
     // The new file is made beside the old, so that the rename stays on one file system; a
     // leading dot keeps it out of the way of anyone listing the folder meanwhile.
@@ -44,15 +44,15 @@ QString writeFileSafely(const OpenFolder &folder, const QString &name,
             break;
     }
     if (fd < 0)
-        return QStringLiteral("cannot make a file in %1: %2")
-            .arg(folder.path(), systemError(openError));
+        return Failure(QStringLiteral("cannot make a file in %1: %2")
+                           .arg(folder.path(), systemError(openError)));
     const auto removeTemp = [&] { ::unlinkat(folder.descriptor(), tempName.constData(), 0); };
 
     QFile file;
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         removeTemp();
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return Failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     }
     const bool written = write(file) && file.flush() && file.error() == QFileDevice::NoError;
     const QString writeError =
@@ -61,26 +61,26 @@ QString writeFileSafely(const OpenFolder &folder, const QString &name,
     const bool closed = file.error() == QFileDevice::NoError;
     if (!written || !closed) {
         removeTemp();
-        return QStringLiteral("cannot write %1: %2")
-            .arg(path, written ? file.errorString() : writeError);
+        return Failure(QStringLiteral("cannot write %1: %2")
+                           .arg(path, written ? file.errorString() : writeError));
     }
     // The rename replaces the name itself: a link standing there goes, its target is untouched.
     if (::renameat(folder.descriptor(), tempName.constData(), folder.descriptor(),
                    finalName.constData()) != 0) {
         const int renameError = errno;
         removeTemp();
-        return QStringLiteral("cannot write %1: %2").arg(path, systemError(renameError));
+        return Failure(QStringLiteral("cannot write %1: %2").arg(path, systemError(renameError)));
     }
     return {};
 }
 
-QString writeFileSafely(const QString &path, const std::function<bool(QIODevice &)> &write) {
+Result<void> writeFileSafely(const QString &path, const std::function<bool(QIODevice &)> &write) {
     const QFileInfo target(path);
     const int fd = ::open(QFile::encodeName(target.absolutePath()).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("cannot make a file in %1: %2")
-            .arg(target.absolutePath(), systemError(errno));
+        return Failure(QStringLiteral("cannot make a file in %1: %2")
+                           .arg(target.absolutePath(), systemError(errno)));
     const OpenFolder folder = OpenFolder::adopt(fd, target.path());
     return writeFileSafely(folder, target.fileName(), write);
 }
@@ -92,80 +92,74 @@ QString sizeText(qint64 bytes) {
     return bytes % 1024 == 0 ? QStringLiteral("%1 KiB").arg(bytes / 1024)
                              : QStringLiteral("%1 bytes").arg(bytes);
 }
-// Why a file of `info` is not read, or empty when it is a regular file of at most `maxBytes`.
-QString notARegularFile(const struct stat &info, qint64 maxBytes) {
+// Whether a file of `info` may be read: a regular file of at most `maxBytes`.
+Result<void> readable(const struct stat &info, qint64 maxBytes) {
     if (S_ISDIR(info.st_mode))
-        return QStringLiteral("it is a folder");
+        return Failure(QStringLiteral("it is a folder"));
     if (!S_ISREG(info.st_mode))
-        return QStringLiteral("it is not a regular file");
+        return Failure(QStringLiteral("it is not a regular file"));
     if (info.st_size > maxBytes)
-        return QStringLiteral("it is larger than %1").arg(sizeText(maxBytes));
+        return Failure(QStringLiteral("it is larger than %1").arg(sizeText(maxBytes)));
     return {};
 }
 } // namespace
 
-QString readStreamSafely(int fd, qint64 maxBytes, QByteArray *bytes) {
-    bytes->clear();
+Result<QByteArray> readStreamSafely(int fd, qint64 maxBytes) {
+    QByteArray bytes;
     // One byte past the limit tells a file at the limit from a longer one.
     constexpr qint64 kChunk = 64 * 1024;
-    while (bytes->size() <= maxBytes) {
-        const qint64 want = std::min(kChunk, maxBytes + 1 - bytes->size());
-        const qsizetype at = bytes->size();
-        bytes->resize(at + want);
-        const ssize_t got = ::read(fd, bytes->data() + at, std::size_t(want));
+    while (bytes.size() <= maxBytes) {
+        const qint64 want = std::min(kChunk, maxBytes + 1 - bytes.size());
+        const qsizetype at = bytes.size();
+        bytes.resize(at + want);
+        const ssize_t got = ::read(fd, bytes.data() + at, std::size_t(want));
         if (got < 0 && errno == EINTR) {
-            bytes->resize(at);
+            bytes.resize(at);
             continue;
         }
-        if (got < 0) {
-            const int error = errno;
-            bytes->clear();
-            return systemError(error);
-        }
-        bytes->resize(at + got);
+        if (got < 0)
+            return Failure(systemError(errno));
+        bytes.resize(at + got);
         if (got == 0)
-            return {};
+            return bytes;
     }
-    bytes->clear();
-    return QStringLiteral("it is larger than %1").arg(sizeText(maxBytes));
+    return Failure(QStringLiteral("it is larger than %1").arg(sizeText(maxBytes)));
 }
 
-QString readFileSafely(const QString &path, qint64 maxBytes, QByteArray *bytes) {
-    bytes->clear();
+Result<QByteArray> readFileSafely(const QString &path, qint64 maxBytes) {
     if (!QFileInfo(path).isNativePath()) {
         // Inside the app's package (Android's assets, Qt's resources): files, and the app's own.
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return file.errorString();
-        *bytes = file.read(maxBytes + 1);
-        if (bytes->size() > maxBytes) {
-            bytes->clear();
-            return QStringLiteral("it is larger than %1").arg(sizeText(maxBytes));
-        }
-        return {};
+            return Failure(file.errorString());
+        QByteArray bytes = file.read(maxBytes + 1);
+        if (bytes.size() > maxBytes)
+            return Failure(QStringLiteral("it is larger than %1").arg(sizeText(maxBytes)));
+        return bytes;
     }
     // What is not a regular file is refused before it is opened: opening a named pipe wakes
     // whoever waits to write into it, and opening a device may do anything.
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
-        return systemError(errno);
-    if (const QString fault = notARegularFile(info, maxBytes); !fault.isEmpty())
-        return fault;
+        return Failure(systemError(errno));
+    if (const Result<void> fits = readable(info, maxBytes); !fits)
+        return Failure(fits.error());
     // Not blocking all the same, and checked again once open: the name may have been given to
     // a pipe in between, which would otherwise wait for a writer.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return systemError(errno);
-    QString fault;
-    if (::fstat(fd, &info) != 0)
-        fault = systemError(errno);
-    else
-        fault = notARegularFile(info, maxBytes);
-    if (fault.isEmpty())
-        fault = readStreamSafely(fd, maxBytes, bytes);
+        return Failure(systemError(errno));
+    const auto readOpen = [&]() -> Result<QByteArray> {
+        if (::fstat(fd, &info) != 0)
+            return Failure(systemError(errno));
+        if (const Result<void> fits = readable(info, maxBytes); !fits)
+            return Failure(fits.error());
+        return readStreamSafely(fd, maxBytes);
+    };
+    Result<QByteArray> bytes = readOpen();
     ::close(fd);
-    return fault;
+    return bytes;
 }
 
 } // namespace tl

@@ -54,7 +54,8 @@ void SceneManager::removeScene(const QString &name) {
         return;
     screen->tearDown();
     screen->beforeDiscard();
-    screen->view()->discard();
+    // The screen is freed once the handler now running has returned, its tree with it.
+    screen->takeOffDisplay();
     screen->deleteLater();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Group.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QGraphicsScene>
 
 namespace tl {
 
@@ -13,14 +14,18 @@ Screen::Screen(QString name, QObject *parent)
     m_view->setName(m_name);
 }
 
-Screen::~Screen() {
-    // Whoever removed the screen already took its view off the display.
-    delete m_view.data();
-}
+// The view goes with the screen; still on the display, it takes itself off.
+Screen::~Screen() = default;
 
 double Screen::shownOpacity() const {
     const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(m_view->graphicsEffect());
     return m_view->opacity() * (fade && fade->isEnabled() ? fade->opacity() : 1.0);
+}
+
+void Screen::takeOffDisplay() {
+    m_view->setParentItem(nullptr);
+    if (QGraphicsScene *scene = m_view->scene())
+        scene->removeItem(m_view.get());
 }
 
 void Screen::discardContent() {

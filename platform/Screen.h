@@ -3,13 +3,13 @@
 #include "platform/Group.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
+#include <memory>
 
 namespace tl {
 
-// One screen, known by its scene name. Its view is the root of its display tree and stays
-// for the screen's life; a rebuild discards the view's content and builds it again.
+// One screen, known by its scene name. Its view is the root of its display tree, owned by the
+// screen alone and freed with it; a rebuild discards the view's content and builds it again.
 class Screen : public QObject {
     Q_OBJECT
 public:
@@ -17,7 +17,7 @@ public:
     ~Screen() override;
 
     QString name() const { return m_name; }
-    Group *view() const { return m_view; }
+    Group *view() const { return m_view.get(); }
     // The opacity the whole screen is drawn with: its root's, and that of a fade of the
     // whole tree (an opacity effect on the root, which draws the tree once and blends it).
     double shownOpacity() const;
@@ -34,10 +34,12 @@ public:
 
     // Removes every object of the view from the display now and frees it later.
     void discardContent();
+    // Takes the whole tree off the display now; it goes when the screen does.
+    void takeOffDisplay();
 
 private:
     QString m_name;
-    QPointer<Group> m_view;
+    std::unique_ptr<Group> m_view;
 };
 
 } // namespace tl

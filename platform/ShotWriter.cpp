@@ -36,11 +36,12 @@ bool writePng(const QImage &image, QIODevice &file) {
 }
 } // namespace
 
-QString ShotWriter::writeNow(const QImage &image, const QString &path) {
+Result<void> ShotWriter::writeNow(const QImage &image, const QString &path) {
     return writeFileSafely(path, [&image](QIODevice &file) { return writePng(image, file); });
 }
 
-QString ShotWriter::writeNow(const QImage &image, const OpenFolder &folder, const QString &name) {
+Result<void> ShotWriter::writeNow(const QImage &image, const OpenFolder &folder,
+                                  const QString &name) {
     return writeFileSafely(folder, name,
                            [&image](QIODevice &file) { return writePng(image, file); });
 }
@@ -56,7 +57,7 @@ void ShotWriter::write(const QImage &image, std::shared_ptr<const OpenFolder> fo
           [image, folder = std::move(folder), name] { return writeNow(image, *folder, name); });
 }
 
-void ShotWriter::start(const QString &path, std::function<QString()> job) {
+void ShotWriter::start(const QString &path, std::function<Result<void>()> job) {
     // Taking shots faster than they are written would hold every one of them in memory.
     const auto busy = [](const Pending &p) {
         return p.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
@@ -64,7 +65,7 @@ void ShotWriter::start(const QString &path, std::function<QString()> job) {
     const auto limit = std::ptrdiff_t(m_pool.maxThreadCount()) * (1 + kQueuedPerWriter);
     while (std::count_if(m_pending.begin(), m_pending.end(), busy) >= limit)
         std::find_if(m_pending.begin(), m_pending.end(), busy)->written.wait();
-    auto done = std::make_shared<std::promise<QString>>();
+    auto done = std::make_shared<std::promise<Result<void>>>();
     m_pending.push_back({path, done->get_future()});
     m_pool.start([job = std::move(job), done] { done->set_value(job()); });
 }
@@ -72,9 +73,8 @@ void ShotWriter::start(const QString &path, std::function<QString()> job) {
 QList<ShotFailure> ShotWriter::finish() {
     QList<ShotFailure> failed;
     for (Pending &p : m_pending) {
-        const QString error = p.written.get();
-        if (!error.isEmpty())
-            failed.append({p.path, error});
+        if (const Result<void> written = p.written.get(); !written)
+            failed.append({p.path, written.error()});
     }
     m_pending.clear();
     return failed;

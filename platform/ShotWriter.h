@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -35,17 +37,18 @@ public:
     // order they were asked for.
     QList<ShotFailure> finish();
 
-    // Writes now, on this thread, the same way. Returns "" or the reason it was not written.
-    static QString writeNow(const QImage &image, const QString &path);
-    static QString writeNow(const QImage &image, const OpenFolder &folder, const QString &name);
+    // Writes now, on this thread, the same way; fails with the reason it was not written.
+    static Result<void> writeNow(const QImage &image, const QString &path);
+    static Result<void> writeNow(const QImage &image, const OpenFolder &folder,
+                                 const QString &name);
 
 private:
     // Starts `job` once a writer is free, for the file known to the user as `path`.
-    void start(const QString &path, std::function<QString()> job);
+    void start(const QString &path, std::function<Result<void>()> job);
 
     struct Pending {
         QString path;
-        std::future<QString> written; // the reason it was not, or ""
+        std::future<Result<void>> written;
     };
     QThreadPool m_pool;
     std::vector<Pending> m_pending;

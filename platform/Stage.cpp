@@ -103,8 +103,8 @@ double Stage::displayScale() const {
     return m_view->displayScale();
 }
 
-bool Stage::screenshot(const QString &path) {
-    return ShotWriter::writeNow(m_view->grab().toImage(), path).isEmpty();
+Result<void> Stage::screenshot(const QString &path) {
+    return ShotWriter::writeNow(m_view->grab().toImage(), path);
 }
 
 } // namespace tl

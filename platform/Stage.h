@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QGraphicsScene>
 #include <QObject>
 #include <memory>
@@ -54,8 +56,8 @@ public:
     // Device pixels per content unit.
     double displayScale() const;
 
-    // The whole window, bands included, as a PNG.
-    bool screenshot(const QString &path);
+    // Writes the whole window, bands included, as a PNG.
+    Result<void> screenshot(const QString &path);
 
 private:
     QSizeF m_content;

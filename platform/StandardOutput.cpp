@@ -13,8 +13,8 @@ StandardOutput::StandardOutput() {
     m_stream.setDevice(&m_file);
 }
 
-QString StandardOutput::fault() {
-    return writeFault(m_stream);
+Result<void> StandardOutput::flush() {
+    return flushStream(m_stream);
 }
 
 void StandardOutput::holdStandardDescriptors() {
@@ -32,14 +32,14 @@ void StandardOutput::holdStandardDescriptors() {
     }
 }
 
-QString writeFault(QTextStream &stream) {
+Result<void> flushStream(QTextStream &stream) {
     stream.flush();
     if (stream.status() == QTextStream::Ok)
         return {};
     if (const auto *file = qobject_cast<const QFileDevice *>(stream.device());
         file && file->error() != QFileDevice::NoError)
-        return file->errorString();
-    return QStringLiteral("the output took only part of what was written");
+        return Failure(file->errorString());
+    return Failure(QStringLiteral("the output took only part of what was written"));
 }
 
 } // namespace tl

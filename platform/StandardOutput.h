@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QFile>
 #include <QString>
 #include <QTextStream>
@@ -16,9 +18,9 @@ public:
     StandardOutput &operator=(const StandardOutput &) = delete;
 
     QTextStream &stream() { return m_stream; }
-    // Flushes; empty when everything written so far has reached standard output, else the
+    // Flushes: whether everything written so far has reached standard output, else the
     // system's reason for the first write that did not.
-    QString fault();
+    Result<void> flush();
 
     // Keeps descriptors 0, 1 and 2 taken before anything opens a file: one the process was
     // started without would go to the next file opened (Qt's own wake-up descriptor), and
@@ -32,8 +34,8 @@ private:
     QTextStream m_stream;
 };
 
-// Flushes `stream`; empty when all it was given reached its device, else why not, in the
-// device's words.
-QString writeFault(QTextStream &stream);
+// Flushes `stream`: whether all it was given reached its device, else why not, in the device's
+// words.
+Result<void> flushStream(QTextStream &stream);
 
 } // namespace tl

@@ -197,7 +197,7 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
     return o;
 }
 
-QString cannotReplay(const QString &nmeaFile) {
+tl::Result<void> replayable(const QString &nmeaFile) {
     const QFileInfo log(nmeaFile);
     QString why;
     if (!log.exists())
@@ -208,7 +208,7 @@ QString cannotReplay(const QString &nmeaFile) {
         why = QStringLiteral("it cannot be read");
     else
         return {};
-    return QStringLiteral("cannot replay %1: %2").arg(nmeaFile, why);
+    return tl::Failure(QStringLiteral("cannot replay %1: %2").arg(nmeaFile, why));
 }
 
 QString launchUsage() {

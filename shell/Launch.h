@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QIcon>
 #include <QSize>
 #include <QString>
@@ -46,10 +48,10 @@ const QList<PhoneShape> &phoneShapes();
 LaunchOptions parseLaunchOptions(const QStringList &args);
 QString launchUsage();
 
-// Why an NMEA log cannot be replayed ("cannot replay FILE: ..."), or empty where it can be
-// read. Asked before the position source is made: the source's plugin says it in words of
-// its own, and only once it has started.
-QString cannotReplay(const QString &nmeaFile);
+// Whether an NMEA log can be replayed, and why not ("cannot replay FILE: ..."). Asked before the
+// position source is made: the source's plugin says it in words of its own, and only once it
+// has started.
+tl::Result<void> replayable(const QString &nmeaFile);
 
 // Where the app's files are: beside the binary in a build, under share/ when installed.
 QString findAssetDir(const QString &given);

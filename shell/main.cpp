@@ -1,8 +1,8 @@
 #include "core/App.h"
-#include "harness/Driver.h"
 #include "harness/ScriptRunner.h"
 #include "harness/Soak.h"
 #include "harness/Tour.h"
+#include "platform/Driver.h"
 #include "platform/FirstFrameExit.h"
 #include "platform/Location.h"
 #include "platform/LocationPermission.h"
@@ -116,25 +116,22 @@ std::optional<DeviceScreen> deviceScreen() {
 // A QA script is a few thousand lines at most; past this it is something else.
 constexpr qint64 kMostScriptBytes = qint64(16) << 20;
 
-QStringList readScript(const QString &file, QString *error) {
-    QByteArray bytes;
+tl::Result<QStringList> readScript(const QString &file) {
     const bool standardInput = file == QLatin1String("-");
-    const QString fault = standardInput
-                              ? tl::readStreamSafely(fileno(stdin), kMostScriptBytes, &bytes)
-                              : tl::readFileSafely(file, kMostScriptBytes, &bytes);
-    if (!fault.isEmpty()) {
-        *error =
+    const tl::Result<QByteArray> bytes = standardInput
+                                             ? tl::readStreamSafely(fileno(stdin), kMostScriptBytes)
+                                             : tl::readFileSafely(file, kMostScriptBytes);
+    if (!bytes)
+        return tl::Failure(
             standardInput
                 ? QStringLiteral("cannot read the script on standard input (at most %1 MiB): %2")
                       .arg(kMostScriptBytes >> 20)
-                      .arg(fault)
+                      .arg(bytes.error())
                 : QStringLiteral("cannot read script %1 (a regular file of at most %2 MiB): %3")
                       .arg(file)
                       .arg(kMostScriptBytes >> 20)
-                      .arg(fault);
-        return {};
-    }
-    return QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+                      .arg(bytes.error()));
+    return QString::fromUtf8(*bytes).split(QLatin1Char('\n'));
 }
 
 // A phone-shaped window that fits the desktop.
@@ -167,67 +164,70 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 }
 
 // The tour's folder when none is given: a new one of its own under the temporary folder,
-// never the current folder. Empty, with the reason in `why`, when it cannot be made.
-QString freshTourFolder(QString *why) {
+// never the current folder.
+tl::Result<QString> freshTourFolder() {
     const QString base = QDir::tempPath();
     // Qt gives no temporary folder when TMPDIR names none, and a template without one would
     // be made in the current folder.
-    if (base.isEmpty() || QDir::isRelativePath(base)) {
-        *why = QStringLiteral("cannot make a folder for the tour under %1 (TMPDIR): there is no "
-                              "such folder")
-                   .arg(qEnvironmentVariable("TMPDIR"));
-        return {};
-    }
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        return tl::Failure(QStringLiteral("cannot make a folder for the tour under %1 (TMPDIR): "
+                                          "there is no such folder")
+                               .arg(qEnvironmentVariable("TMPDIR")));
     QTemporaryDir dir(base + QStringLiteral("/tessaline-tour-XXXXXX"));
-    if (!dir.isValid()) {
-        *why = QStringLiteral("cannot make a folder for the tour under %1: %2")
-                   .arg(base, dir.errorString());
-        return {};
-    }
+    if (!dir.isValid())
+        return tl::Failure(QStringLiteral("cannot make a folder for the tour under %1: %2")
+                               .arg(base, dir.errorString()));
     dir.setAutoRemove(false);
     return dir.path();
 }
 
-int failWith(const QString &message, int status) {
-    std::fprintf(stderr, "tessaline: %s\n", message.toLocal8Bit().constData());
-    return status;
-}
+// Why the run ends before it has done its work: what is said to the user, in one line, and the
+// exit status, 2 where what the user gave cannot be used, 1 where the run could not go on.
+struct Stop {
+    QString why;
+    int status;
+};
+// A step of the start that the run may stop at.
+using Step = tl::Result<void, Stop>;
 
-// What a step that may end the run returns: the exit status when it ends it, nothing when the
-// run goes on.
-using Exit = std::optional<int>;
+int stop(const Stop &at) {
+    std::fprintf(stderr, "tessaline: %s\n", at.why.toLocal8Bit().constData());
+    return at.status;
+}
 
 // The run's status once its output is out: a stop signal caught ends the process by that
 // signal, and output the system refused fails a run that had passed, in one line.
 int finishRun(int status, tl::StandardOutput &out) {
-    const QString lost = out.fault();
+    const tl::Result<void> written = out.flush();
     if (const int signal = tl::stopSignal())
         tl::endBySignal(signal);
-    if (lost.isEmpty() || status != 0)
+    if (written || status != 0)
         return status;
-    return failWith(QStringLiteral("cannot write to standard output: ") + lost, 1);
+    return stop({QStringLiteral("cannot write to standard output: ") + written.error(), 1});
 }
 
-// The command line, or the exit once --help, --version or an unknown option is answered.
-Exit readCommandLine(int argc, char **argv, LaunchOptions &launch, tl::StandardOutput &out) {
+// The command line, or why it cannot be used.
+Step readCommandLine(int argc, char **argv, LaunchOptions &launch) {
     try {
         QStringList args;
         for (int i = 1; i < argc; ++i)
             args.append(QString::fromLocal8Bit(argv[i]));
         launch = parseLaunchOptions(args);
     } catch (const std::invalid_argument &e) {
-        std::fprintf(stderr, "tessaline: %s (tessaline --help lists the options)\n", e.what());
-        return 2;
+        return tl::Failure(Stop{QString::fromLocal8Bit(e.what()) +
+                                    QStringLiteral(" (tessaline --help lists the options)"),
+                                2});
     }
-    if (launch.help) {
+    return {};
+}
+
+// --help and --version: the answer on standard output, and the run's status.
+int answer(const LaunchOptions &launch, tl::StandardOutput &out) {
+    if (launch.help)
         out.stream() << launchUsage();
-        return finishRun(0, out);
-    }
-    if (launch.version) {
+    else
         out.stream() << "tessaline " << TESSALINE_VERSION << '\n';
-        return finishRun(0, out);
-    }
-    return std::nullopt;
+    return finishRun(0, out);
 }
 
 // Once the platform has loaded: the app's names, as the desktop shows them (the icon comes
@@ -260,24 +260,24 @@ void setWindowIconAfterFirstFrame(App &app) {
         [] { QApplication::setWindowIcon(appIcon(findIconDir())); }, Qt::SingleShotConnection);
 }
 
-// A window asked for on platforms the user names, none of which started (offscreen stood
-// in): one line and a failing status, or nothing.
-Exit platformDidNotStart(const PlatformChoice &choice, bool headless) {
+// Stops at a window asked for on platforms the user names, none of which started (offscreen
+// stood in).
+Step platformStarted(const PlatformChoice &choice, bool headless) {
     if (headless || choice.asked.isEmpty())
-        return std::nullopt;
+        return {};
     for (const auto &[name, entry] : platformEntries(choice.asked)) {
         if (name == QGuiApplication::platformName())
-            return std::nullopt;
+            return {};
     }
     // Qt names the folder it looked in; the platform is what matters here.
     static const QRegularExpression where(
         QStringLiteral(R"( in "[^"]*"( even though it was found)?\.?$)"));
     const QString why = QString(g_platformFault).remove(where);
-    return failWith(QStringLiteral("cannot open a window: QT_QPA_PLATFORM names %1, which did not "
-                                   "start%2")
-                        .arg(QString::fromLocal8Bit(choice.asked),
-                             why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)),
-                    1);
+    return tl::Failure(Stop{QStringLiteral("cannot open a window: QT_QPA_PLATFORM names %1, "
+                                           "which did not start%2")
+                                .arg(QString::fromLocal8Bit(choice.asked),
+                                     why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)),
+                            1});
 }
 
 // Window or headless, from what the platform that loaded shows. `noDisplay`: a window was
@@ -299,34 +299,34 @@ void settleHowToRun(LaunchOptions &launch, bool &noDisplay) {
 
 // The tour's folder, opened before anything is drawn: the one given, made if missing, or a
 // new one of its own under the temporary folder.
-Exit openTourFolder(LaunchOptions &launch, bool noDisplay,
-                    std::shared_ptr<const tl::OpenFolder> &folder) {
+tl::Result<std::shared_ptr<const tl::OpenFolder>, Stop> openTourFolder(LaunchOptions &launch,
+                                                                       bool noDisplay) {
     if (launch.outDir.isEmpty()) {
-        QString why;
-        launch.outDir = freshTourFolder(&why);
-        if (launch.outDir.isEmpty())
-            return failWith(why, 1);
+        const tl::Result<QString> fresh = freshTourFolder();
+        if (!fresh)
+            return tl::Failure(Stop{fresh.error(), 1});
+        launch.outDir = *fresh;
     }
-    QString why;
-    folder = tl::OpenFolder::open(launch.outDir, &why);
-    if (folder)
-        why = folder->cannotWrite();
-    if (!why.isEmpty())
-        return failWith(why, 2);
+    const auto folder = tl::OpenFolder::open(launch.outDir);
+    if (!folder)
+        return tl::Failure(Stop{folder.error(), 2});
+    if (const tl::Result<void> writable = folder.value()->writable(); !writable)
+        return tl::Failure(Stop{writable.error(), 2});
     if (noDisplay)
         std::fprintf(
             stderr, "tessaline: no display found; running the tour headless into %s\n",
             QDir::toNativeSeparators(QDir(launch.outDir).absolutePath()).toLocal8Bit().constData());
-    return std::nullopt;
+    return folder.value();
 }
 
 // The screen, touch path, art, clock, window and settings the app runs with.
-Exit readAppOptions(const LaunchOptions &launch, AppOptions &options) {
+Step readAppOptions(const LaunchOptions &launch, AppOptions &options) {
     options.screen = launch.screen;
     if (launch.screenFromDevice) {
         const auto device = deviceScreen();
         if (!device)
-            return failWith(QStringLiteral("--screen device: the system reports no screen"), 2);
+            return tl::Failure(
+                Stop{QStringLiteral("--screen device: the system reports no screen"), 2});
         options.screen = device->portrait;
         options.window = device->window;
         options.followScreen = true;
@@ -336,11 +336,10 @@ Exit readAppOptions(const LaunchOptions &launch, AppOptions &options) {
     // Without its art every image would be a placeholder, each with its own warning.
     if (!QFileInfo(options.assetRoot).isDir() &&
         !options.assetRoot.startsWith(QLatin1String("assets:")))
-        return failWith(QStringLiteral("no art folder at %1").arg(options.assetRoot), 2);
+        return tl::Failure(Stop{QStringLiteral("no art folder at %1").arg(options.assetRoot), 2});
     if (!launch.nmeaFile.isEmpty()) {
-        const QString why = cannotReplay(launch.nmeaFile);
-        if (!why.isEmpty())
-            return failWith(why, 2);
+        if (const tl::Result<void> log = replayable(launch.nmeaFile); !log)
+            return tl::Failure(Stop{log.error(), 2});
     }
     // The first frame is timed as the window starts: on the real clock.
     options.manualClock = launch.headless && !launch.firstFrame;
@@ -353,10 +352,9 @@ Exit readAppOptions(const LaunchOptions &launch, AppOptions &options) {
     try {
         options.settings = loadSettings(findSettingsFile(launch.settingsFile));
     } catch (const SettingsError &e) {
-        std::fprintf(stderr, "tessaline: %s\n", e.what());
-        return 1;
+        return tl::Failure(Stop{e.message(), 1});
     }
-    return std::nullopt;
+    return {};
 }
 
 // Prints each shot of a tour as it is taken, after the phone's name when there is one.
@@ -371,9 +369,9 @@ TourProgress printProgress(QTextStream &out, const QString &phone) {
 // then the same on each screenshot size the stores ask for.
 int tourEveryPhone(AppOptions options, LaunchOptions &launch, bool noDisplay,
                    tl::StandardOutput &out) {
-    std::shared_ptr<const tl::OpenFolder> folder;
-    if (const Exit done = openTourFolder(launch, noDisplay, folder))
-        return *done;
+    const auto folder = openTourFolder(launch, noDisplay);
+    if (!folder)
+        return stop(folder.error());
     tl::catchStopSignals();
     QTextStream err(stderr);
     TourResult tour;
@@ -386,12 +384,11 @@ int tourEveryPhone(AppOptions options, LaunchOptions &launch, bool noDisplay,
         phone.start();
         tl::Driver driver(phone.rt(), false);
         driver.wait(0);
-        QString why;
-        const auto phoneFolder = folder->child(QLatin1String(shape.name), &why);
+        const auto phoneFolder = folder.value()->child(QLatin1String(shape.name));
         const TourResult one = phoneFolder
-                                   ? runTour(phone, driver, phoneFolder,
+                                   ? runTour(phone, driver, phoneFolder.value(),
                                              printProgress(out.stream(), QLatin1String(shape.name)))
-                                   : tourNotWritten(phone, why);
+                                   : tourNotWritten(phone, phoneFolder.error());
         tour.written += one.written;
         tour.failures += one.failures;
         tour.missed += one.missed;
@@ -403,21 +400,21 @@ int tourEveryPhone(AppOptions options, LaunchOptions &launch, bool noDisplay,
 }
 
 // Where the app learns its position from: a fixed one, a replayed log, or the phone's own.
-Exit givePosition(App &app, const LaunchOptions &launch) {
+Step givePosition(App &app, const LaunchOptions &launch) {
     if (launch.location) {
-        app.rt().setLocationSource(
-            new tl::FixedLocationSource(launch.location->first, launch.location->second));
+        app.rt().setLocationSource(std::make_unique<tl::FixedLocationSource>(
+            launch.location->first, launch.location->second));
     } else if (!launch.nmeaFile.isEmpty()) {
         auto source = std::make_unique<tl::SystemLocationSource>(launch.nmeaFile);
         if (!source->valid())
-            return failWith(QStringLiteral("cannot replay %1").arg(launch.nmeaFile), 2);
-        app.rt().setLocationSource(source.release());
+            return tl::Failure(Stop{QStringLiteral("cannot replay %1").arg(launch.nmeaFile), 2});
+        app.rt().setLocationSource(std::move(source));
     }
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-    app.rt().setLocationSource(new tl::SystemLocationSource());
+    app.rt().setLocationSource(std::make_unique<tl::SystemLocationSource>());
     app.rt().setLocationPermission(std::make_unique<tl::SystemLocationPermission>());
 #endif
-    return std::nullopt;
+    return {};
 }
 
 // --first-frame: starts as the window does and leaves once its first frame is on the glass.
@@ -436,15 +433,16 @@ int runWindow(App &app) {
 int runSoak(App &app, tl::Driver &driver, const LaunchOptions &launch, QTextStream &out) {
     out << "Soak: seed " << launch.seed << ", " << launch.soakEvents << " events" << Qt::endl;
     Soak soak(app, driver, launch.seed, &out);
-    const auto failure = soak.run(launch.soakEvents);
-    if (!failure) {
+    const tl::Result<void, Soak::Failure> soaked = soak.run(launch.soakEvents);
+    if (soaked) {
         out << "Soak passed: seed " << launch.seed << ", " << launch.soakEvents << " events"
             << Qt::endl;
         return 0;
     }
     std::fprintf(stderr, "Soak failed: seed %llu, event %lld: %s\nLast events:\n  %s\n",
                  static_cast<unsigned long long>(launch.seed),
-                 static_cast<long long>(failure->event), failure->what.toLocal8Bit().constData(),
+                 static_cast<long long>(soaked.error().event),
+                 soaked.error().what.toLocal8Bit().constData(),
                  soak.recent().join(QStringLiteral("\n  ")).toLocal8Bit().constData());
     return 1;
 }
@@ -452,27 +450,30 @@ int runSoak(App &app, tl::Driver &driver, const LaunchOptions &launch, QTextStre
 int runScript(App &app, tl::Driver &driver, const LaunchOptions &launch, const QStringList &lines,
               QTextStream &out) {
     ScriptRunner runner(app, driver, launch.outDir, out);
-    QString error;
-    const int status = runner.run(lines, &error);
+    const tl::Result<void> ran = runner.run(lines);
+    if (ran)
+        return 0;
     // A script stopped by a signal ends by it, with nothing more to say.
-    if (status != 0 && !tl::stopSignal())
-        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
-    return status;
+    if (!tl::stopSignal())
+        std::fprintf(stderr, "%s\n", ran.error().toLocal8Bit().constData());
+    return 2;
 }
 
 // Script mode, the tour or the soak, on the app's own clock.
 int runHeadless(App &app, LaunchOptions &launch, bool noDisplay, tl::StandardOutput &out) {
     QStringList lines;
     if (!launch.script.isEmpty()) {
-        QString error;
-        lines = readScript(launch.script, &error);
-        if (!error.isEmpty())
-            return failWith(error, 2);
+        const tl::Result<QStringList> script = readScript(launch.script);
+        if (!script)
+            return stop({script.error(), 2});
+        lines = *script;
     }
     std::shared_ptr<const tl::OpenFolder> tourFolder;
     if (launch.tour && launch.soakEvents == 0) {
-        if (const Exit done = openTourFolder(launch, noDisplay, tourFolder))
-            return *done;
+        const auto folder = openTourFolder(launch, noDisplay);
+        if (!folder)
+            return stop(folder.error());
+        tourFolder = folder.value();
     }
     // What writes files stops between two steps; the soak writes none and ends as it is told.
     if (launch.soakEvents == 0)
@@ -497,27 +498,29 @@ int main(int argc, char **argv) {
     tl::StandardOutput::holdStandardDescriptors();
     tl::StandardOutput out;
     LaunchOptions launch;
-    if (const Exit done = readCommandLine(argc, argv, launch, out))
-        return *done;
+    if (const Step read = readCommandLine(argc, argv, launch); !read)
+        return stop(read.error());
+    if (launch.help || launch.version)
+        return answer(launch, out);
     const PlatformChoice platforms = choosePlatforms(launch.headless);
     g_qtMessages = qInstallMessageHandler(quietOffscreen);
     QApplication qapp(argc, argv);
     nameTheApplication(platforms);
-    if (const Exit done = platformDidNotStart(platforms, launch.headless))
-        return *done;
+    if (const Step started = platformStarted(platforms, launch.headless); !started)
+        return stop(started.error());
     bool noDisplay = false;
     settleHowToRun(launch, noDisplay);
     AppOptions options;
-    if (const Exit done = readAppOptions(launch, options))
-        return *done;
+    if (const Step read = readAppOptions(launch, options); !read)
+        return stop(read.error());
     if (launch.tour && launch.allPhones)
         return finishRun(tourEveryPhone(options, launch, noDisplay, out), out);
 
     App app(options);
     registerScenes(app);
     setWindowIconAfterFirstFrame(app);
-    if (const Exit done = givePosition(app, launch))
-        return *done;
+    if (const Step given = givePosition(app, launch); !given)
+        return stop(given.error());
     if (launch.firstFrame)
         return runToFirstFrame(app);
     if (!launch.headless)

@@ -24,9 +24,11 @@ struct JustifyOptions {
     QVariant rtl;                           // right to left only when exactly boolean true
 };
 
-class JustifyError : public std::runtime_error {
+// A paragraph asked for without its text: a programmer's error (every caller gives one), thrown
+// and left uncaught.
+class JustifyError : public std::logic_error {
 public:
-    using std::runtime_error::runtime_error;
+    using std::logic_error::logic_error;
 };
 
 namespace justify {

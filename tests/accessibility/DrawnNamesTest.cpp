@@ -2,14 +2,14 @@
 // say what they see: on every screen, in both languages, every control whose picture (or the
 // picture it lies over, or the label it carries) shows words is named first by them. What a
 // catalogue row reads comes from the art generator's own table.
-#include "Brand.h"
-#include "Catalogue.h"
 #include "platform/AccessibleObject.h"
 #include "platform/DisplayObject.h"
 #include "platform/Group.h"
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
 #include "tests/accessibility/ReaderApp.h"
+#include "tools/assetgen/Brand.h"
+#include "tools/assetgen/Catalogue.h"
 
 #include <QHash>
 #include <QRegularExpression>

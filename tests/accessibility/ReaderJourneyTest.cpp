@@ -1,6 +1,7 @@
 #include "platform/Accessibility.h"
 #include "platform/DisplayObject.h"
 #include "tests/accessibility/ReaderApp.h"
+#include "tests/support/Succeeded.h"
 
 #include <QAccessibleEvent>
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ protected:
 
     // Presses by name, as a reader does, and lets the screen settle.
     void press(const QString &name) {
-        ASSERT_EQ(t.driver().accessiblePress(name), QString()) << name.toStdString();
+        ASSERT_TRUE(succeeded(t.driver().accessiblePress(name))) << name.toStdString();
         t.wait(ReaderApp::kSettleMs);
     }
     bool focusedOn(const QString &name) const {
@@ -160,7 +161,7 @@ TEST_P(SlideSteps, TheIndicatorStepsTheSlidesAsSwipesDo) {
             ASSERT_TRUE(t.driver().press({t.W() / 2, t.H() / 3}));
             continue;
         }
-        ASSERT_EQ(t.driver().accessibleStep(indicator, *c == '+' ? 1 : -1), QString());
+        ASSERT_TRUE(succeeded(t.driver().accessibleStep(indicator, *c == '+' ? 1 : -1)));
         t.wait(ReaderApp::kSettleMs);
     }
     const ReaderApp::Node node = t.named(indicator);
@@ -304,7 +305,7 @@ TEST_F(Reader, AFadedOutControlIsHiddenAndCannotBePressed) {
     const ReaderApp::Node node = t.named(u("Menu, Início"));
     ASSERT_EQ(node.role, QAccessible::Button);
     EXPECT_TRUE(node.hidden);
-    EXPECT_EQ(t.driver().accessiblePress(u("Menu, Início")),
+    EXPECT_EQ(failureOf(t.driver().accessiblePress(u("Menu, Início"))),
               u("\"Menu, Início\" is not a control showing now"));
     EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
 }

@@ -5,6 +5,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/accessibility/ReaderApp.h"
+#include "tests/support/Succeeded.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_P(ReaderShapes, HomeShowsItsFrameToTheReader) {
     }
     const ReaderApp::Node beside = t.named(u("Fotografia 2 de 8"));
     EXPECT_TRUE(!beside.iface || beside.hidden);
-    ASSERT_EQ(t.driver().accessiblePress(QStringLiteral("EN, English")), QString());
+    ASSERT_TRUE(succeeded(t.driver().accessiblePress(QStringLiteral("EN, English"))));
     t.wait(ReaderApp::kSettleMs);
     EXPECT_EQ(t.state().idio.value_or(1), 2);
 }
@@ -76,7 +77,7 @@ TEST(ReaderUnderAlert, PressesNothingUnderIt) {
     ReaderApp t;
     t.enter(QStringLiteral("contactos"), false);
     // Directions with no position yet: the GPS alert.
-    ASSERT_EQ(t.driver().accessiblePress(u("Direcções até ao atelier")), QString());
+    ASSERT_TRUE(succeeded(t.driver().accessiblePress(u("Direcções até ao atelier"))));
     t.wait(ReaderApp::kSettleMs);
     ASSERT_FALSE(t.driver().alert().isEmpty());
     const qsizetype urls = t.urls().size();
@@ -85,14 +86,14 @@ TEST(ReaderUnderAlert, PressesNothingUnderIt) {
     EXPECT_FALSE(call.iface->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::pressAction()));
     call.iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(t.driver().accessiblePress(QStringLiteral("Ligar para o atelier")),
+    EXPECT_EQ(failureOf(t.driver().accessiblePress(QStringLiteral("Ligar para o atelier"))),
               QStringLiteral("an alert is showing: only its buttons can be pressed"));
     QTest::keyClick(&view(t), Qt::Key_Return);
     t.wait(ReaderApp::kSettleMs);
     EXPECT_EQ(t.urls().size(), urls);
     // Once it is closed, the row calls.
     ASSERT_TRUE(t.driver().alertPress(0));
-    ASSERT_EQ(t.driver().accessiblePress(QStringLiteral("Ligar para o atelier")), QString());
+    ASSERT_TRUE(succeeded(t.driver().accessiblePress(QStringLiteral("Ligar para o atelier"))));
     t.wait(ReaderApp::kSettleMs);
     ASSERT_EQ(t.urls().size(), urls + 1);
     EXPECT_TRUE(t.urls().last().startsWith(QStringLiteral("tel:")));

@@ -11,6 +11,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/accessibility/ReaderApp.h"
+#include "tests/support/Succeeded.h"
 
 #include <QAccessibleEvent>
 #include <QTest>
@@ -77,7 +78,7 @@ void PrintTo(const ToldRow &row, std::ostream *os) {
 }
 
 void press(ReaderApp &t, const QString &name) {
-    ASSERT_EQ(t.driver().accessiblePress(name), QString()) << name.toStdString();
+    ASSERT_TRUE(succeeded(t.driver().accessiblePress(name))) << name.toStdString();
     t.wait(ReaderApp::kSettleMs);
 }
 
@@ -107,7 +108,7 @@ const QList<ToldRow> &rows() {
          "scene1",
          false,
          [](ReaderApp &t) {
-             ASSERT_EQ(t.driver().accessibleStep(u("Fotografias"), 1), QString());
+             ASSERT_TRUE(succeeded(t.driver().accessibleStep(u("Fotografias"), 1)));
              t.wait(ReaderApp::kSettleMs);
          },
          {{"value", "Fotografias"},

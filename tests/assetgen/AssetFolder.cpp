@@ -1,4 +1,4 @@
-#include "AssetFolder.h"
+#include "tests/assetgen/AssetFolder.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // The generator makes the same bytes on every run, whatever the thread count, and the
 // same bytes as the build's own run.
 
-#include "AssetFolder.h"
+#include "tests/assetgen/AssetFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The four fonts the screens name ship in the asset folder under those names, load, and
 // come with their licences.
 
-#include "AssetFolder.h"
+#include "tests/assetgen/AssetFolder.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "ImageNames.h"
+#include "tests/assetgen/ImageNames.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 // Every image decodes, has the proportions its screen draws it at (on a 320 x 568
 // screen), scales exactly between 1x, @2x and @4x, and looks like what it stands for.
 
-#include "AssetFolder.h"
+#include "tests/assetgen/AssetFolder.h"
 
 #include <QFile>
 #include <QImage>

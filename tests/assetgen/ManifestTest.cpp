@@ -1,8 +1,8 @@
 // The manifest lists the set exactly, and holds every image the app's code asks for:
 // the names written in the code, and the families of names the screens build at run time.
 
-#include "AssetFolder.h"
-#include "ImageNames.h"
+#include "tests/assetgen/AssetFolder.h"
+#include "tests/assetgen/ImageNames.h"
 
 #include <QDir>
 #include <QDirIterator>

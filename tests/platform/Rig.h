@@ -1,6 +1,6 @@
 #pragma once
 
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "tests/support/QtPrinters.h"

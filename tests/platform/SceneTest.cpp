@@ -106,6 +106,10 @@ TEST_F(Scenes, RemovalTearsDownAndTakesTheContentOff) {
     EXPECT_THAT(rig.sceneLog, ElementsAre("tearDown a"));
     EXPECT_FALSE(onDisplay(QStringLiteral("go")));
     EXPECT_EQ(scenes().screenCount(), 0);
+    // Off the display, and held by its screen alone until the screen goes.
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(view->scene(), nullptr);
+    EXPECT_EQ(view->parentItem(), nullptr);
     rig.driver().wait(0);
     EXPECT_TRUE(screen.isNull());
     EXPECT_TRUE(view.isNull());

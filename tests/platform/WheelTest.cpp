@@ -5,6 +5,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/platform/Rig.h"
+#include "tests/platform/ScrollRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,32 +14,21 @@ namespace {
 
 using ::testing::IsEmpty;
 
-const QString kNormal = QStringLiteral("botoes/ok.png");
-const QString kPressed = QStringLiteral("botoes/okon.png");
-
 // A scroll view of 320 x 300 units at (0, 100) holding rows 50 units apart, a button in its
 // first row, in a window of 1, 2 or 3 pixels per content unit (the param).
 class WheelTest : public ::testing::TestWithParam<int> {
 protected:
-    static constexpr double kTop = 100;
-    static constexpr double kRow = 50;
+    static constexpr double kTop = ScrollRows::kTop;
+    static constexpr double kRow = ScrollRows::kRow;
     static constexpr double kNotch = 40; // content units, at the desktop's three lines
 
     WheelTest()
         : rig(QSize(320, 568) * GetParam(), false) {}
 
     void build(int rows) {
-        scroll = rig.rt().newScrollView(rig.layer(), 0, kTop, 320, 300);
-        for (int i = 0; i < rows; ++i) {
-            tl::Circle *dot = rig.rt().newCircle(scroll->content(), kRow / 2);
-            dot->setPos(40, kRow / 2 + kRow * i);
-        }
-        rig.writeImage(kNormal, {10, 10});
-        rig.writeImage(kPressed, {10, 10});
-        button = rig.rt().newButton(scroll->content(), kNormal, kPressed, 200, 40);
-        button->setPos(200, kRow / 2);
-        button->onEvent(
-            [this](const tl::TouchEvent &e) { buttonPhases.append(tl::phaseName(e.phase)); });
+        const ScrollRows built = ScrollRows::build(rig, rows, buttonPhases);
+        scroll = built.scroll;
+        button = built.button;
     }
 
     Rig rig;
@@ -141,21 +131,6 @@ TEST_P(WheelTest, ACoverThatTakesTouchesKeepsItOff) {
     d.wheel({10, 300}, -1);
     d.wait(tl::ScrollView::kWheelMs);
     EXPECT_DOUBLE_EQ(scroll->scrollY(), -kNotch);
-}
-
-// While the mouse holds the view, the finger has it; a wheel turned then changes nothing.
-TEST_P(WheelTest, IgnoredWhileAFingerIsDown) {
-    build(20);
-    tl::Driver &d = rig.driver();
-    d.press({60, 300});
-    d.move({60, 280});
-    d.wheel({60, 280}, -3);
-    d.wait(tl::ScrollView::kWheelMs);
-    EXPECT_DOUBLE_EQ(scroll->scrollY(), -20);
-    d.wait(200);
-    d.release({60, 280});
-    d.wait(1000);
-    EXPECT_DOUBLE_EQ(scroll->scrollY(), -20);
 }
 
 // A notch during a fling stops the fling where it is and goes one notch on from there.

@@ -7,6 +7,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/platform/Rig.h"
+#include "tests/platform/ScrollRows.h"
 
 #include <QApplication>
 #include <QTest>
@@ -194,22 +195,14 @@ TEST(Radio, ExclusiveWithinItsGroupOnly) {
 // first row loses its touch to the view once the finger has moved more than 5 units.
 class ScrollTest : public ::testing::Test {
 protected:
-    static constexpr double kTop = 100;
-    static constexpr double kHeight = 300;
-    static constexpr double kRow = 50;
+    static constexpr double kTop = ScrollRows::kTop;
+    static constexpr double kHeight = ScrollRows::kHeight;
+    static constexpr double kRow = ScrollRows::kRow;
 
     void build(int rows) {
-        scroll = rig.rt().newScrollView(rig.layer(), 0, kTop, 320, kHeight);
-        for (int i = 0; i < rows; ++i) {
-            tl::Circle *dot = rig.rt().newCircle(scroll->content(), kRow / 2);
-            dot->setPos(40, kRow / 2 + kRow * i);
-        }
-        rig.writeImage(kNormal, {10, 10});
-        rig.writeImage(kPressed, {10, 10});
-        button = rig.rt().newButton(scroll->content(), kNormal, kPressed, 200, 40);
-        button->setPos(200, kRow / 2);
-        button->onEvent(
-            [this](const tl::TouchEvent &e) { buttonPhases.append(tl::phaseName(e.phase)); });
+        const ScrollRows built = ScrollRows::build(rig, rows, buttonPhases);
+        scroll = built.scroll;
+        button = built.button;
     }
 
     // Where a point of the content is on screen at the current offset.
@@ -220,48 +213,6 @@ protected:
     tl::ImageButton *button = nullptr;
     QStringList buttonPhases;
 };
-
-TEST_F(ScrollTest, DragMovesTheContentWithTheFinger) {
-    build(20);
-    tl::Driver &d = rig.driver();
-    d.press({60, 300});
-    d.wait(16);
-    d.move({60, 260});
-    EXPECT_DOUBLE_EQ(scroll->scrollY(), -40);
-    d.wait(16);
-    d.move({60, 180});
-    EXPECT_DOUBLE_EQ(scroll->scrollY(), -120);
-    d.wait(16);
-    d.move({60, 200});
-    EXPECT_DOUBLE_EQ(scroll->scrollY(), -100);
-    // Held still before the release: nothing to fling.
-    d.wait(200);
-    d.release({60, 200});
-    d.wait(1000);
-    EXPECT_DOUBLE_EQ(scroll->scrollY(), -100);
-}
-
-TEST_F(ScrollTest, TakesTheTouchOverFromAButton) {
-    build(20);
-    tl::Driver &d = rig.driver();
-    const QPointF start(200, kTop + kRow / 2);
-    d.press(start);
-    d.move(start + QPointF(0, -3));
-    EXPECT_TRUE(button->showsPressed());
-    EXPECT_DOUBLE_EQ(scroll->scrollY(), 0);
-
-    d.move(start + QPointF(0, -8)); // the hand-over
-    EXPECT_FALSE(button->showsPressed());
-    d.move(start + QPointF(0, -48));
-    EXPECT_DOUBLE_EQ(scroll->scrollY(), -40);
-    d.wait(200);
-    d.release(start + QPointF(0, -48));
-    d.wait(1000);
-
-    // The move past the hand-over goes to the view, not the button: it gets the cancel instead.
-    EXPECT_THAT(buttonPhases, ElementsAreArray({"pressed", "moved", "cancelled"}));
-    EXPECT_DOUBLE_EQ(scroll->scrollY(), -40);
-}
 
 TEST_F(ScrollTest, ButtonStillWorksWhenTheFingerStaysPut) {
     build(20);

@@ -2,7 +2,7 @@
 #include "shell/SceneTable.h"
 #include "harness/Soak.h"
 #include "platform/DisplayObject.h"
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 #include "platform/Group.h"
 #include "platform/ImageDecoder.h"
 #include "platform/JpegBands.h"
@@ -277,9 +277,10 @@ public:
         QString report;
         QTextStream quiet(&report);
         Soak soak(*app, *driver, 5, &quiet);
-        const auto failure = soak.run(kSoakEvents);
-        return failure ? QStringLiteral("event %1: %2").arg(failure->event).arg(failure->what)
-                       : QString();
+        const auto soaked = soak.run(kSoakEvents);
+        if (soaked)
+            return {};
+        return QStringLiteral("event %1: %2").arg(soaked.error().event).arg(soaked.error().what);
     }
 
     QTemporaryDir dir;

@@ -9,6 +9,7 @@
 #include "platform/Stage.h"
 #include "platform/System.h"
 #include "platform/TouchRouter.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestProcess.h"
 
@@ -46,10 +47,10 @@ TEST_P(SoakRun, KeepsEveryInvariantOnEveryScene) {
     QString report;
     QTextStream out(&report);
     Soak soak(t.app(), t.driver(), row.seed, &out);
-    const auto failure = soak.run(row.events);
-    ASSERT_FALSE(failure) << "seed " << row.seed << ", event " << failure->event << ": "
-                          << failure->what.toStdString() << "\n  "
-                          << soak.recent().join(QStringLiteral("\n  ")).toStdString();
+    const auto soaked = soak.run(row.events);
+    ASSERT_TRUE(soaked) << "seed " << row.seed << ", event " << soaked.error().event << ": "
+                        << soaked.error().what.toStdString() << "\n  "
+                        << soak.recent().join(QStringLiteral("\n  ")).toStdString();
     EXPECT_EQ(soak.unvisited(), QStringList()) << report.toStdString();
 }
 
@@ -71,8 +72,9 @@ TEST(SoakMemory, SeesGrowthOverTheLastHalf) {
     const QObject context;
     QObject::connect(&t.app().rt().scenes(), &tl::SceneManager::built, &context,
                      [&held] { held.emplace_back(1 << 20, 'x'); });
-    const auto failure = soak.run(kEvents);
-    ASSERT_TRUE(failure) << report.toStdString();
+    const auto soaked = soak.run(kEvents);
+    ASSERT_FALSE(soaked) << report.toStdString();
+    const Soak::Failure *failure = &soaked.error();
     EXPECT_EQ(failure->event, kEvents);
     // Resident memory, or the heap in use under AddressSanitizer.
     EXPECT_TRUE(failure->what.startsWith(Soak::watchedMemory() + QStringLiteral(" grew by ")))
@@ -220,12 +222,12 @@ TEST_P(SoakInvariant, FindsTheFault) {
     QTextStream out(&report);
     Soak soak(f.t.app(), f.t.driver(), 1, &out);
     f.t.wait(kSettleMs);
-    ASSERT_EQ(soak.check(true), QString());
+    ASSERT_TRUE(succeeded(soak.check(true)));
 
     GetParam().inject(f);
     f.t.wait(kSettleMs);
-    EXPECT_TRUE(soak.check(true).contains(QLatin1String(GetParam().found)))
-        << soak.check(true).toStdString();
+    EXPECT_TRUE(failureOf(soak.check(true)).contains(QLatin1String(GetParam().found)))
+        << failureOf(soak.check(true)).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SoakInvariant, ::testing::ValuesIn(kFaults),

@@ -1,4 +1,4 @@
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/support/TestApp.h"

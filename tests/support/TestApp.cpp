@@ -1,6 +1,5 @@
 #include "tests/support/TestApp.h"
 
-#include "shell/SceneTable.h"
 #include "platform/DisplayObject.h"
 #include "platform/Group.h"
 #include "platform/SceneManager.h"
@@ -21,7 +20,7 @@ TestApp::TestApp(QSize screen, bool device, bool followScreen,
     options.assetRoot = assetDir();
     options.settings = ownSettings.value_or(settings());
     m_app = std::make_unique<App>(options);
-    registerScenes(*m_app);
+    registerTestedScenes(*m_app);
     if (beforeStart)
         beforeStart(*m_app);
     m_app->start();
@@ -83,7 +82,7 @@ QString TestApp::assetDir() {
 }
 
 Settings TestApp::settings() {
-    return loadSettings(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
+    return testedSettings(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
 }
 
 QString TestApp::scene() const {

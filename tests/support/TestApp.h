@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/App.h"
-#include "harness/Driver.h"
+#include "platform/Driver.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/UrlRecorder.h"
 
@@ -14,8 +14,16 @@ namespace tl {
 class DisplayObject;
 }
 
+// The scenes the apps of a test program run, and its settings as they read them: each program
+// that starts a TestApp defines both, so that it links only the layers it tests. Tests of the
+// whole app take tests/support/WholeApp.cpp (every scene); a section's tests define them in
+// their own folder (its scenes behind the home screen, and stand-ins for the other hubs).
+void registerTestedScenes(App &app);
+Settings testedSettings(const QString &path);
+
 // A started app for one test: offscreen, on the manual clock, with the shipped settings and
-// the built art, a driver that touches through the real view, and a URL recorder.
+// the built art, a driver that touches through the real view, and a URL recorder. It runs
+// the program's scenes (registerTestedScenes) and starts on the home screen.
 class TestApp {
 public:
     // `followScreen`: the window is the device's screen, as `--screen device` makes it.
@@ -58,6 +66,7 @@ public:
     static QPointF centreOf(const tl::DisplayObject *object);
 
     static QString assetDir();
+    // The shipped settings, as the program's scenes read them (testedSettings).
     static Settings settings();
 
 protected:

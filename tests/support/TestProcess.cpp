@@ -1,7 +1,5 @@
 #include "tests/support/TestProcess.h"
 
-#include "tests/support/TestApp.h"
-
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -145,6 +143,6 @@ ProcessOutcome TestProcess::run() const {
 }
 
 QStringList testFileArgs() {
-    return {QStringLiteral("--assets"), TestApp::assetDir(), QStringLiteral("--settings"),
-            QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)};
+    return {QStringLiteral("--assets"), QStringLiteral(TESSALINE_TEST_ASSET_DIR),
+            QStringLiteral("--settings"), QStringLiteral(TESSALINE_TEST_SETTINGS_FILE)};
 }

@@ -1,7 +1,7 @@
-#include "AppIcon.h"
+#include "tools/assetgen/AppIcon.h"
 
-#include "Brand.h"
-#include "Cloth.h"
+#include "tools/assetgen/Brand.h"
+#include "tools/assetgen/Cloth.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "AssetList.h"
+#include "tools/assetgen/AssetList.h"
 
-#include "ButtonArt.h"
-#include "Catalogue.h"
-#include "InterfaceArt.h"
-#include "Landscape.h"
-#include "PressClipping.h"
-#include "StudioPhoto.h"
+#include "tools/assetgen/ButtonArt.h"
+#include "tools/assetgen/Catalogue.h"
+#include "tools/assetgen/InterfaceArt.h"
+#include "tools/assetgen/Landscape.h"
+#include "tools/assetgen/PressClipping.h"
+#include "tools/assetgen/StudioPhoto.h"
 
 #include <array>
 

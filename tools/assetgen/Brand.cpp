@@ -1,4 +1,4 @@
-#include "Brand.h"
+#include "tools/assetgen/Brand.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
-#include "ButtonArt.h"
+#include "tools/assetgen/ButtonArt.h"
 
-#include "Brand.h"
+#include "tools/assetgen/Brand.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Catalogue.h"
+#include "tools/assetgen/Catalogue.h"
 
 namespace assetgen {
 

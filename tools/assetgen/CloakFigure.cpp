@@ -1,7 +1,7 @@
-#include "CloakFigure.h"
+#include "tools/assetgen/CloakFigure.h"
 
-#include "Cloth.h"
-#include "Rng.h"
+#include "tools/assetgen/Cloth.h"
+#include "tools/assetgen/Rng.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "Cloth.h"
+#include "tools/assetgen/Cloth.h"
 
-#include "Noise.h"
-#include "Rng.h"
+#include "tools/assetgen/Noise.h"
+#include "tools/assetgen/Rng.h"
 
 #include <QImage>
 #include <QLinearGradient>

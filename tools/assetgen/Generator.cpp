@@ -1,4 +1,4 @@
-#include "Generator.h"
+#include "tools/assetgen/Generator.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AssetList.h"
+#include "tools/assetgen/AssetList.h"
 
 #include <QRegularExpression>
 #include <QString>

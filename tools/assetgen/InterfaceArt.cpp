@@ -1,7 +1,7 @@
-#include "InterfaceArt.h"
+#include "tools/assetgen/InterfaceArt.h"
 
-#include "Brand.h"
-#include "Cloth.h"
+#include "tools/assetgen/Brand.h"
+#include "tools/assetgen/Cloth.h"
 
 #include <QLinearGradient>
 #include <QPainter>

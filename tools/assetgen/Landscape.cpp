@@ -1,11 +1,11 @@
-#include "Landscape.h"
+#include "tools/assetgen/Landscape.h"
 
-#include "Brand.h"
-#include "Catalogue.h"
-#include "CloakFigure.h"
-#include "Cloth.h"
-#include "Noise.h"
-#include "Rng.h"
+#include "tools/assetgen/Brand.h"
+#include "tools/assetgen/Catalogue.h"
+#include "tools/assetgen/CloakFigure.h"
+#include "tools/assetgen/Cloth.h"
+#include "tools/assetgen/Noise.h"
+#include "tools/assetgen/Rng.h"
 
 #include <QLinearGradient>
 #include <QPainter>

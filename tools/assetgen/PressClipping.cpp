@@ -1,11 +1,11 @@
-#include "PressClipping.h"
+#include "tools/assetgen/PressClipping.h"
 
-#include "Brand.h"
-#include "Catalogue.h"
-#include "Cloth.h"
-#include "Landscape.h"
-#include "Rng.h"
-#include "StudioPhoto.h"
+#include "tools/assetgen/Brand.h"
+#include "tools/assetgen/Catalogue.h"
+#include "tools/assetgen/Cloth.h"
+#include "tools/assetgen/Landscape.h"
+#include "tools/assetgen/Rng.h"
+#include "tools/assetgen/StudioPhoto.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,9 +1,9 @@
-#include "StudioPhoto.h"
+#include "tools/assetgen/StudioPhoto.h"
 
-#include "Brand.h"
-#include "CloakFigure.h"
-#include "Cloth.h"
-#include "Rng.h"
+#include "tools/assetgen/Brand.h"
+#include "tools/assetgen/CloakFigure.h"
+#include "tools/assetgen/Cloth.h"
+#include "tools/assetgen/Rng.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Catalogue.h"
+#include "tools/assetgen/Catalogue.h"
 
 #include <QRectF>
 

@@ -1,6 +1,6 @@
-#include "AppIcon.h"
-#include "Brand.h"
-#include "Generator.h"
+#include "tools/assetgen/AppIcon.h"
+#include "tools/assetgen/Brand.h"
+#include "tools/assetgen/Generator.h"
 
 #include <QCommandLineParser>
 #include <QDir>

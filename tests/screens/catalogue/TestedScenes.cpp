@@ -1,0 +1,17 @@
+#include "core/Settings.h"
+#include "screens/catalogue/CatalogueScenes.h"
+#include "screens/home/HomeScenes.h"
+#include "tests/support/StandInScreen.h"
+#include "tests/support/TestApp.h"
+
+// The catalogue, its model pages and the photo gallery behind the home screen, where the app
+// starts and which makes the section menu; the other hubs stand in.
+void registerTestedScenes(App &app) {
+    registerHomeScenes(app);
+    registerCatalogueScenes(app);
+    StandInScreen::registerMissingHubs(app);
+}
+
+Settings testedSettings(const QString &path) {
+    return Settings::load(path, {});
+}
