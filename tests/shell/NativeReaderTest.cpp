@@ -1,6 +1,7 @@
 // What a native reader of each language would flag at once, read as the app shows it: every
 // word on screen, every name a screen reader speaks, and the alerts.
 
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestApp.h"
 
 #include <QJsonArray>
@@ -110,7 +111,7 @@ TEST_P(NativeReader, FindsTheTextMended) {
     TestApp t;
     open(t, QString::fromLatin1(flag.scene), flag.english);
     if (flag.press) {
-        ASSERT_EQ(t.driver().accessiblePress(u(flag.press)), QString());
+        ASSERT_TRUE(succeeded(t.driver().accessiblePress(u(flag.press))));
         t.wait(100);
     }
     const QStringList words = wordsShown(t);
