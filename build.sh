@@ -16,7 +16,7 @@ build="${TESSALINE_BUILD_DIR:-$here/build}"
 # translation the app carries).
 app_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-positioning-dev libqt6positioning6-plugins
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-positioning-dev libqt6positioning6-plugins
     qt6-tools-dev qt6-l10n-tools
     libgl-dev libjpeg-dev
     fonts-liberation2

@@ -6,6 +6,7 @@
 #include "platform/Location.h"
 #include "platform/LocationPermission.h"
 #include "platform/SceneManager.h"
+#include "platform/Screen.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/System.h"
@@ -19,6 +20,15 @@ namespace {
 // wherever that runs: the build tree, an install, a phone's package.
 const QString kEnglish = QStringLiteral(":/i18n/tessaline_en.qm");
 
+// The safe area's shape at start-up: the screen less the glass's margins, where they are known
+// before the window shows.
+double startRatio(const AppOptions &options) {
+    const QRectF screen(QPointF(0, 0), QSizeF(options.screen));
+    const QRectF safe =
+        options.glass ? screen.marginsRemoved(options.glass->safeMargins()) : screen;
+    return DisplayConfig::aspectRatio(safe.isEmpty() ? screen.size() : safe.size());
+}
+
 tl::RuntimeOptions runtimeOptions(const AppOptions &options, double r) {
     tl::RuntimeOptions o;
     o.content = DisplayConfig::contentSize(r);
@@ -29,6 +39,11 @@ tl::RuntimeOptions runtimeOptions(const AppOptions &options, double r) {
     o.fullScreen = options.followScreen;
     o.assetRoot = options.assetRoot;
     o.firstArt = options.firstArt;
+    // On the device the window is the screen; a simulated phone's screen is its own.
+    if (!options.followScreen)
+        o.phone = QSizeF(options.screen);
+    o.glass = options.glass;
+    o.drawGlass = options.drawGlass;
     return o;
 }
 } // namespace
@@ -36,24 +51,36 @@ tl::RuntimeOptions runtimeOptions(const AppOptions &options, double r) {
 App::App(const AppOptions &options, QObject *parent)
     : QObject(parent)
     , settings(options.settings)
-    , r(DisplayConfig::aspectRatio(options.screen))
+    , r(startRatio(options))
     , m_runtime(std::make_unique<tl::Runtime>(runtimeOptions(options, r)))
-    , m_device(options.device) {
-    if (options.followScreen)
-        connect(&m_runtime->scenes(), &tl::SceneManager::aboutToBuild, this, &App::followScreen);
+    , m_device(options.device)
+    , m_screen(options.screen)
+    , m_followsScreen(options.followScreen) {
+    connect(&m_runtime->stage(), &tl::Stage::layoutChanged, this, &App::followDisplay);
 }
 
-void App::followScreen() {
-    // The window is full screen on the device, so its size is the screen's as it is now; the
-    // app runs in portrait whichever way the screen is held.
-    const QSize window = m_runtime->stage().view().size();
-    if (window.isEmpty())
-        return;
-    const double now = DisplayConfig::aspectRatio(window);
-    if (now == r)
-        return;
-    r = now;
-    m_runtime->setContentSize(DisplayConfig::contentSize(r));
+double App::ratioNow() const {
+    // On the device the window is full screen, so its size is the screen's as it is now; the
+    // app runs in portrait whichever way the screen is held. A simulated phone keeps its shape
+    // whatever the window does.
+    tl::StageView &view = m_runtime->stage().view();
+    const QSizeF screen =
+        m_followsScreen && view.isVisible() ? QSizeF(view.size()) : QSizeF(m_screen);
+    if (screen.isEmpty())
+        return r;
+    const QRectF whole(QPointF(0, 0), screen);
+    const QRectF safe = whole.marginsRemoved(m_runtime->safeArea().glass().safeMargins());
+    return DisplayConfig::aspectRatio(safe.isEmpty() ? screen : safe.size());
+}
+
+void App::followDisplay() {
+    const double now = ratioNow();
+    if (now != r) {
+        r = now;
+        m_runtime->setContentSize(DisplayConfig::contentSize(r));
+    }
+    if (tl::Screen *screen = m_runtime->scenes().currentScreen())
+        screen->relayout();
 }
 
 App::~App() {
@@ -81,6 +108,8 @@ void App::applyLanguage() {
 
 void App::start() {
     m_runtime->show();
+    // The window's own safe area is known once it shows.
+    followDisplay();
     m_runtime->system().hideStatusBar();
     m_runtime->scenes().gotoScene(QStringLiteral("scene1"));
     tl::LocationSource &location = m_runtime->location();

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class QTranslator;
 
@@ -16,8 +17,14 @@ struct AppOptions {
     bool device = false;      // the device touch path instead of the desktop simulator's
     bool launchUrls = true;
     // The device's own screen: the window is full screen on it, and the display configuration
-    // follows its shape (portrait) whenever a screen is built.
+    // follows its shape (portrait) and its safe area as they change.
     bool followScreen = false;
+    // The phone's glass over the screen, in the screen's pixels (the window's logical pixels
+    // when following the device's screen): its safe-area margins, cut-out and corners. None:
+    // the platform's own safe area. `drawGlass`: the window draws it (the simulator and script
+    // mode, not the tour's store screenshots).
+    std::optional<tl::Glass> glass;
+    bool drawGlass = true;
     QString assetRoot;
     Settings settings;
     // Art the first screen shows, decoded from the start on (tl::RuntimeOptions::firstArt).
@@ -35,9 +42,11 @@ public:
     tl::Runtime &rt() { return *m_runtime; }
     AppState state;
     const Settings settings;
-    // The pixel aspect ratio. It stays as it was at start-up, unless the app follows the
-    // device's screen: then a screen that turned or changed size gives a new one (and so new W,
-    // H and v) at the next build.
+    // The pixel aspect ratio of the safe area (the screen less the margins its glass and its
+    // system may cover), so that the layout bands hold inside what can be seen. It stays as it
+    // was at start-up, unless the safe area changes or the app follows the device's screen:
+    // then a screen that turned or changed size gives a new one (and so new W, H and v), and
+    // the screen showing is built again for it.
     double r;
     double W() const { return m_runtime->W(); }
     double H() const { return m_runtime->H(); }
@@ -54,12 +63,17 @@ public:
     bool englishInstalled() const { return m_englishInstalled; }
 
 private:
-    void followScreen();
+    // The window changed size or safe area: a new r where the safe area's shape changed, and
+    // the screen showing laid out anew.
+    void followDisplay();
+    double ratioNow() const;
     void onPosition(double latitude, double longitude);
     void onLocationError(int code, const QString &message);
 
     std::unique_ptr<tl::Runtime> m_runtime;
     bool m_device;
+    QSize m_screen;
+    bool m_followsScreen;
     std::unique_ptr<QTranslator> m_english;
     bool m_englishInstalled = false;
 };

@@ -37,3 +37,9 @@ double DisplayConfig::aspectRatio(QSize pixels) {
     const int h = qMax(pixels.width(), pixels.height());
     return w > 0 ? double(h) / w : 1.0;
 }
+
+double DisplayConfig::aspectRatio(QSizeF pixels) {
+    const double w = qMin(pixels.width(), pixels.height());
+    const double h = qMax(pixels.width(), pixels.height());
+    return w > 0 ? h / w : 1.0;
+}

@@ -13,4 +13,6 @@ struct DisplayConfig {
     static constexpr int kRatioBands = 4;
     static double buttonScale(double r); // v
     static double aspectRatio(QSize pixels);
+    // The same of a safe area, whose sides need not be whole pixels.
+    static double aspectRatio(QSizeF pixels);
 };

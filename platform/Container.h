@@ -13,6 +13,7 @@ public:
 
     double width() const { return m_size.width(); }
     double height() const { return m_size.height(); }
+    void setSize(double width, double height);
 
     QRectF boundingRect() const override;
 

@@ -287,6 +287,9 @@ void listTree(const QGraphicsItem *item, const QGraphicsItem *skip, QList<QJsonO
                         {QStringLiteral("visible"), !hiddenBeneath(object)}};
         if (!object->file().isEmpty())
             row.insert(QStringLiteral("file"), object->file());
+        // What may reach under the phone's glass: a background, the top bar.
+        if (Stage::fillsScreen(object))
+            row.insert(QStringLiteral("fillsScreen"), true);
         if (object->kind() == DisplayObject::Kind::Text) {
             row.insert(QStringLiteral("text"), object->textContent());
             row.insert(QStringLiteral("font"), object->fontName());

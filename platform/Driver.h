@@ -63,7 +63,8 @@ public:
     // The same into the file `name` of a folder opened beforehand.
     void shotLater(std::shared_ptr<const OpenFolder> folder, const QString &name);
     QList<ShotFailure> finishShots();
-    // The display tree, one JSON object per object, bottom to top in drawing order.
+    // The display tree, one JSON object per object, bottom to top in drawing order; what fills
+    // the screen beneath the rest (and so may reach under the phone's glass) says so.
     QList<QJsonObject> tree() const;
     // The tree an assistive reader finds, through Qt's accessibility interfaces, depth first
     // in reading order: one object per node with its depth, role, name, state, place in

@@ -24,9 +24,25 @@ void Panel::hide() {
     move(closedCentreY(), m_options.outEasing);
 }
 
+void Panel::showNow(double bottom) {
+    m_motion.cancel();
+    setY(bottom - height() / 2);
+}
+
+void Panel::setClosedBottom(double bottom) {
+    const bool resting = !m_motion.running() && y() == closedCentreY();
+    m_closedBottom = bottom;
+    if (resting)
+        setY(closedCentreY());
+}
+
+bool Panel::open() const {
+    return y() > closedCentreY();
+}
+
 void Panel::move(double centreY, Easing easing) {
     // A motion still running goes on; the two share the property until the first ends.
-    tween(this, "y", centreY, m_options.speed, easing);
+    m_motion = tween(this, "y", centreY, m_options.speed, easing);
 }
 
 } // namespace tl

@@ -71,11 +71,22 @@ Runtime::Runtime(const RuntimeOptions &options, QObject *parent)
     m_clock->install();
     m_assets->setAwaitWorkers(options.manualClock);
     m_stage = std::make_unique<Stage>(options.content, options.window, *m_clock);
+    if (options.glass)
+        m_safeArea = std::make_unique<SimulatedSafeArea>(*options.glass, options.drawGlass);
+    else
+        m_safeArea = std::make_unique<SystemSafeArea>(&m_stage->view());
+    m_stage->setPhone(options.phone, m_safeArea.get());
     // At the scale the window will have once shown at the size asked for (the view fits the
     // content to it then); a full-screen window's size is its screen's, known only then.
     if (!options.fullScreen && !options.window.isEmpty() && !options.content.isEmpty()) {
-        const double fitted = qMin(options.window.width() / options.content.width(),
-                                   options.window.height() / options.content.height());
+        const QSizeF window(options.window);
+        const QSizeF phone = options.phone.isEmpty() ? window : options.phone;
+        const double pixels =
+            qMin(window.width() / phone.width(), window.height() / phone.height());
+        const QRectF safe = QRectF(QPointF(0, 0), window)
+                                .marginsRemoved(m_safeArea->glass().safeMargins() * pixels);
+        const double fitted =
+            qMin(safe.width() / options.content.width(), safe.height() / options.content.height());
         for (const QString &name : options.firstArt)
             m_assets->decodeAheadAt(name, fitted * m_stage->view().devicePixelRatioF());
     }
@@ -148,6 +159,7 @@ Runtime::~Runtime() {
     m_scenes.reset();
     m_alerts.reset();
     m_stage.reset();
+    m_safeArea.reset();
     m_clock->uninstall();
 }
 

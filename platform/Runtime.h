@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/SafeArea.h"
 #include "platform/Text.h"
 
 #include <QObject>
 #include <QSize>
 #include <QVariantAnimation>
 #include <memory>
+#include <optional>
 
 namespace tl {
 
@@ -33,6 +35,13 @@ struct RuntimeOptions {
     bool simulator = true;    // the desktop simulator, or a device
     bool launchUrls = true;   // hand URLs to the system, or only record them
     bool fullScreen = false;  // the window covers its screen
+    // The phone the window shows, in its own pixels (empty: the window is the screen), and
+    // its glass; without one the window's safe area is the platform's. A glass given is drawn
+    // over the window where `drawGlass` (the simulator, script mode), not in the tour's
+    // store screenshots.
+    QSizeF phone;
+    std::optional<Glass> glass;
+    bool drawGlass = true;
     QString assetRoot;        // the asset folder
     // Art the first screen shows, decoded on the workers while the fonts are read: the
     // screen's own request comes only once it is built, and its first frame waits for it.
@@ -56,6 +65,8 @@ public:
     Alerts &alerts() { return *m_alerts; }
     System &system() { return *m_system; }
     Assets &assets() { return *m_assets; }
+    // Where the window's safe area comes from (a SimulatedSafeArea when a glass was given).
+    SafeArea &safeArea() { return *m_safeArea; }
     double W() const { return m_options.content.width(); }
     double H() const { return m_options.content.height(); }
     // A new content area (the device's screen changed shape): the display refits it at once;
@@ -92,6 +103,7 @@ private:
     std::unique_ptr<AnimationClock> m_clock;
     std::unique_ptr<Assets> m_assets;
     std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<SafeArea> m_safeArea;
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<Alerts> m_alerts;
     std::unique_ptr<System> m_system;

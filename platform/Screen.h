@@ -28,6 +28,9 @@ public:
     virtual void tearDown() {}
     // Runs just before the content is destroyed: a chance to rescue shared objects.
     virtual void beforeDiscard() {}
+    // The window changed size or safe area, or the content area changed: the screen lays
+    // itself out for the new area, keeping its state.
+    virtual void relayout() {}
     // The system's back key (Android's Back, Escape in the desktop window) on this screen.
     // Returns false where it has nothing to do: then the app is left.
     virtual bool back() { return false; }

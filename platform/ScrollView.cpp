@@ -84,7 +84,10 @@ void ScrollView::beginDrag(const TouchEvent &event) {
     m_motion.cancel();
     m_dragging = true;
     m_touchId = event.id;
-    m_grabY = event.y();
+    // The content follows the finger from where it pressed: a touch handed over from a
+    // control has already gone past the hand-over, and that way counts. Grabbed where it was
+    // handed over, a finger that moved 8 units and lifted would have moved nothing.
+    m_grabY = event.start.y();
     m_grabScrollY = scrollY();
     m_samples = {{event.time, event.y()}};
 }

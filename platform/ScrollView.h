@@ -16,8 +16,9 @@ class TouchRouter;
 // on with constant deceleration, or brings it back inside its range. Everything runs on the
 // app's one clock. A control inside it (a button, a switch) has a touch only until the finger
 // has gone more than kHandOverDistance from where it pressed, along either axis: then the view
-// takes the touch over and the control is sent a cancel, so a control acts on a release only
-// when the touch never became a scroll. A finger put down while the content moves (a fling, a
+// takes the touch over, the control is sent a cancel and the content stands where the finger
+// has taken it since its press, so a touch either acts (never past the hand-over) or moves the
+// content. A finger put down while the content moves (a fling, a
 // scroll to an offset) stops it and is the view's from its press: the control under it gets
 // nothing, unless the content had no more than kHandOverDistance to go. The release flings
 // with the speed of the last moves, and not at all after a rest.

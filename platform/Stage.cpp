@@ -1,6 +1,7 @@
 #include "platform/Stage.h"
 
 #include "platform/Accessibility.h"
+#include "platform/DisplayObject.h"
 #include "platform/Group.h"
 #include "platform/ShotWriter.h"
 #include "platform/StageView.h"
@@ -29,6 +30,7 @@ Stage::Stage(QSizeF content, QSize windowSize, const AnimationClock &clock, QObj
     m_view->resize(windowSize);
     m_accessibility = std::make_unique<Accessibility>(*this, clock);
     m_view->onKey([this](const QKeyEvent &key) { return m_accessibility->key(key); });
+    connect(m_view.get(), &StageView::layoutChanged, this, &Stage::layoutChanged);
 }
 
 Stage::~Stage() {
@@ -97,6 +99,45 @@ QRectF Stage::screenArea() const {
     const QRect port = m_view->viewport()->rect();
     return QRectF(m_view->toContent(port.topLeft()),
                   m_view->toContent(QPointF(port.width(), port.height())));
+}
+
+void Stage::setPhone(QSizeF screen, const SafeArea *glass) {
+    m_view->setPhone(screen, glass);
+}
+
+QRectF Stage::safeArea() const {
+    return m_view->safeArea();
+}
+
+QPainterPath Stage::glassHidden() const {
+    return m_view->glassHidden();
+}
+
+QRectF Stage::toScreenEdges(const QRectF &area) const {
+    const QRectF screen = screenArea();
+    const QMarginsF margins = m_view->edgeMargins();
+    QRectF out = area;
+    if (margins.left() > 0)
+        out.setLeft(qMin(out.left(), screen.left()));
+    if (margins.top() > 0)
+        out.setTop(qMin(out.top(), screen.top()));
+    if (margins.right() > 0)
+        out.setRight(qMax(out.right(), screen.right()));
+    if (margins.bottom() > 0)
+        out.setBottom(qMax(out.bottom(), screen.bottom()));
+    return out;
+}
+
+namespace {
+constexpr const char *kFillsScreen = "tessalineFillsScreen";
+} // namespace
+
+void Stage::setFillsScreen(DisplayObject *object) {
+    object->setProperty(kFillsScreen, true);
+}
+
+bool Stage::fillsScreen(const DisplayObject *object) {
+    return object->property(kFillsScreen).toBool();
 }
 
 double Stage::displayScale() const {

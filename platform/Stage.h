@@ -4,6 +4,7 @@
 
 #include <QGraphicsScene>
 #include <QObject>
+#include <QPainterPath>
 #include <memory>
 
 namespace tl {
@@ -12,11 +13,12 @@ class Accessibility;
 class AnimationClock;
 class DisplayObject;
 class Group;
+class SafeArea;
 class StageView;
 class TouchRouter;
 
-// The display: a content area of W x H units shown letterboxed in a window (or offscreen),
-// the top level of the display list, and the touch router that serves it.
+// The display: a content area of W x H units shown letterboxed in the window's safe area (or
+// offscreen), the top level of the display list, and the touch router that serves it.
 class Stage : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +51,20 @@ public:
 
     // The window's whole area in content units, bands included.
     QRectF screenArea() const;
+    // The phone the window shows and its glass (see StageView::setPhone).
+    void setPhone(QSizeF screen, const SafeArea *glass);
+    // Where nothing the phone's glass or its system covers lies, in content units: the content
+    // area stands centred in it.
+    QRectF safeArea() const;
+    // What the glass hides (its cut-out, outside its rounded corners), in content units.
+    QPainterPath glassHidden() const;
+    // `area` reaching on to the window's edges on each side where the safe area stands inside
+    // them: what a picture under the whole screen (a background, the top bar) covers.
+    QRectF toScreenEdges(const QRectF &area) const;
+    // Whether an object fills the screen under what carries meaning (a background, a bar), so
+    // that it may reach under the phone's glass; everything else stays in the safe area.
+    static void setFillsScreen(DisplayObject *object);
+    static bool fillsScreen(const DisplayObject *object);
     // What the window draws, in content units: the content area, or where a screen placed
     // its tree instead; the bands cover the rest.
     void setShownArea(const QRectF &area);
@@ -58,6 +74,10 @@ public:
 
     // Writes the whole window, bands included, as a PNG.
     Result<void> screenshot(const QString &path);
+
+signals:
+    // The window's size or its safe area changed.
+    void layoutChanged();
 
 private:
     QSizeF m_content;

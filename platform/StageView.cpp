@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Image.h"
+#include "platform/SafeArea.h"
 #include "platform/ScrollView.h"
 #include "platform/TouchRouter.h"
 
@@ -36,7 +37,9 @@ StageView::StageView(QGraphicsScene *scene, QSizeF content, TouchRouter &router,
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSceneRect(QRectF(QPointF(0, 0), content));
-    setAlignment(Qt::AlignCenter);
+    // fitContent() gives the view a scene rectangle exactly as large as the window, placed
+    // so that the content area stands centred in the safe area.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
@@ -59,20 +62,72 @@ void StageView::fitContent() {
     const QSizeF port = viewport()->size();
     if (port.isEmpty())
         return;
-    const double scale = qMin(port.width() / m_content.width(), port.height() / m_content.height());
+    // The phone's pixels in the window's: one scale, whatever shape the window was given.
+    const QSizeF phone = m_phone.isEmpty() ? port : m_phone;
+    const double pixels = qMin(port.width() / phone.width(), port.height() / phone.height());
+    const Glass glass = m_glass ? m_glass->glass() : Glass{};
+    const QRectF window(QPointF(0, 0), port);
+    // In whole pixels, inwards: the view places the content area on a whole pixel, and on the
+    // axis it fills that is the safe area's edge, never a part of a pixel beyond it.
+    const QRectF safe = window.marginsRemoved(glass.safeMargins() * pixels);
+    m_safe = QRectF(QPointF(std::ceil(safe.left()), std::ceil(safe.top())),
+                    QPointF(std::floor(safe.right()), std::floor(safe.bottom())));
+    if (m_safe.width() <= 0 || m_safe.height() <= 0)
+        m_safe = window;
+    m_margins = QMarginsF(m_safe.left(), m_safe.top(), port.width() - m_safe.right(),
+                          port.height() - m_safe.bottom());
+    const double scale =
+        qMin(m_safe.width() / m_content.width(), m_safe.height() / m_content.height());
+    // The view puts the content area's corner on a whole pixel, the one at or before where it
+    // is asked for; asked a hair past it, the rounding of the sums cannot take it a pixel back
+    // over the safe area's edge.
+    constexpr double kHair = 1e-6; // pixels
+    const QPointF origin(
+        std::floor(m_safe.left() + (m_safe.width() - m_content.width() * scale) / 2 + kHair),
+        std::floor(m_safe.top() + (m_safe.height() - m_content.height() * scale) / 2 + kHair));
     setTransform(QTransform::fromScale(scale, scale));
-    centerOn(m_content.width() / 2, m_content.height() / 2);
+    // As large as the window, a hair short, so that the view never finds room to scroll.
+    setSceneRect(QRectF(-(origin + QPointF(kHair, kHair)) / scale,
+                        QSizeF(port.width() - kHair, port.height() - kHair) / scale));
+    // What the glass hides, as the window shows it: the corners at the window's corners, the
+    // cut-out at the middle of its top edge.
+    m_drawsGlass = m_glass && m_glass->drawn() && glass.hasShapes();
+    Glass shown;
+    shown.cornerRadius = glass.cornerRadius * pixels;
+    shown.cutOut = QTransform::fromTranslate(port.width() / 2 - phone.width() / 2 * pixels, 0)
+                       .scale(pixels, pixels)
+                       .map(glass.cutOut);
+    m_hidden =
+        glass.hasShapes() ? viewportTransform().inverted().map(shown.hidden(port)) : QPainterPath();
+    viewport()->update();
 }
 
 void StageView::setContentSize(QSizeF content) {
     m_content = content;
-    setSceneRect(QRectF(QPointF(0, 0), content));
     fitContent();
+}
+
+void StageView::setPhone(QSizeF screen, const SafeArea *glass) {
+    if (m_glass)
+        disconnect(m_glass, nullptr, this, nullptr);
+    m_phone = screen;
+    m_glass = glass;
+    if (glass)
+        connect(glass, &SafeArea::changed, this, [this] {
+            fitContent();
+            emit layoutChanged();
+        });
+    fitContent();
+}
+
+QRectF StageView::safeArea() const {
+    return QRectF(toContent(m_safe.topLeft()), toContent(m_safe.bottomRight()));
 }
 
 void StageView::resizeEvent(QResizeEvent *event) {
     QGraphicsView::resizeEvent(event);
     fitContent();
+    emit layoutChanged();
 }
 
 void StageView::paintEvent(QPaintEvent *event) {
@@ -134,6 +189,9 @@ void StageView::drawBackground(QPainter *painter, const QRectF &rect) {
 }
 
 void StageView::drawForeground(QPainter *painter, const QRectF &rect) {
+    // The simulator's phone: its glass hides the cut-out and the rounded corners.
+    if (m_drawsGlass && m_hidden.intersects(rect))
+        painter->fillPath(m_hidden, kBand);
     // Keep the bands empty: nothing outside the shown area shows. Most frames draw inside
     // it, with no band to clear.
     if (m_shown.contains(rect))

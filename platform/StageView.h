@@ -2,6 +2,7 @@
 
 #include <QGraphicsView>
 #include <QHash>
+#include <QPainterPath>
 #include <QPointer>
 #include <functional>
 
@@ -10,12 +11,13 @@ namespace tl {
 class Image;
 
 class AnimationClock;
+class SafeArea;
 class TouchRouter;
 
-// The window onto the content area: scales it uniformly to fit, centred, with empty bands
-// where the window's shape differs, and turns touches and the mouse into our own touch
-// events in content units for the router. Qt does not pass touch cancels to items, so all
-// four touch phases are handled here.
+// The window onto the content area: scales it uniformly to fit the window's safe area,
+// centred in it, with empty bands where the shapes differ, and turns touches and the mouse
+// into our own touch events in content units for the router. Qt does not pass touch cancels
+// to items, so all four touch phases are handled here.
 class StageView : public QGraphicsView {
     Q_OBJECT
 public:
@@ -25,6 +27,15 @@ public:
     double contentScale() const { return transform().m11(); }
     // Fits a content area of another size.
     void setContentSize(QSizeF content);
+    // The phone the window shows: its screen in the pixels of the glass's margins (empty: the
+    // window is the screen, in its logical pixels) and the glass over it, which the window
+    // draws where the safe area says so. The content area fits inside the glass's margins.
+    void setPhone(QSizeF screen, const SafeArea *glass);
+    // The safe area, and what the glass hides (the window draws it black), in content units.
+    QRectF safeArea() const;
+    QPainterPath glassHidden() const { return m_hidden; }
+    // The window's pixels between each of its edges and the safe area (left, top, right, bottom).
+    QMarginsF edgeMargins() const { return m_margins; }
     // Device pixels per content unit.
     double displayScale() const { return contentScale() * devicePixelRatioF(); }
     // Where a viewport point lies in content units, and back.
@@ -50,6 +61,8 @@ public:
 signals:
     // The window has painted a frame of its own.
     void framePainted();
+    // The window's size or its safe area changed: what shows is laid out for the new area.
+    void layoutChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -69,6 +82,12 @@ private:
     bool handleWheel(QEvent *event);
 
     QSizeF m_content;
+    QSizeF m_phone;
+    QPointer<const SafeArea> m_glass;
+    QRectF m_safe;         // viewport pixels
+    QMarginsF m_margins;   // viewport pixels between the window's edges and the safe area
+    QPainterPath m_hidden; // content units
+    bool m_drawsGlass = false;
     QRectF m_shown;
     QPointer<const Image> m_backdrop;
     TouchRouter &m_router;

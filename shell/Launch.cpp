@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -67,6 +68,56 @@ QSize parseSize(const QString &text) {
     return {w, h};
 }
 
+// --safe-area TOP,RIGHT,BOTTOM,LEFT: four margins in the screen's pixels, from 0.
+QMarginsF parseSafeArea(const QString &text) {
+    const QStringList parts = text.trimmed().split(QLatin1Char(','));
+    std::array<double, 4> m{};
+    bool ok = parts.size() == 4;
+    for (qsizetype i = 0; ok && i < 4; ++i) {
+        m[size_t(i)] = parts.at(i).trimmed().toDouble(&ok);
+        ok = ok && std::isfinite(m[size_t(i)]) && m[size_t(i)] >= 0 && m[size_t(i)] <= 8000;
+    }
+    if (!ok)
+        fail(QStringLiteral("--safe-area takes TOP,RIGHT,BOTTOM,LEFT in the screen's pixels, "
+                            "such as 132,0,102,0"));
+    return QMarginsF(m[3], m[0], m[1], m[2]);
+}
+
+// A notch hanging from the middle of the top edge, its lower corners rounded.
+QPainterPath notch(double screenWidth, double width, double height, double radius) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF((screenWidth - width) / 2, -height, width, 2 * height), radius,
+                        radius);
+    return path;
+}
+
+QPainterPath cameraHole(QPointF centre, double radius) {
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    return path;
+}
+
+// iPhone X, 3 pixels a point: the safe area leaves 44 pt at the top and 34 pt at the bottom in
+// portrait; the corners are rounded by 39 pt; the notch is about 209 x 30 pt.
+tl::Glass iphoneXGlass() {
+    tl::Glass glass;
+    glass.insets = QMarginsF(0, 132, 0, 102);
+    glass.cornerRadius = 117;
+    glass.cutOut = notch(1125, 627, 90, 60);
+    return glass;
+}
+
+// Pixel 7: a camera hole of 34 pixels' radius centred 68 pixels below the top edge; the system
+// keeps windows 136 pixels below the top edge (the hole's bounding rectangle) when its bars are
+// hidden; the corners' radius is an estimate from the phone's size.
+tl::Glass pixel7Glass() {
+    tl::Glass glass;
+    glass.insets = QMarginsF(0, 136, 0, 0);
+    glass.cornerRadius = 105;
+    glass.cutOut = cameraHole(QPointF(540, 68), 34);
+    return glass;
+}
+
 QString appDir() {
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                         : QDir::currentPath();
@@ -76,14 +127,14 @@ QString appDir() {
 
 const QList<PhoneShape> &phoneShapes() {
     static const QList<PhoneShape> shapes{
-        {"ipad", {1536, 2048}},          // r 1.333
-        {"iphone4", {640, 960}},         // r 1.5
-        {"galaxy-s3", {720, 1280}},      // r 1.778
-        {"iphone5", {640, 1136}},        // r 1.775
-        {"iphonex", {1125, 2436}},       // r 2.165
-        {"pixel7", {1080, 2400}},        // r 2.222
-        {"tablet-square", {1440, 1600}}, // r 1.111, below 1.3
-        {"nexus7", {1200, 1920}},        // r 1.6
+        {"ipad", {1536, 2048}, {}},                // r 1.333
+        {"iphone4", {640, 960}, {}},               // r 1.5
+        {"galaxy-s3", {720, 1280}, {}},            // r 1.778
+        {"iphone5", {640, 1136}, {}},              // r 1.775
+        {"iphonex", {1125, 2436}, iphoneXGlass()}, // r 2.165, safe area 1.957
+        {"pixel7", {1080, 2400}, pixel7Glass()},   // r 2.222, safe area 2.096
+        {"tablet-square", {1440, 1600}, {}},       // r 1.111, below 1.3
+        {"nexus7", {1200, 1920}, {}},              // r 1.6
     };
     return shapes;
 }
@@ -92,6 +143,7 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
     LaunchOptions o;
     bool screenGiven = false;
     bool phoneGiven = false;
+    std::optional<QMarginsF> safeArea;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const Arg arg = split(args.at(i));
         const QString &a = arg.name;
@@ -127,6 +179,7 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
             for (const PhoneShape &shape : phoneShapes()) {
                 if (name == QLatin1String(shape.name)) {
                     o.screen = shape.pixels;
+                    o.glass = shape.glass;
                     found = true;
                 }
             }
@@ -137,6 +190,8 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
                 fail(QStringLiteral("unknown phone \"%1\"; known: %2")
                          .arg(name, names.join(QStringLiteral(", "))));
             }
+        } else if (a == QLatin1String("--safe-area")) {
+            safeArea = parseSafeArea(valueOf(arg, args, i));
         } else if (flag("--device")) {
             o.device = true;
         } else if (a == QLatin1String("--location")) {
@@ -181,6 +236,19 @@ LaunchOptions parseLaunchOptions(const QStringList &args) {
         fail(QStringLiteral("--screen and --phone both give the shape: give one"));
     if (o.allPhones && (screenGiven || phoneGiven))
         fail(QStringLiteral("--all-phones visits every shape: leave out --screen and --phone"));
+    if (o.allPhones && safeArea)
+        fail(QStringLiteral("--all-phones visits every phone with its own glass: leave out "
+                            "--safe-area"));
+    if (safeArea) {
+        if (!o.screenFromDevice && (safeArea->left() + safeArea->right() >= o.screen.width() ||
+                                    safeArea->top() + safeArea->bottom() >= o.screen.height()))
+            fail(QStringLiteral("--safe-area leaves nothing of the %1x%2 screen")
+                     .arg(o.screen.width())
+                     .arg(o.screen.height()));
+        if (!o.glass)
+            o.glass = tl::Glass{};
+        o.glass->insets = *safeArea;
+    }
     if (o.location && !o.nmeaFile.isEmpty())
         fail(QStringLiteral("--location and --nmea both give the position: give one"));
     if (o.headless && o.script.isEmpty() && !o.tour && o.soakEvents == 0 && !o.firstFrame)
@@ -221,6 +289,7 @@ QString launchUsage() {
     return QStringLiteral(
                "Usage:\n"
                "  tessaline [--screen WxH | --screen device | --phone NAME]\n"
+               "            [--safe-area TOP,RIGHT,BOTTOM,LEFT]\n"
                "            [--location LAT,LON | --nmea FILE]\n"
                "      the desktop simulator: a phone-shaped window, the mouse as a finger\n"
                "  tessaline --headless --script FILE [--out DIR] [--screen WxH] [--device]\n"
@@ -236,6 +305,9 @@ QString launchUsage() {
                "      (for timing the cold start; offscreen at the screen's size with --headless)\n"
                "--screen device takes the primary screen's own shape and pixel ratio, full\n"
                "  screen (with any mode; always so on a phone)\n"
+               "--phone NAME and --safe-area TOP,RIGHT,BOTTOM,LEFT (the screen's pixels) go with\n"
+               "  any mode: the screens stand inside the safe area, and the window and the\n"
+               "  script's shots show the phone's glass (the tour's store shots do not)\n"
                "Other options: --settings FILE, --assets DIR, --version, --help;\n"
                "  every option taking a value takes it as --opt VALUE or --opt=VALUE\n"
                "Phones: %1\n")

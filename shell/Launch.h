@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Result.h"
+#include "platform/SafeArea.h"
 
 #include <QIcon>
 #include <QSize>
@@ -17,6 +18,10 @@ struct LaunchOptions {
     QString script;          // "-" reads standard input
     QString outDir; // empty: the script's shots go to the current folder, the tour's to a new one
     QSize screen{640, 1136};
+    // The phone's glass over the screen, in the screen's pixels: a named phone's (--phone), and
+    // the margins of --safe-area over it or over any --screen. None on the device's own screen
+    // without --safe-area: the platform's safe area.
+    std::optional<tl::Glass> glass;
     // --screen device: the primary screen's own shape and pixel ratio, full screen; a phone's
     // only way.
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
@@ -38,9 +43,11 @@ struct LaunchOptions {
 struct PhoneShape {
     const char *name;
     QSize pixels;
+    // Its safe-area margins, rounded corners and cut-out, in its pixels, portrait.
+    tl::Glass glass;
 };
 
-// Named phone shapes for --phone and the tour.
+// Named phone shapes for --phone and the tour, with their glass.
 const QList<PhoneShape> &phoneShapes();
 
 // Parses the arguments (without the program name), "--opt value" or "--opt=value"; throws

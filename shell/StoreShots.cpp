@@ -15,6 +15,6 @@ const QList<StoreShot> &storeShots() {
 QList<PhoneShape> tourShapes() {
     QList<PhoneShape> shapes = phoneShapes();
     for (const StoreShot &shot : storeShots())
-        shapes.append(PhoneShape{shot.name, shot.pixels});
+        shapes.append(PhoneShape{shot.name, shot.pixels, {}});
     return shapes;
 }

@@ -331,6 +331,13 @@ Step readAppOptions(const LaunchOptions &launch, AppOptions &options) {
         options.window = device->window;
         options.followScreen = true;
     }
+    // A phone of the simulator's has a glass, bare or not; the device's own screen has the
+    // platform's safe area unless --safe-area stands for it. The tour's store screenshots show
+    // no glass.
+    options.glass = launch.glass;
+    if (!launch.screenFromDevice && !options.glass)
+        options.glass = tl::Glass{};
+    options.drawGlass = !launch.tour;
     options.device = launch.device;
     options.assetRoot = findAssetDir(launch.assetDir);
     // Without its art every image would be a placeholder, each with its own warning.
@@ -379,6 +386,7 @@ int tourEveryPhone(AppOptions options, LaunchOptions &launch, bool noDisplay,
         if (tl::stopSignal())
             break;
         options.screen = shape.pixels;
+        options.glass = shape.glass;
         App phone(options);
         registerScenes(phone);
         phone.start();

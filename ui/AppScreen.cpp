@@ -6,10 +6,13 @@
 #include "ui/Theme.h"
 #include "platform/Accessibility.h"
 #include "platform/Assets.h"
+#include "platform/Clock.h"
+#include "platform/Container.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
 #include "platform/Panel.h"
+#include "platform/RadioSwitch.h"
 #include "platform/Runtime.h"
 #include "platform/SceneManager.h"
 #include "platform/ScrollView.h"
@@ -18,7 +21,9 @@
 #include "platform/Text.h"
 #include "platform/TouchRouter.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QPainterPath>
 #include <array>
 
 namespace {
@@ -63,10 +68,17 @@ constexpr double kTitleSize = 23;
 constexpr double kCompactTitleSize = 33;
 constexpr double kTitleAboveBar = 0.12; // of the bar's height, above its centre
 constexpr double kAppBelowBar = 0.28;   // of the bar's height, below its centre
-// On short screens (H below 450 units) the bar brings the two title lines so close that
-// "App" touches "Tessaline": they keep at least this many units between their centres,
-// about their middle.
-constexpr double kTitleMinSeparation = 18;
+// The title's ink keeps this far inside the bar, and its two lines this far apart, in units;
+// where size 23 does not fit (short bars), both lines are set in the largest whole size that
+// does.
+constexpr double kTitleInkMargin = 0.25;
+constexpr int kSmallestTitleSize = 10;
+// The bar's own paper, above its gold rule, reaches on to the screen's top edge under the
+// phone's glass: its top part, this share of its height, is drawn stretched up there.
+constexpr double kBarPaperOfBar = 0.1;
+// The touch id of the switches pressed again when a screen is built for a new content area:
+// one no finger and no reader uses.
+constexpr int kRelayoutTouchId = (1 << 20) + 1;
 constexpr double kToggleOfBar = 0.5;
 constexpr double kEnglishToggleOfW = 0.92;
 constexpr double kToggleSpacing = 1.2; // toggle widths between the two centres
@@ -124,9 +136,16 @@ tl::Group *AppScreen::root() const {
 
 void AppScreen::create() {
     m_backAction = {};
+    // A rebuild's old tree is on its way out: only what this build draws is placed.
+    m_fills.clear();
+    m_bar = nullptr;
+    m_barTop = nullptr;
     // Every text of the build is read in the language of `idio` as it stands now.
     app.applyLanguage();
     build();
+    placeOnScreen();
+    if (m_relayout)
+        restoreLayoutState();
     // Every section screen stands on the content panel, opens the section menu, and the
     // articles on their backdrop: full-screen pictures that take 5 to 11 ms to decode, done
     // while the screen is idle rather than in the first frame of the next, and kept.
@@ -192,8 +211,6 @@ void AppScreen::drawFrame(const FrameLook &look) {
     m_isHome = look.home;
     if (look.background)
         drawBackground();
-    // The window draws the screen where its tree stands: home's reaches into the band above.
-    rt.stage().setShownArea(QRectF(root()->pos(), QSizeF(W, H)));
     const double barH = drawTopBar();
     if (look.compact)
         drawCompactTitle(barH);
@@ -213,15 +230,25 @@ void AppScreen::drawBackground() {
     if (s.imagembg) {
         tl::Image *photograph = rt.newImage(root(), *s.imagembg, W, H);
         photograph->setPos(W / 2, H / 2);
+        fillScreen(photograph);
         rt.stage().view().setBackdrop(photograph);
     }
 }
 
 double AppScreen::drawTopBar() {
     const double barH = theme::kBarHeightOfH * H;
+    // Beneath the bar, its paper up to the screen's top edge where the screen reaches above
+    // the content area (placeOnScreen sizes it).
+    m_barTop = rt.newContainer(root(), W, 0);
+    m_barTop->setName(QStringLiteral("bar-top"));
+    m_barTop->setVisible(false);
+    tl::Stage::setFillsScreen(m_barTop);
+    tl::Stage::setFillsScreen(rt.newImage(m_barTop, QStringLiteral("varios/branca.png"), W, barH));
     auto *bar = rt.newImage(root(), QStringLiteral("varios/branca.png"), W, barH);
     bar->setPos(W / 2, barH / 2);
+    tl::Stage::setFillsScreen(bar);
     app.state.barratopo = bar;
+    m_bar = bar;
     return barH;
 }
 
@@ -230,10 +257,30 @@ void AppScreen::drawCompactTitle(double barH) {
     auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), kCompactLogoWidthV * v(),
                              kCompactLogoHeightV * v());
     logo->setPos(W - logo->width() / 2, kLogoCentreYOfH * H);
-    auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kThin, kCompactTitleSize,
-                             kTitleBoxOfW * W, tl::Text::Align::Center);
+    int size = kCompactTitleSize;
+    for (; size > kSmallestTitleSize; --size) {
+        const auto [top, bottom] =
+            titleInk(theme::kThin, QStringLiteral("Tessaline"), size, barH / 2);
+        if (top >= kTitleInkMargin && bottom <= barH - kTitleInkMargin)
+            break;
+    }
+    auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kThin, size, kTitleBoxOfW * W,
+                             tl::Text::Align::Center);
     title->setColor(theme::kDarkGrey);
     title->setPos(W / 2, barH / 2);
+}
+
+std::pair<double, double> AppScreen::titleInk(const QString &font, const QString &text, int size,
+                                              double centre) const {
+    // A text's box is as tall as its font, centred on its position, with the baseline an
+    // ascent below the box's top; the letters' outlines from the baseline.
+    const QFont f = rt.assets().font(font, size);
+    const QFontMetricsF metrics(f);
+    QPainterPath outline;
+    outline.addText(QPointF(0, 0), f, text);
+    const QRectF ink = outline.boundingRect();
+    const double baseline = centre - metrics.height() / 2 + metrics.ascent();
+    return {baseline + ink.top(), baseline + ink.bottom()};
 }
 
 void AppScreen::drawTitle(double barH) {
@@ -241,19 +288,25 @@ void AppScreen::drawTitle(double barH) {
     const double logoW = kLogoWidthOfH * H;
     auto *logo = rt.newImage(g, QStringLiteral("varios/logo.png"), logoW, kLogoHeightOfH * H);
     logo->setPos(kLogoCentreOfOwnWidth * logoW, kLogoCentreYOfH * H);
-    auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kSans, kTitleSize,
-                             kTitleBoxOfW * W, tl::Text::Align::Center);
-    title->setColor(theme::kDarkGrey);
-    double titleY = barH / 2 - kTitleAboveBar * barH;
-    double appY = barH / 2 + kAppBelowBar * barH;
-    if (appY - titleY < kTitleMinSeparation) {
-        const double middle = (titleY + appY) / 2;
-        titleY = middle - kTitleMinSeparation / 2;
-        appY = middle + kTitleMinSeparation / 2;
+    // The two lines stand where the bar's heights put them; on a bar too short for size 23
+    // both are set smaller until the ink of each stays inside the bar and clear of the other.
+    const double titleY = barH / 2 - kTitleAboveBar * barH;
+    const double appY = barH / 2 + kAppBelowBar * barH;
+    int size = kTitleSize;
+    for (; size > kSmallestTitleSize; --size) {
+        const auto [top, titleBottom] =
+            titleInk(theme::kSans, QStringLiteral("Tessaline"), size, titleY);
+        const auto [appTop, bottom] = titleInk(theme::kHand, QStringLiteral("App"), size, appY);
+        if (top >= kTitleInkMargin && bottom <= barH - kTitleInkMargin &&
+            titleBottom + kTitleInkMargin <= appTop)
+            break;
     }
+    auto *title = rt.newText(g, QStringLiteral("Tessaline"), theme::kSans, size, kTitleBoxOfW * W,
+                             tl::Text::Align::Center);
+    title->setColor(theme::kDarkGrey);
     title->setPos(kTitleCentreOfW * W, titleY);
     title->setAccessibleName(QStringLiteral("Tessaline App"));
-    auto *sub = rt.newText(g, QStringLiteral("App"), theme::kHand, kTitleSize, kTitleBoxOfW * W,
+    auto *sub = rt.newText(g, QStringLiteral("App"), theme::kHand, size, kTitleBoxOfW * W,
                            tl::Text::Align::Center);
     sub->setAccessibleRole(tl::DisplayObject::AccessibleRole::None); // read with the title
     sub->setColor(theme::kDarkGrey);
@@ -313,6 +366,125 @@ void AppScreen::showSectionMenu() {
     menu.lendTo(root());
     if (menu.panel())
         setDrawn(menu.panel(), true);
+}
+
+void AppScreen::fillScreen(tl::Image *picture, bool across) {
+    tl::Stage::setFillsScreen(picture);
+    m_fills.append({picture, across});
+}
+
+void AppScreen::placeOnScreen() {
+    tl::Stage &stage = rt.stage();
+    // Home starts at the top edge of the screen, also where the letterbox leaves a band
+    // above the content area; the top of the safe area, where a phone's glass leaves one.
+    if (m_isHome)
+        root()->setPos(0, qMin(0.0, stage.safeArea().top()));
+    // The window draws the screen where its tree stands, and on to its edges where the
+    // phone's glass keeps the content area away from them.
+    const QRectF screen = stage.toScreenEdges(QRectF(root()->pos(), QSizeF(W, H)));
+    stage.setShownArea(screen);
+    const QRectF local = screen.translated(-root()->pos());
+    for (const Fill &fill : std::as_const(m_fills)) {
+        if (!fill.picture)
+            continue;
+        if (fill.across) {
+            fill.picture->setSize(local.width(), local.height());
+            fill.picture->setPos(local.center());
+        } else {
+            fill.picture->setSize(fill.picture->width(), local.height());
+            fill.picture->setY(local.center().y());
+        }
+    }
+    if (m_bar && m_barTop) {
+        const double barH = m_bar->height();
+        m_bar->setSize(local.width(), barH);
+        m_bar->setX(local.center().x());
+        const double above = -local.top();
+        m_barTop->setVisible(above > 0);
+        if (above > 0) {
+            m_barTop->setSize(local.width(), above);
+            m_barTop->setPos(local.center().x(), -above / 2);
+            for (QGraphicsItem *child : m_barTop->childItems()) {
+                if (auto *paper = dynamic_cast<tl::Image *>(child->toGraphicsObject())) {
+                    const double tall = qMax(barH, above / kBarPaperOfBar);
+                    paper->setSize(local.width(), tall);
+                    paper->setPos(0, tall / 2 - above / 2);
+                }
+            }
+        }
+    }
+    // Closed, the section menu waits above the screen's top edge.
+    if (tl::Panel *panel = SectionMenu::of(app).panel(); panel && root()->isAncestorOf(panel))
+        panel->setClosedBottom(local.top());
+}
+
+void AppScreen::relayout() {
+    if (W == app.W() && H == app.H()) {
+        placeOnScreen();
+        return;
+    }
+    rebuildForNewArea();
+}
+
+void AppScreen::rebuildForNewArea() {
+    // The fingers down were on the old layout: the system takes them away, as when a phone
+    // turns.
+    rt.stage().view().cancelAll();
+    Relayout kept;
+    kept.own = keptThroughRelayout();
+    std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+        for (QGraphicsItem *child : item->childItems()) {
+            if (auto *scroll = dynamic_cast<tl::ScrollView *>(child->toGraphicsObject()))
+                kept.scrollOffsets.append(scroll->scrollY());
+            if (auto *radio = dynamic_cast<tl::RadioSwitch *>(child->toGraphicsObject());
+                radio && radio->isOn())
+                kept.switchesOn.append(radio->name());
+            walk(child);
+        }
+    };
+    walk(root());
+    SectionMenu &menu = SectionMenu::of(app);
+    kept.menuOpen = menu.panel() && menu.panel()->open();
+    kept.o1 = app.state.o1;
+    W = app.W();
+    H = app.H();
+    // The content area's shape gives v: even the screen that keeps the v it found (the photo
+    // view) is laid out with the new one.
+    if (app.state.v)
+        setV();
+    // The section menu made for the old area goes; home makes its own.
+    if (!m_isHome && !menu.fitsContent())
+        menu.renew();
+    m_relayout = kept;
+    rt.scenes().reload();
+    m_relayout.reset();
+}
+
+void AppScreen::restoreLayoutState() {
+    const Relayout &kept = *m_relayout;
+    SectionMenu &menu = SectionMenu::of(app);
+    if (kept.menuOpen) {
+        const tl::Image *bar = app.state.barratopo;
+        menu.openNow(bar ? bar->y() + bar->height() : theme::kBarHeightOfH * H * 1.5);
+    }
+    app.state.o1 = kept.o1;
+    if (m_home && m_isHome)
+        m_home->setAccessibleExpanded(kept.o1.value_or(0) == 1);
+    qsizetype scroll = 0;
+    std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+        for (QGraphicsItem *child : item->childItems()) {
+            auto *object = child->toGraphicsObject();
+            if (auto *view = dynamic_cast<tl::ScrollView *>(object);
+                view && scroll < kept.scrollOffsets.size())
+                view->jumpToY(kept.scrollOffsets.at(scroll++));
+            if (auto *radio = dynamic_cast<tl::RadioSwitch *>(object);
+                radio && kept.switchesOn.contains(radio->name()))
+                rt.router().activate(radio, radio->scenePos(), kRelayoutTouchId, rt.clock().now());
+            walk(child);
+        }
+    };
+    walk(root());
+    restoreAfterRelayout(kept.own);
 }
 
 void AppScreen::coverWith(tl::Image *cover) {

@@ -4,11 +4,14 @@
 #include "platform/Tween.h"
 
 #include <QPointer>
+#include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class App;
 class QGraphicsOpacityEffect;
 namespace tl {
+class Container;
 class Group;
 class Image;
 class ImageButton;
@@ -32,7 +35,8 @@ struct FrameLook {
 // A screen of this app, built once the scene manager has removed the screen before: every
 // build draws the screen frame (background, top bar, logo, title, language toggles, home
 // button, section menu) and then the screen's own content. The language toggles rebuild the screen
-// in place.
+// in place. Everything stands in the content area, inside the window's safe area; only what
+// fills the screen (the backgrounds, the top bar) reaches on under the phone's glass.
 class AppScreen : public tl::Screen {
     Q_OBJECT
 public:
@@ -41,6 +45,10 @@ public:
     void create() final;
     void tearDown() override;
     void beforeDiscard() override;
+    // The window changed: the same content area is placed anew (the screen's top, what fills
+    // the screen); a new content area builds the screen again for it, keeping its scroll
+    // offsets, its switches, the section menu as it stood and what the screen keeps itself.
+    void relayout() override;
     // What the screen's own back control does where it has one; else a section hub goes
     // home, and home has nothing to do (the app is left).
     bool back() override;
@@ -101,6 +109,14 @@ protected:
     // the screen builds.
     void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
 
+    // A picture under the whole screen (a background, a slide): it reaches on to the window's
+    // edges under the phone's glass, across and down, or only down where it moves across.
+    void fillScreen(tl::Image *picture, bool across = true);
+    // What the screen keeps of its own when it is built again for a new content area, and
+    // gets back once built.
+    virtual QVariantMap keptThroughRelayout() const { return {}; }
+    virtual void restoreAfterRelayout(const QVariantMap &kept) { Q_UNUSED(kept); }
+
     // For a picture that covers the whole screen: what lies under it (the frame, the section
     // menu) is no longer drawn, but its controls still take touches. Should the picture not
     // load, they are drawn again.
@@ -126,7 +142,34 @@ private:
     void showSectionMenu();
     void onHomeRelease();
 
+    // Places the tree on the screen as the window is now: home's top edge, the shown area,
+    // what fills the screen, where the closed section menu waits.
+    void placeOnScreen();
+    void rebuildForNewArea();
+    void restoreLayoutState();
+    // Where a line of the title centred at `centre` puts its ink: top and bottom, in units
+    // from the bar's top.
+    std::pair<double, double> titleInk(const QString &font, const QString &text, int size,
+                                       double centre) const;
+
+    struct Fill {
+        QPointer<tl::Image> picture;
+        bool across;
+    };
+    // What the screen kept while it is built again for a new content area.
+    struct Relayout {
+        QVariantMap own;
+        QList<double> scrollOffsets; // in drawing order
+        QStringList switchesOn;
+        bool menuOpen = false;
+        std::optional<int> o1;
+    };
+
     bool m_isHome = false;
+    QList<Fill> m_fills;
+    QPointer<tl::Image> m_bar;
+    QPointer<tl::Container> m_barTop; // the bar's own paper up to the screen's top edge
+    std::optional<Relayout> m_relayout;
     QPointer<tl::ImageButton> m_home;
     bool m_rebuilding = false;
     std::function<void()> m_backAction;

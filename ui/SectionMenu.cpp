@@ -57,6 +57,17 @@ void SectionMenu::takeBack(const tl::Group *root) {
         m_app.rt().stage().park(m_panel);
 }
 
+void SectionMenu::openNow(double bottom) {
+    if (m_panel)
+        m_panel->showNow(bottom);
+}
+
+bool SectionMenu::fitsContent() const {
+    const tl::Runtime &rt = m_app.rt();
+    return m_panel && m_panel->width() == kWidthOfW * rt.W() &&
+           m_panel->height() == kMenuHeightOfH * rt.H();
+}
+
 void SectionMenu::toggle(double bottom) {
     if (!m_panel)
         return;

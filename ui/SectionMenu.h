@@ -30,6 +30,10 @@ public:
     void takeBack(const tl::Group *root);
     // Drops the panel down to `bottom` (content units from the top) or sends it back up.
     void toggle(double bottom);
+    // Stands the panel open at `bottom` at once, as a screen laid out anew had it.
+    void openNow(double bottom);
+    // Whether the panel was made for the content area as it is now.
+    bool fitsContent() const;
 
 private:
     explicit SectionMenu(App &app);

@@ -6,7 +6,6 @@
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Runtime.h"
-#include "platform/Stage.h"
 #include "platform/TouchRouter.h"
 
 #include <QLoggingCategory>
@@ -49,6 +48,7 @@ void HomeScreen::build() {
     m_background = rt.newImage(g, QStringLiteral("varios/fundo.png"), W, H);
     m_background->setPos(W / 2, H / 2);
     m_background->setName(QStringLiteral("slideshow"));
+    fillScreen(m_background);
     m_background->setTouchHandler([this](const tl::TouchEvent &e) { return onTouch(e); });
 
     for (int n = 1; n <= kSlides; ++n) {
@@ -56,15 +56,13 @@ void HomeScreen::build() {
         image->setPos(n == 1 ? 0.5 * W : 1.5 * W, 0.5 * H);
         image->setName(QStringLiteral("slide%1").arg(n));
         image->setAccessibleName(slideName(n));
+        fillScreen(image, false);
         m_slides[size_t(n - 1)] = image;
     }
     for (tl::Image *image : m_slides) {
         connect(image, &QGraphicsObject::xChanged, this, &HomeScreen::updateSlides);
         connect(image, &tl::Image::failedToLoad, this, &HomeScreen::updateSlides);
     }
-
-    // From the screen's top edge, also where the letterbox leaves a band above the content.
-    g->setPos(0, qMin(0.0, rt.stage().screenArea().top()));
 
     m_indicator = rt.newImage(g, indicatorFile(1), kIndicatorWidthV * v(), kIndicatorHeightV * v());
     m_indicator->setPos(W / 2, kIndicatorYOfH * H);
@@ -83,6 +81,15 @@ void HomeScreen::build() {
     // Every visit to home starts with a new, closed section menu.
     SectionMenu::of(app).renew();
     drawFrame(frame);
+}
+
+QVariantMap HomeScreen::keptThroughRelayout() const {
+    return {{QStringLiteral("slide"), m_current}};
+}
+
+void HomeScreen::restoreAfterRelayout(const QVariantMap &kept) {
+    gotoSlide(qBound(1, kept.value(QStringLiteral("slide"), 1).toInt(), kSlides));
+    m_indicator->setFile(indicatorFile(m_current));
 }
 
 bool HomeScreen::onTouch(const tl::TouchEvent &event) {

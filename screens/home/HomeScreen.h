@@ -26,6 +26,9 @@ public:
 
 protected:
     void build() override;
+    // The slide showing stays when the screen is built for a new content area.
+    QVariantMap keptThroughRelayout() const override;
+    void restoreAfterRelayout(const QVariantMap &kept) override;
 
 private:
     bool onTouch(const tl::TouchEvent &event);

@@ -49,6 +49,7 @@ void ArticleScreen::build() {
     auto *backdrop = rt.newImage(g, QStringLiteral("varios/fundo3.jpg"), W, H);
     backdrop->setPos(W / 2, H / 2);
     backdrop->setName(QStringLiteral("backdrop"));
+    fillScreen(backdrop);
     coverWith(backdrop);
 
     rt.system().hideStatusBar();

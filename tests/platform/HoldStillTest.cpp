@@ -51,13 +51,13 @@ const Way kWays[] = {
       {Kind::Move, {60, 200}, -100, false}},
      {}},
     // Past 5 units the view takes the touch over from the button, which is told it was
-    // cancelled; the content moves from there on.
+    // cancelled; the content follows the finger from its press, the way to the hand-over too.
     {"fromTheButton",
      true,
      {{Kind::Press, kOnButton, 0, true},
       {Kind::Move, kOnButton + QPointF(0, -3), 0, true},
-      {Kind::Move, kOnButton + QPointF(0, -8), 0, false},
-      {Kind::Move, kOnButton + QPointF(0, -48), -40, false}},
+      {Kind::Move, kOnButton + QPointF(0, -8), -8, false},
+      {Kind::Move, kOnButton + QPointF(0, -48), -48, false}},
      {QStringLiteral("pressed"), QStringLiteral("moved"), QStringLiteral("cancelled")}},
     // While the mouse holds the view, the wheel turned changes nothing.
     {"wheelWhileHeld",

@@ -1,4 +1,6 @@
+#include "platform/Image.h"
 #include "platform/SceneManager.h"
+#include "platform/ScrollView.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/support/TestApp.h"
@@ -8,7 +10,7 @@
 #include <gtest/gtest.h>
 
 // The app on the device's own screen: a screen that turns or changes size gives a new display
-// configuration at the next build, and nothing else changes.
+// configuration at once, and the screen showing is laid out for it with its state kept.
 
 namespace {
 
@@ -24,25 +26,20 @@ void PrintTo(const Change &c, std::ostream *os) {
 
 class ScreenChange : public ::testing::TestWithParam<Change> {};
 
-TEST_P(ScreenChange, ReDerivesTheDisplayAtTheNextBuild) {
+TEST_P(ScreenChange, LaysTheScreenShowingOutAtOnce) {
     const Change c = GetParam();
     TestApp t({360, 780}, false, true);
     ASSERT_DOUBLE_EQ(t.W(), 320);
     ASSERT_NEAR(t.H(), 693.333, 0.001);
     t.state().idio = 2;
     t.go(QStringLiteral("catalogo"));
-    const int builds = t.app().rt().scenes().buildCount();
+    auto *column = dynamic_cast<tl::ScrollView *>(t.find(QStringLiteral("column")));
+    ASSERT_NE(column, nullptr);
+    column->jumpToY(-300);
 
     tl::StageView &view = t.app().rt().stage().view();
     view.resize(c.after);
     t.wait(100);
-    // Until the next build the screen showing keeps its layout; the window refits it.
-    EXPECT_EQ(t.app().rt().scenes().buildCount(), builds);
-    EXPECT_NEAR(t.H(), 693.333, 0.001);
-    const double scale = qMin(c.after.width() / t.W(), c.after.height() / t.H());
-    EXPECT_NEAR(view.contentScale(), scale, 1e-9);
-
-    t.go(QStringLiteral("noticias"));
     EXPECT_NEAR(t.W(), c.w, 0.01);
     EXPECT_NEAR(t.H(), c.h, 0.01);
     EXPECT_EQ(t.state().v, c.v);
@@ -55,9 +52,16 @@ TEST_P(ScreenChange, ReDerivesTheDisplayAtTheNextBuild) {
     const QPointF topLeft = view.toViewport({0, 0});
     EXPECT_NEAR(topLeft.x(), (c.after.width() - c.w * fit) / 2, 1);
     EXPECT_NEAR(topLeft.y(), (c.after.height() - c.h * fit) / 2, 1);
-    // Nothing else changes: the language and the screen's own state stay.
+    // The screen showing is drawn for the new area, its state and scroll offset kept.
+    EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
     EXPECT_EQ(t.state().idio, 2);
-    EXPECT_EQ(t.scene(), QStringLiteral("noticias"));
+    const tl::Image *bar = t.state().barratopo;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->sceneBoundingRect().width(), c.w, 0.01);
+    EXPECT_NEAR(bar->sceneBoundingRect().height(), 0.1 * c.h, 0.01);
+    column = dynamic_cast<tl::ScrollView *>(t.find(QStringLiteral("column")));
+    ASSERT_NE(column, nullptr);
+    EXPECT_NEAR(column->scrollY(), qMax(-300.0, column->minScrollY()), 1e-9);
 }
 
 // The screen itself reports its new size (it turned, or a folding phone opened): the

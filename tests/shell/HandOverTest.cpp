@@ -152,20 +152,24 @@ TEST_P(HandOver, ScrollViewTakesTheFingerOnlyPastFiveUnits) {
         ASSERT_NE(view, nullptr) << c.name;
         const QString before = outcome(t);
         tl::Driver &d = t.driver();
+        const double offset = view->scrollY();
         d.press(at);
         t.wait(tl::Driver::kDragStepMs);
         d.move(at + QPointF(m.dx, m.dy));
-        const double handed = view->scrollY();
-        // The view scrolls from the event that handed the touch over: a touch handed over at
-        // the first move scrolls with the next; one still the control's is handed over by the
-        // next and scrolls only from there.
+        // Once the view has the touch, its content stands where the finger took it from its
+        // press (half as far past an end): the way to the hand-over counts.
+        const double first = view->scrollY() - offset;
+        if (m.handsOver) {
+            EXPECT_GE(std::abs(first), std::abs(m.dy) / 2 - 1e-9);
+            EXPECT_LE(std::abs(first), std::abs(m.dy) + 1e-9);
+        } else {
+            EXPECT_EQ(first, 0);
+        }
         t.wait(tl::Driver::kDragStepMs);
         d.move(at + QPointF(m.dx, m.dy + kFurther));
-        const double moved = view->scrollY() - handed;
-        if (m.handsOver)
-            EXPECT_GE(std::abs(moved), kFurther / 2); // half as far past an end
-        else
-            EXPECT_EQ(moved, 0);
+        const double moved = view->scrollY() - offset;
+        EXPECT_GE(std::abs(moved), std::abs(m.dy + kFurther) / 2 - 1e-9);
+        EXPECT_LE(std::abs(moved), std::abs(m.dy + kFurther) + 1e-9);
         t.wait(200);
         d.release(at + QPointF(m.dx, m.dy + kFurther));
         t.wait(600);

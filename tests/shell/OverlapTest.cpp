@@ -33,14 +33,42 @@ std::string rowName(const ::testing::TestParamInfo<Row> &row) {
     return label.toStdString() + (row.param.idio == 2 ? "_en" : "_pt");
 }
 
+// A glass of margins alone, as --safe-area gives it: top, right, bottom, left.
+tl::Glass margins(double top, double right, double bottom, double left) {
+    tl::Glass glass;
+    glass.insets = QMarginsF(left, top, right, bottom);
+    return glass;
+}
+
+// The phones at their logical sizes (1080x2400 at 2.625, 1284x2778 at 3), with their glass.
+tl::Glass pixel7AtDensity() {
+    tl::Glass glass;
+    constexpr double kDensity = 2.625;
+    glass.insets = QMarginsF(0, 136 / kDensity, 0, 0);
+    glass.cornerRadius = 105 / kDensity;
+    glass.cutOut.addEllipse(QPointF(540, 68) / kDensity, 34 / kDensity, 34 / kDensity);
+    return glass;
+}
+
+tl::Glass iphoneProMax() {
+    tl::Glass glass = margins(47, 0, 34, 0);
+    glass.cornerRadius = 53.33;
+    return glass;
+}
+
 std::vector<Row> rows() {
     std::vector<Row> all;
     QList<PhoneShape> shapes = phoneShapes();
-    // Besides the named phones: a square, a ratio of exactly 1.3, and two tablets between.
-    shapes.append({"square", {1000, 1000}});
-    shapes.append({"ratio1_25", {768, 960}});
-    shapes.append({"ratio1_3", {1000, 1300}});
-    shapes.append({"ratio4_3", {768, 1024}});
+    // Besides the named phones: a square, a ratio of exactly 1.3, and two tablets between; the
+    // phones' logical sizes with their glass, and margins alone on a tall phone and on 1.3.
+    shapes.append({"square", {1000, 1000}, {}});
+    shapes.append({"ratio1_25", {768, 960}, {}});
+    shapes.append({"ratio1_3", {1000, 1300}, {}});
+    shapes.append({"ratio4_3", {768, 1024}, {}});
+    shapes.append({"phone411", {411, 914}, pixel7AtDensity()});
+    shapes.append({"phone428", {428, 926}, iphoneProMax()});
+    shapes.append({"phone360margins", {360, 800}, margins(24, 0, 16, 0)});
+    shapes.append({"ratio1_3margins", {1000, 1300}, margins(40, 30, 60, 30)});
     for (const PhoneShape &shape : std::as_const(shapes)) {
         for (const int idio : {1, 2})
             all.push_back({shape, idio});
@@ -99,12 +127,24 @@ bool overlap(const QRectF &a, const QRectF &b, double gap) {
 
 class EveryScreenReads : public ::testing::TestWithParam<Row> {};
 
-// On every phone shape and in both languages, each screen scrolled through from top to bottom:
-// no two texts overlap, no text runs into a control (a caption lies wholly on its control), no text is cut by what clips it, a text
-// in a scroll view shows on the content panel only, and every text can be seen whole.
-TEST_P(EveryScreenReads, NoTextOverlapsOrIsCut) {
+// Whether what shows of an object lies in the safe area and clear of what the glass hides.
+bool underTheGlass(const tl::Stage &stage, const QRectF &visible) {
+    const QRectF inside = visible.adjusted(kTouching, kTouching, -kTouching, -kTouching);
+    if (inside.isEmpty())
+        return false;
+    const QRectF safe = stage.safeArea();
+    return !safe.contains(inside) || stage.glassHidden().intersects(inside);
+}
+
+// On every phone shape with its glass and in both languages, each screen scrolled through from
+// top to bottom: no two texts overlap, no text runs into a control (a caption lies wholly on its
+// control), no text is cut by what clips it, a text in a scroll view shows on the content panel
+// only, every text can be seen whole, and nothing that carries meaning (a text, a control, a
+// picture that is no background) shows outside the safe area or under the glass.
+TEST_P(EveryScreenReads, NoTextOverlapsOrIsCutAndNothingLiesUnderTheGlass) {
     const Row row = GetParam();
-    TestApp t(row.shape.pixels);
+    TestApp t(row.shape.pixels, false, false, {}, std::nullopt, row.shape.glass);
+    const tl::Stage &stage = t.app().rt().stage();
     const QStringList scenes = t.app().rt().scenes().names();
     QHash<tl::DisplayObject *, QRectF> inks;
     for (const QString &scene : scenes) {
@@ -150,6 +190,28 @@ TEST_P(EveryScreenReads, NoTextOverlapsOrIsCut) {
                     .arg(scene, QString::fromLatin1(row.shape.name),
                          row.idio == 2 ? QStringLiteral("English") : QStringLiteral("Portuguese"))
                     .arg(scrolled ? scrolled->scrollY() : 0.0);
+
+            for (tl::DisplayObject *o : t.objects()) {
+                // The press clipping goes wherever the fingers take it, as a photograph
+                // viewer's picture does.
+                if (!drawn(o) || tl::Stage::fillsScreen(o) ||
+                    o->kind() == tl::DisplayObject::Kind::Group ||
+                    o->kind() == tl::DisplayObject::Kind::Container ||
+                    o->kind() == tl::DisplayObject::Kind::Scroll ||
+                    o->name() == QStringLiteral("clipping"))
+                    continue;
+                QRectF box = o->sceneBoundingRect();
+                if (o->kind() == tl::DisplayObject::Kind::Text) {
+                    auto it = inks.find(o);
+                    if (it == inks.end())
+                        it = inks.insert(o, inkOf(static_cast<tl::Text *>(o)));
+                    box = o->mapRectToScene(*it);
+                }
+                const QRectF visible = box & clipOf(o, screen);
+                EXPECT_FALSE(underTheGlass(stage, visible))
+                    << "under the glass: " << describe(o, visible).toStdString() << " in "
+                    << where.toStdString();
+            }
 
             QList<Readable> readables;
             for (tl::DisplayObject *o : t.objects()) {

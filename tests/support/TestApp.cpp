@@ -10,8 +10,10 @@
 
 TestApp::TestApp(QSize screen, bool device, bool followScreen,
                  const std::function<void(App &)> &beforeStart,
-                 const std::optional<Settings> &ownSettings) {
+                 const std::optional<Settings> &ownSettings,
+                 const std::optional<tl::Glass> &glass) {
     AppOptions options;
+    options.glass = glass;
     options.screen = screen;
     options.followScreen = followScreen;
     options.device = device;

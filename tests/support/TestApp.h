@@ -28,10 +28,13 @@ class TestApp {
 public:
     // `followScreen`: the window is the device's screen, as `--screen device` makes it.
     // `beforeStart` runs once the scenes are registered, before the app starts (a test's own
-    // location source or permission, say). `ownSettings` stand for the shipped ones.
+    // location source or permission, say). `ownSettings` stand for the shipped ones. `glass`:
+    // a phone's glass over the screen, in its pixels (a SimulatedSafeArea the test may change);
+    // none, the platform's safe area.
     explicit TestApp(QSize screen = {640, 1136}, bool device = false, bool followScreen = false,
                      const std::function<void(App &)> &beforeStart = {},
-                     const std::optional<Settings> &ownSettings = std::nullopt);
+                     const std::optional<Settings> &ownSettings = std::nullopt,
+                     const std::optional<tl::Glass> &glass = std::nullopt);
     ~TestApp();
 
     App &app() { return *m_app; }

@@ -245,7 +245,7 @@ TEST(aboutContactsPage, ADragFromARowScrollsSubMenuAndRowsTogether) {
     t.wait(AboutHarness::kSettleMs);
     EXPECT_TRUE(t.urls().isEmpty());
     const double moved = t.scrollView()->scrollY();
-    EXPECT_NEAR(moved, -90, kTolerance) << "with the finger from the first move on, the take-over";
+    EXPECT_NEAR(moved, -100, kTolerance) << "with the finger from its press, once taken over";
     EXPECT_NEAR(TestApp::centreOf(t.entry(1)).y(), entryY + moved, kTolerance);
     EXPECT_NEAR(TestApp::centreOf(row(t, 1)).y(), rowY + moved, kTolerance);
     EXPECT_NEAR(t.scrollView()->content()->x(), 0, kTolerance) << "never sideways";

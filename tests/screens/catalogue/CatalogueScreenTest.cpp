@@ -128,7 +128,8 @@ TEST_P(CatalogueRowDrag, ScrollsTheColumnAndTheOffsetOutlivesIt) {
     tl::ScrollView *column = t.scrollView(kColumn);
     const double before = column->scrollY();
 
-    // Past the slop the column has the touch: a further 30 units down scroll it by 30.
+    // Past the slop the column has the touch: it follows the finger from its press, the way
+    // to the hand-over and a further 30 units down.
     const QPointF at = CatalogueHarness::centreOf(t.button(scene));
     const QPointF handed = at + QPointF(g.dx, g.dy);
     t.driver().press(at);
@@ -140,7 +141,7 @@ TEST_P(CatalogueRowDrag, ScrollsTheColumnAndTheOffsetOutlivesIt) {
     t.driver().release(handed + QPointF(0, 30));
     t.wait(CatalogueHarness::kSettleMs);
     EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
-    EXPECT_NEAR(column->scrollY(), before + 30, 1e-6);
+    EXPECT_NEAR(column->scrollY(), before + g.dy + 30, 1e-6);
 
     // A model page reached some other way leaves the offset alone: back on the catalogue, the
     // dragged row stands where a press would have put it.

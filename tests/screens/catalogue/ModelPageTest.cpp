@@ -172,7 +172,8 @@ TEST_P(ThumbnailDrag, ScrollsTheGridUnderTheHeader) {
     const QRectF header = t.find(QStringLiteral("header"))->sceneBoundingRect();
     ASSERT_LT(grid->minScrollY(), -20);
 
-    // Once handed over, a further 20 units up move the grid by 20.
+    // Once handed over, the grid follows the finger from its press: the way to the hand-over
+    // and a further 20 units up.
     const QPointF handed = CatalogueHarness::centreOf(t.thumbnail(8)) + QPointF(g.dx, g.dy);
     t.driver().press(CatalogueHarness::centreOf(t.thumbnail(8)));
     t.wait(16);
@@ -184,7 +185,7 @@ TEST_P(ThumbnailDrag, ScrollsTheGridUnderTheHeader) {
     t.wait(CatalogueHarness::kSettleMs);
 
     EXPECT_EQ(t.scene(), QStringLiteral("go10"));
-    EXPECT_NEAR(grid->scrollY(), -20, 1e-6);
+    EXPECT_NEAR(grid->scrollY(), g.dy - 20, 1e-6);
     EXPECT_EQ(t.find(QStringLiteral("header"))->sceneBoundingRect(), header);
     EXPECT_EQ(t.state().go, 10);
     EXPECT_EQ(t.state().pic, 8);

@@ -1,0 +1,242 @@
+// The real binary in a real window that the window system resizes (Xvfb, xdotool): after each
+// new size the window shows the screen laid out for it, as the same app resized offscreen in
+// this test draws it; home keeps to the window's top edge whether the window grew or shrank.
+// The app runs on its real clock: each size waits for its picture (up to a guard).
+
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "tests/support/Density.h"
+#include "tests/support/TestApp.h"
+#include "tests/support/TestProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+constexpr int kGuardMs = 60 * 1000;
+// A phone of ratio 1.3, whose content area leaves bands above and below in its own window.
+constexpr QSize kScreen(500, 650);
+// The desktop, logical pixels: room for the window at full size (it takes at most 85 %).
+constexpr QSize kDesktop(1000, 1100);
+constexpr int kChannelSlack = 24;
+constexpr double kDifferingShare = 0.002;
+
+struct Size {
+    const char *label;
+    QSize window; // logical pixels
+};
+
+const Size kSizes[] = {
+    {"shorter", {500, 500}},  {"taller", {500, 800}}, {"wider", {700, 650}},
+    {"narrower", {400, 650}}, {"back", {500, 650}},
+};
+
+double differingShare(const QImage &a, const QImage &b) {
+    if (a.size() != b.size() || a.isNull())
+        return 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            differing += std::max({std::abs(qRed(p[col]) - qRed(q[col])),
+                                   std::abs(qGreen(p[col]) - qGreen(q[col])),
+                                   std::abs(qBlue(p[col]) - qBlue(q[col]))}) > kChannelSlack;
+    }
+    return double(differing) / (double(x.width()) * x.height());
+}
+
+// An X server on a free display of its own, its screen written to a file (XWD) as it draws.
+class XServer {
+public:
+    bool start(QSize size) {
+        if (!m_dir.isValid())
+            return false;
+        m_process.start(QStringLiteral(TESSALINE_XVFB),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                         QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                         QStringLiteral("-fbdir"), m_dir.path(), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        if (!m_process.waitForStarted())
+            return false;
+        QByteArray line;
+        while (!line.contains('\n') && m_process.waitForReadyRead(kGuardMs))
+            line += m_process.readAllStandardOutput();
+        bool ok = false;
+        const int number = line.trimmed().toInt(&ok);
+        m_display = QStringLiteral(":%1").arg(number);
+        return ok;
+    }
+
+    ~XServer() {
+        m_process.terminate();
+        if (!m_process.waitForFinished())
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    QString display() const { return m_display; }
+
+    QImage grab(const QRect &rect) const {
+        QFile file(QDir(m_dir.path()).filePath(QStringLiteral("Xvfb_screen0")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const uchar *data = file.map(0, file.size());
+        if (!data || file.size() < 100)
+            return {};
+        const auto word = [data](int i) { return qFromBigEndian<quint32>(data + 4 * i); };
+        const quint32 headerSize = word(0), width = word(4), height = word(5),
+                      lsbFirst = word(7) == 0, bitsPerPixel = word(11), bytesPerLine = word(12),
+                      colours = word(19);
+        const qint64 pixels = qint64(headerSize) + qint64(colours) * 12;
+        if (bitsPerPixel != 32 || !lsbFirst ||
+            !QRect(0, 0, int(width), int(height)).contains(rect) ||
+            pixels + qint64(bytesPerLine) * height > file.size())
+            return {};
+        QImage out(rect.size(), QImage::Format_RGB32);
+        for (int y = 0; y < rect.height(); ++y)
+            std::memcpy(out.scanLine(y),
+                        data + pixels + qint64(rect.y() + y) * bytesPerLine + qint64(rect.x()) * 4,
+                        std::size_t(rect.width()) * 4);
+        return out;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_display;
+};
+
+class ResizedWindow : public ::testing::Test {
+protected:
+    std::optional<QString> xdotool(const QStringList &args) {
+        const ProcessOutcome r = TestProcess(QStringLiteral(TESSALINE_XDOTOOL), args)
+                                     .setEnv(QStringLiteral("DISPLAY"), server.display())
+                                     .guard(kGuardMs)
+                                     .run();
+        if (r.status != 0)
+            return {};
+        return r.out;
+    }
+
+    QRect geometryOf(const QString &id) {
+        QMap<QString, int> g;
+        const QString shell =
+            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id})
+                .value_or(QString());
+        for (const QString &line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            g.insert(line.section(QLatin1Char('='), 0, 0),
+                     line.section(QLatin1Char('='), 1).toInt());
+        return QRect(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")),
+                     g.value(QStringLiteral("WIDTH")), g.value(QStringLiteral("HEIGHT")));
+    }
+
+    double density = testDensity();
+    XServer server;
+};
+
+TEST_F(ResizedWindow, ShowsTheScreenLaidOutForEachNewSize) {
+    if (!QFileInfo(QStringLiteral(TESSALINE_XVFB)).isExecutable())
+        GTEST_SKIP() << "Xvfb is missing (Debian: xvfb)";
+    if (!QFileInfo(QStringLiteral(TESSALINE_XDOTOOL)).isExecutable())
+        GTEST_SKIP() << "xdotool is missing (Debian: xdotool)";
+    ASSERT_TRUE(server.start(kDesktop * density));
+
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QTemporaryDir runtime;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(TESSALINE_BINARY),
+              QStringList{QStringLiteral("--screen"),
+                          QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
+                  testFileArgs());
+    ASSERT_TRUE(app.waitForStarted());
+    const auto stop = qScopeGuard([&app] {
+        app.terminate();
+        if (!app.waitForFinished())
+            app.kill();
+        app.waitForFinished();
+    });
+    QString window;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--class"), QStringLiteral("tessaline")})
+                         .value_or(QString())
+                         .section(QLatin1Char('\n'), 0, 0)
+                         .trimmed();
+            return !window.isEmpty() || app.state() == QProcess::NotRunning;
+        },
+        kGuardMs));
+    ASSERT_FALSE(window.isEmpty()) << "no window appeared";
+    ASSERT_EQ(geometryOf(window).size(), inDevicePixels(kScreen));
+
+    // The same app offscreen, resized as the window is.
+    TestApp expected(kScreen);
+    for (const Size &size : kSizes) {
+        SCOPED_TRACE(size.label);
+        const QSize pixels = inDevicePixels(size.window);
+        ASSERT_TRUE(xdotool({QStringLiteral("windowsize"), window, QString::number(pixels.width()),
+                             QString::number(pixels.height())}));
+        expected.app().rt().stage().view().resize(size.window);
+        expected.wait(500);
+        const QImage wanted = expected.app().rt().stage().view().grab().toImage();
+        ASSERT_EQ(wanted.size(), pixels);
+        QImage shown;
+        double share = 1;
+        const bool matched = QTest::qWaitFor(
+            [&] {
+                const QRect frame = geometryOf(window);
+                if (frame.size() != pixels)
+                    return false;
+                shown = server.grab(frame);
+                share = differingShare(shown, wanted);
+                return share <= kDifferingShare;
+            },
+            kGuardMs);
+        if (!matched) {
+            const QString keep = QDir::temp().filePath(QStringLiteral("tessaline-resized-%1-%2.png")
+                                                           .arg(QLatin1String(size.label))
+                                                           .arg(density));
+            shown.save(keep);
+            ADD_FAILURE() << share * 100 << " % of the pixels differ from the app resized "
+                          << "offscreen; the window showed " << keep.toStdString();
+        }
+        // Home from the window's top edge: the top bar's paper on its first rows, and in the
+        // bar's height below, the title's and the toggles' dark letters.
+        const QColor top = shown.pixelColor(shown.width() / 2, int(density));
+        EXPECT_GT(top.lightness(), 200) << "no top bar at the window's top";
+        const tl::StageView &view = expected.app().rt().stage().view();
+        const int barRows = int(0.1 * expected.H() * view.contentScale() * density);
+        const int left = int(std::ceil(view.toViewport({0, 0}).x() * density));
+        const int right = int(view.toViewport({expected.W(), 0}).x() * density);
+        qint64 dark = 0;
+        for (int y = 0; y < barRows; ++y)
+            for (int x = left; x < right; ++x)
+                dark += shown.pixelColor(x, y).lightness() < 100;
+        EXPECT_GT(double(dark) / (double(barRows) * (right - left)), 0.01)
+            << "no title on the bar at the window's top";
+    }
+}
+
+} // namespace
