@@ -12,6 +12,7 @@
 #include "platform/System.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTranslator>
 #include <cmath>
 
@@ -57,6 +58,17 @@ App::App(const AppOptions &options, QObject *parent)
     , m_screen(options.screen)
     , m_followsScreen(options.followScreen) {
     connect(&m_runtime->stage(), &tl::Stage::layoutChanged, this, &App::followDisplay);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
+}
+
+bool App::eventFilter(QObject *watched, QEvent *event) {
+    // The screens rebuild in the new language by themselves. The LanguageChange that Qt sends
+    // the application when a translator comes or goes, and the application on to every window
+    // and widget, would only have the view drawn whole once more: a third of a switch's time.
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance())
+        return true;
+    return QObject::eventFilter(watched, event);
 }
 
 double App::ratioNow() const {

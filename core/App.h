@@ -62,6 +62,9 @@ public:
     // Whether the English translation is installed now.
     bool englishInstalled() const { return m_englishInstalled; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The window changed size or safe area: a new r where the safe area's shape changed, and
     // the screen showing laid out anew.

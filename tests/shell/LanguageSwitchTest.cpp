@@ -3,10 +3,13 @@
 #include "platform/Panel.h"
 #include "platform/SceneManager.h"
 #include "platform/Screen.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
 #include "tests/shell/ProbeScreen.h"
 #include "tests/support/TestApp.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -189,5 +192,24 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     false}),
     [](const auto &row) { return std::string(row.param.label); });
+
+// A switch rebuilds the screen in the new language; Qt's own LanguageChange, which comes with
+// every translator installed or removed, reaches no window, where it would only redraw it all.
+TEST(LanguageSwitch, QtsLanguageChangeReachesNoWindow) {
+    struct Count : QObject {
+        int changes = 0;
+        bool eventFilter(QObject *, QEvent *event) override {
+            changes += event->type() == QEvent::LanguageChange ? 1 : 0;
+            return false;
+        }
+    } count;
+    TestApp t;
+    t.app().rt().stage().view().installEventFilter(&count);
+    t.tapEnglish();
+    EXPECT_EQ(homeTitle(t), QStringLiteral("Home"));
+    t.tapPortuguese();
+    EXPECT_EQ(homeTitle(t), QString::fromUtf8("Início"));
+    EXPECT_EQ(count.changes, 0);
+}
 
 } // namespace
