@@ -1,6 +1,6 @@
 #include "platform/Assets.h"
 
-#include "platform/Console.h"
+#include "platform/Logging.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -288,8 +288,8 @@ void Assets::keepDecodedAhead() {
 QPixmap Assets::keep(const QString &name, const QString &path, ImageDecoder::Result decoded) {
     QPixmap pixmap;
     if (!decoded.fault.isEmpty()) {
-        const QString line = QStringLiteral("Image not loaded: %1 (%2)").arg(name, decoded.fault);
-        console(line);
+        qCWarning(lcArt, "Image not loaded: %s (%s)", qUtf8Printable(name),
+                  qUtf8Printable(decoded.fault));
     } else {
         // The decoder made it in the pixmap's own format, with its transparency checked.
         pixmap = QPixmap::fromImage(std::move(decoded.image), Qt::NoOpaqueDetection);
@@ -351,9 +351,11 @@ void Assets::registerFonts() {
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (id < 0 || families.isEmpty()) {
             // Its texts fall back to the default font.
-            console(fault.isEmpty()
-                        ? QStringLiteral("Font not loaded: fonts/%1").arg(file)
-                        : QStringLiteral("Font not loaded: fonts/%1 (%2)").arg(file, fault));
+            if (fault.isEmpty())
+                qCWarning(lcArt, "Font not loaded: fonts/%s", qUtf8Printable(file));
+            else
+                qCWarning(lcArt, "Font not loaded: fonts/%s (%s)", qUtf8Printable(file),
+                          qUtf8Printable(fault));
             continue;
         }
         m_families.insert(QFileInfo(file).completeBaseName(),

@@ -53,7 +53,7 @@ public:
     bool awaitsWorkers() const { return m_awaitWorkers; }
 
     // The decoded image for a name. A file that is missing or cannot be decoded gives a
-    // null pixmap and one console line naming the file (once per name).
+    // null pixmap and one warning naming the file (tessaline.art, once per name).
     QPixmap image(const QString &name);
     // Starts decoding an image on another thread, so that it is ready, or nearly, when it is
     // first asked for; what it shows and says then is the same. What may be shown later gives

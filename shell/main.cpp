@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -42,8 +43,10 @@ QString g_platformFault;
 
 // The platforms Qt is asked to try, and what the user asked for.
 struct PlatformChoice {
-    bool ours = false; // QT_QPA_PLATFORM set here, to be put back once Qt has started
-    QByteArray asked;  // the user's QT_QPA_PLATFORM; empty when none is named
+    bool ours = false;      // QT_QPA_PLATFORM set here, to be put back once Qt has started
+    QByteArray environment; // the user's QT_QPA_PLATFORM, as it was
+    QByteArray asked;       // the platforms the user named; empty when none is named
+    const char *namedBy = "QT_QPA_PLATFORM"; // or -platform, which stands before it
 };
 
 // The entries of a QT_QPA_PLATFORM list ("xcb;offscreen:configfile=F"): each platform's name
@@ -64,12 +67,18 @@ QList<std::pair<QString, QByteArray>> platformEntries(const QByteArray &list) {
 // names, then offscreen, so that one that cannot start is said in one line afterwards
 // (platformDidNotStart) rather than by Qt's abort. Which one loaded is asked of Qt; a phone
 // has its one platform.
-PlatformChoice choosePlatforms(bool headless) {
+PlatformChoice choosePlatforms(bool headless, const QString &platformOption) {
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
     Q_UNUSED(headless);
+    Q_UNUSED(platformOption);
     return {};
 #else
-    PlatformChoice choice{true, qgetenv("QT_QPA_PLATFORM")};
+    PlatformChoice choice{true, qgetenv("QT_QPA_PLATFORM"), qgetenv("QT_QPA_PLATFORM")};
+    // -platform names them as QT_QPA_PLATFORM does, and before it, as it does for Qt.
+    if (!platformOption.isEmpty()) {
+        choice.asked = platformOption.toLocal8Bit();
+        choice.namedBy = "-platform";
+    }
     if (platformEntries(choice.asked).isEmpty())
         choice.asked.clear();
     if (headless) {
@@ -208,19 +217,35 @@ int finishRun(int status, tl::StandardOutput &out) {
 }
 
 // The command line, or why it cannot be used.
-Step readCommandLine(int argc, char **argv, LaunchOptions &launch) {
-    try {
-        QStringList args;
-        for (int i = 1; i < argc; ++i)
-            args.append(QString::fromLocal8Bit(argv[i]));
-        launch = parseLaunchOptions(args);
-    } catch (const std::invalid_argument &e) {
-        return tl::Failure(Stop{QString::fromLocal8Bit(e.what()) +
-                                    QStringLiteral(" (tessaline --help lists the options)"),
-                                2});
-    }
+Step readCommandLine(const QStringList &args, LaunchOptions &launch) {
+    tl::Result<LaunchOptions> read = parseLaunchOptions(args);
+    if (!read)
+        return tl::Failure(
+            Stop{read.error() + QStringLiteral(" (tessaline --help lists the options)"), 2});
+    launch = std::move(read).value();
     return {};
 }
+
+// The arguments QApplication is given, kept for its whole life as Qt asks: the command line
+// as it came, Qt's own options among it, less -platform, which choosePlatforms asks of Qt.
+class QtArguments {
+public:
+    QtArguments(char *program, const QStringList &args) {
+        m_bytes.push_back(QByteArray(program));
+        for (const QString &arg : withoutPlatform(args))
+            m_bytes.push_back(arg.toLocal8Bit());
+        for (QByteArray &bytes : m_bytes)
+            m_pointers.push_back(bytes.data());
+        m_pointers.push_back(nullptr);
+        argc = int(m_bytes.size());
+    }
+    char **argv() { return m_pointers.data(); }
+    int argc;
+
+private:
+    std::vector<QByteArray> m_bytes;
+    std::vector<char *> m_pointers;
+};
 
 // --help and --version: the answer on standard output, and the run's status.
 int answer(const LaunchOptions &launch, tl::StandardOutput &out) {
@@ -237,10 +262,10 @@ void nameTheApplication(const PlatformChoice &platforms) {
     g_choosingPlatform = false;
     // Programs the app starts (a browser for a link) choose their own platform.
     if (platforms.ours) {
-        if (platforms.asked.isEmpty())
+        if (platforms.environment.isEmpty())
             qunsetenv("QT_QPA_PLATFORM");
         else
-            qputenv("QT_QPA_PLATFORM", platforms.asked);
+            qputenv("QT_QPA_PLATFORM", platforms.environment);
     }
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaline"));
@@ -273,11 +298,11 @@ Step platformStarted(const PlatformChoice &choice, bool headless) {
     static const QRegularExpression where(
         QStringLiteral(R"( in "[^"]*"( even though it was found)?\.?$)"));
     const QString why = QString(g_platformFault).remove(where);
-    return tl::Failure(Stop{QStringLiteral("cannot open a window: QT_QPA_PLATFORM names %1, "
-                                           "which did not start%2")
-                                .arg(QString::fromLocal8Bit(choice.asked),
-                                     why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)),
-                            1});
+    return tl::Failure(
+        Stop{QStringLiteral("cannot open a window: %1 names %2, which did not start%3")
+                 .arg(QLatin1String(choice.namedBy), QString::fromLocal8Bit(choice.asked),
+                      why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)),
+             1});
 }
 
 // Window or headless, from what the platform that loaded shows. `noDisplay`: a window was
@@ -512,14 +537,18 @@ int runHeadless(App &app, LaunchOptions &launch, bool noDisplay, tl::StandardOut
 int main(int argc, char **argv) {
     tl::StandardOutput::holdStandardDescriptors();
     tl::StandardOutput out;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
     LaunchOptions launch;
-    if (const Step read = readCommandLine(argc, argv, launch); !read)
+    if (const Step read = readCommandLine(args, launch); !read)
         return stop(read.error());
     if (launch.help || launch.version)
         return answer(launch, out);
-    const PlatformChoice platforms = choosePlatforms(launch.headless);
+    const PlatformChoice platforms = choosePlatforms(launch.headless, launch.platform);
     g_qtMessages = qInstallMessageHandler(quietOffscreen);
-    QApplication qapp(argc, argv);
+    QtArguments qtArgs(argv[0], args);
+    QApplication qapp(qtArgs.argc, qtArgs.argv());
     nameTheApplication(platforms);
     if (const Step started = platformStarted(platforms, launch.headless); !started)
         return stop(started.error());

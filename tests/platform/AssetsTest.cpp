@@ -1,6 +1,5 @@
 #include "platform/Assets.h"
 
-#include "platform/Console.h"
 #include "platform/Container.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
@@ -9,6 +8,7 @@
 #include "platform/StageView.h"
 #include "tests/platform/Rig.h"
 #include "tests/support/Density.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -30,9 +30,10 @@ const QSize kPlain(4, 6);
 const QSize k2x(8, 12);
 const QSize k4x(16, 24);
 
-int linesNaming(const QString &name) {
+// The art's warnings that name `name`.
+int linesNaming(const MessageRecorder &messages, const QString &name) {
     int n = 0;
-    for (const QString &line : tl::consoleHistory())
+    for (const QString &line : messages.lines(QStringLiteral("tessaline.art")))
         n += line.contains(name) ? 1 : 0;
     return n;
 }
@@ -170,14 +171,14 @@ TEST_P(BadFile, DrawsAPlaceholderAndSaysSoOnce) {
     Rig rig;
     if (b.bytes)
         rig.writeFile(name, b.bytes());
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
 
     tl::Image *image = rig.rt().newImage(rig.layer(), name, 80, 50);
     image->setPos(100, 100);
     rig.rt().newImage(rig.layer(), name, 20, 20)->setPos(250, 400);
 
     EXPECT_FALSE(image->loaded());
-    EXPECT_EQ(linesNaming(name), 1);
+    EXPECT_EQ(linesNaming(messages, name), 1);
 
     // Visible, and of the asked size: what is drawn fills the image's own 80 x 50 box.
     const QImage drawn = rig.renderContent();
@@ -207,19 +208,19 @@ TEST_F(AssetsTest, WholeJpegLoads) {
 
 TEST(BadButton, BothImagesOfAButtonAreReportedWhenShown) {
     Rig rig;
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
     tl::ImageButton *button = rig.rt().newButton(rig.layer(), QStringLiteral("botoes/nada.png"),
                                                  QStringLiteral("botoes/nadaon.png"), 40, 40);
     button->setPos(100, 100);
     rig.renderContent();
-    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nada.png")), 1);
-    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nadaon.png")), 0) << "not shown yet";
+    EXPECT_EQ(linesNaming(messages, QStringLiteral("botoes/nada.png")), 1);
+    EXPECT_EQ(linesNaming(messages, QStringLiteral("botoes/nadaon.png")), 0) << "not shown yet";
     rig.driver().press({100, 100});
     rig.renderContent();
     rig.driver().release({100, 100});
     rig.renderContent();
-    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nada.png")), 1);
-    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nadaon.png")), 1);
+    EXPECT_EQ(linesNaming(messages, QStringLiteral("botoes/nada.png")), 1);
+    EXPECT_EQ(linesNaming(messages, QStringLiteral("botoes/nadaon.png")), 1);
 }
 
 // Where an image stands, in content units, against the 320 x 568 content area.
@@ -343,16 +344,16 @@ TEST(DecodedAhead, ABrokenFileIsNamedWhenFirstDrawn) {
     rig.writeFile(name, QByteArray("not a picture"));
     const QString good = QStringLiteral("varios/good.png");
     rig.writeImage(good, {6, 4});
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
     tl::Assets &assets = rig.rt().assets();
     assets.decodeAhead(name);
     assets.decodeAhead(good);
     rig.driver().wait(100);
-    EXPECT_EQ(linesNaming(name), 0);
+    EXPECT_EQ(linesNaming(messages, name), 0);
     EXPECT_FALSE(assets.holds(good));
     rig.rt().newImage(rig.layer(), name, 40, 40)->setPos(100, 100);
     rig.renderContent();
-    EXPECT_EQ(linesNaming(name), 1);
+    EXPECT_EQ(linesNaming(messages, name), 1);
     EXPECT_EQ(assets.image(good).size(), QSize(6, 4));
 }
 
@@ -363,18 +364,18 @@ TEST(DecodedAhead, AFailureIsNamedOnlyWhenDrawn) {
     const QString good = QStringLiteral("varios/good.png");
     const QString missing = QStringLiteral("varios/missing.png");
     rig.writeImage(good, {6, 4});
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
     tl::Assets &assets = rig.rt().assets();
     assets.decodeAhead(good);
     assets.decodeAhead(missing);
     rig.addScene(QStringLiteral("next"));
     for (int i = 0; i < 20; ++i)
         rig.rt().scenes().gotoScene(i % 2 ? QStringLiteral("probe") : QStringLiteral("next"));
-    EXPECT_EQ(linesNaming(missing), 0);
+    EXPECT_EQ(linesNaming(messages, missing), 0);
     EXPECT_FALSE(assets.holds(missing));
     rig.rt().newImage(rig.layer(), missing, 40, 40)->setPos(100, 100);
     rig.renderContent();
-    EXPECT_EQ(linesNaming(missing), 1);
+    EXPECT_EQ(linesNaming(messages, missing), 1);
     EXPECT_EQ(assets.image(good).size(), QSize(6, 4));
 }
 

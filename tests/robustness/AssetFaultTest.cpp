@@ -1,7 +1,6 @@
 #include "core/App.h"
 #include "shell/SceneTable.h"
 #include "harness/Soak.h"
-#include "platform/Console.h"
 #include "platform/DisplayObject.h"
 #include "platform/Driver.h"
 #include "platform/Group.h"
@@ -9,6 +8,7 @@
 #include "platform/JpegBands.h"
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestApp.h"
 
 #include <QBuffer>
@@ -234,7 +234,7 @@ public:
     }
 
     void start() {
-        tl::clearConsoleHistory();
+        messages.clear();
         AppOptions options;
         options.screen = {640, 1136};
         options.manualClock = true;
@@ -266,12 +266,11 @@ public:
         return found;
     }
 
-    static int linesNaming(const QString &prefix) {
-        int n = 0;
-        for (const QString &line : tl::consoleHistory())
-            n += line.startsWith(prefix) ? 1 : 0;
-        return n;
+    // The warnings that begin with `prefix`, from the app's start on.
+    int linesNaming(const QString &prefix) const {
+        return messages.countStarting(prefix, QStringLiteral("tessaline.art"));
     }
+    QString allLines() const { return messages.lines().join(QLatin1Char('\n')); }
 
     // A short soak on the broken folder: every invariant holds with the file broken.
     QString soak() const {
@@ -285,6 +284,7 @@ public:
     }
 
     QTemporaryDir dir;
+    MessageRecorder messages;
     std::unique_ptr<App> app;
     std::unique_ptr<tl::Driver> driver;
 
@@ -423,12 +423,12 @@ TEST_P(BrokenAsset, DrawsAPlaceholderSaysSoOnceAndGoesOn) {
     a.app->state.idio = 2;
     a.app->rt().scenes().reload();
     a.driver->wait(0);
-    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Image not loaded: ") + file), 1);
+    EXPECT_EQ(a.linesNaming(QStringLiteral("Image not loaded: ") + file), 1);
     if (row.why) {
-        EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Image not loaded: %1 (%2)")
+        EXPECT_EQ(a.linesNaming(QStringLiteral("Image not loaded: %1 (%2)")
                                                 .arg(file, QLatin1String(row.why))),
                   1)
-            << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+            << a.allLines().toStdString();
     }
 
     EXPECT_EQ(a.soak(), QString());
@@ -448,11 +448,11 @@ TEST(PictureTooLarge, IsAPlaceholderNamedOnce) {
     ASSERT_FALSE(objects.isEmpty());
     for (tl::DisplayObject *object : objects)
         EXPECT_TRUE(drawsPlaceholder(object));
-    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral(
+    EXPECT_EQ(a.linesNaming(QStringLiteral(
                   "Image not loaded: imagens/bg2.jpg (1200 x 1000 pixels take 5 MiB, "
                   "more than the 4 MiB a picture may take)")),
               1)
-        << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+        << a.allLines().toStdString();
     EXPECT_EQ(a.soak(), QString());
 }
 
@@ -745,8 +745,8 @@ TEST_P(BrokenFont, IsNamedAndTheTextsStillShow) {
     BrokenAssets a;
     a.breakFile(file, row.fault);
     a.start();
-    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Font not loaded: ") + file), 1)
-        << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(a.linesNaming(QStringLiteral("Font not loaded: ") + file), 1)
+        << a.allLines().toStdString();
     a.go(QStringLiteral("historia"));
     int labels = 0;
     for (const tl::DisplayObject *text : a.drawing({})) {

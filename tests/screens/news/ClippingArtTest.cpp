@@ -1,6 +1,5 @@
 #include "platform/Assets.h"
 #include "platform/Clock.h"
-#include "platform/Console.h"
 #include "platform/Image.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Runtime.h"
@@ -8,6 +7,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/support/Density.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestApp.h"
 
 #include <QDir>
@@ -215,7 +215,6 @@ class DamagedArt {
 public:
     explicit DamagedArt(const QString &damaged, double density = 1) {
         link(QDir(TestApp::assetDir()), QDir(m_dir.path()), damaged);
-        tl::clearConsoleHistory();
         AppOptions options;
         options.screen = windowFor(density);
         options.manualClock = true;
@@ -234,6 +233,8 @@ public:
         app.reset();
     }
 
+    // What the app says from its start on.
+    MessageRecorder messages;
     std::unique_ptr<App> app;
     std::unique_ptr<tl::Driver> driver;
 
@@ -286,10 +287,9 @@ TEST(ClippingArtBack, DamagedArtShownInPartIsNamedOnce) {
     EXPECT_FALSE(clipping->loaded());
     EXPECT_FALSE(clipping->partial());
     a.driver->wait(kArtFrameMs);
-    int named = 0;
-    for (const QString &line : tl::consoleHistory())
-        named += line.startsWith(QLatin1String("Image not loaded: imagens/news/1.jpg")) ? 1 : 0;
-    EXPECT_EQ(named, 1);
+    EXPECT_EQ(a.messages.countStarting(QStringLiteral("Image not loaded: imagens/news/1.jpg"),
+                                       QStringLiteral("tessaline.art")),
+              1);
 }
 
 // Finer art that cannot be decoded leaves the picture drawn as it was, says so once, and
@@ -315,11 +315,9 @@ TEST(ClippingArtBack, DamagedFinerArtKeepsThePicture) {
     EXPECT_EQ(fileOf(clipping->art()), QStringLiteral("1.jpg"));
     EXPECT_TRUE(clipping->artComing().isEmpty());
     EXPECT_TRUE(clipping->loaded());
-    const auto named = [] {
-        int n = 0;
-        for (const QString &line : tl::consoleHistory())
-            n += line.startsWith(QLatin1String("Image not loaded: imagens/news/1@2x.jpg")) ? 1 : 0;
-        return n;
+    const auto named = [&a] {
+        return a.messages.countStarting(QStringLiteral("Image not loaded: imagens/news/1@2x.jpg"),
+                                        QStringLiteral("tessaline.art"));
     };
     EXPECT_EQ(named(), 1);
 
