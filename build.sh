@@ -12,10 +12,12 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${TESSALINE_BUILD_DIR:-$here/build}"
 
-# What the app needs to build and run.
+# What the app needs to build and run (Qt's Linguist tools turn the English texts into the
+# translation the app carries).
 app_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-positioning-dev libqt6positioning6-plugins
+    qt6-tools-dev qt6-l10n-tools
     libgl-dev libjpeg-dev libpng-dev
     fonts-liberation2
 )

@@ -1,12 +1,14 @@
 // The app as a whole process, for the figures that only a whole process shows (the cold start
 // is the shipped binary's own --first-frame).
+//   tessaline_bench_app [--screen WxH] COMMAND
 //   --tour FILE         visits every screen once, each drawn, and writes how long each first
 //                       visit took and the memory it left
 //   --round-trips N FILE  goes catalogo, go71, fotografias, go71, catalogo N times and writes
 //                       the resident memory after each trip
-//   --taps FILE         opens every scene once from the screen a user reaches it from, as a
-//                       finger does (press, 100 ms on the glass, release), and writes the time
-//                       from the release to the end of the scene's first frame
+//   --taps FILE [--rested]  opens every scene once from the screen a user reaches it from, as a
+//                       finger does, and writes the time from the release to the end of the
+//                       scene's first frame: pressed and released at once, or with --rested
+//                       100 ms on the glass in between (what the press started has that long)
 #include "bench/BenchApp.h"
 #include "bench/FloorView.h"
 #include "bench/Memory.h"
@@ -45,11 +47,14 @@ constexpr int kScrollMs = 50;
 constexpr int kFloorFrames = 31;
 
 int usage() {
-    std::fputs("usage: tessaline_bench_app --tour FILE | --round-trips N FILE | "
-               "--taps FILE\n",
+    std::fputs("usage: tessaline_bench_app [--screen WxH] --tour FILE | --round-trips N FILE | "
+               "--taps FILE [--rested]\n",
                stderr);
     return 2;
 }
+
+// The window measured: the reference phone unless --screen names another.
+QSize g_screen{640, 1136};
 
 bool writeReport(const QString &path, const QJsonObject &report) {
     QFile out(path);
@@ -74,7 +79,9 @@ double cpuMs(int who) {
     }
     rusage usage{};
     getrusage(who, &usage);
-    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    const auto ms = [](const timeval &t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
@@ -97,13 +104,13 @@ Visit visit(BenchApp &bench, const QString &scene) {
 }
 
 // The floor's frame in this process, after what it measured: the median of a few paints of
-// its shown window, wall and CPU time.
+// its shown window, wall and CPU time. The guard's unit: a window of the reference screen's
+// device pixels, whatever the screen (FloorView::unitWindow).
 Visit floorFrame() {
-    FloorView floor(BenchApp::assetDir());
+    FloorView floor(BenchApp::assetDir(), FloorView::unitWindow());
     if (!floor.loaded())
         return {};
-    floor.show();
-    QCoreApplication::processEvents();
+    BenchApp::showExposed(&floor);
     Samples wall;
     Samples cpu;
     for (int i = 0; i < kFloorFrames; ++i) {
@@ -115,7 +122,7 @@ Visit floorFrame() {
 }
 
 int tour(const QString &path) {
-    BenchApp bench({.windowPaints = true});
+    BenchApp bench({.windowPaints = true, .screen = g_screen});
     QJsonArray visits;
     for (const QString &scene : bench.scenes()) {
         // Home was built by the start itself: its first visit is the cold start's.
@@ -138,7 +145,7 @@ int tour(const QString &path) {
 }
 
 int roundTrips(int trips, const QString &path) {
-    BenchApp bench({.windowPaints = true});
+    BenchApp bench({.windowPaints = true, .screen = g_screen});
     const QString model = QStringLiteral("go%1").arg(kModel);
     visit(bench, QStringLiteral("catalogo"));
     QJsonArray resident;
@@ -199,11 +206,12 @@ void bringIntoView(BenchApp &bench, const tl::DisplayObject *control) {
 
 // A real user's first visit of every scene in one fresh process: the scene each is reached
 // from is shown first (home opens its section menu), then the control that opens it is
-// pressed, stays on the glass as a finger does (a press may start decoding what the release
-// shows), and is released. Timed from the release to the end of the first frame, wall and
-// CPU of every thread. Parents come before their children, so each visit is the first.
-int taps(const QString &path) {
-    BenchApp bench({.windowPaints = true});
+// pressed and released: at once, or `rested` on the glass as a finger may stay (a press may
+// start decoding what the release shows, which then has the rest as a head start). Timed from
+// the release to the end of the first frame, wall and CPU of every thread. Parents come before
+// their children, so each visit is the first.
+int taps(const QString &path, bool rested) {
+    BenchApp bench({.windowPaints = true, .screen = g_screen});
     QStringList order = bench.scenes();
     order.removeAll(QStringLiteral("scene1")); // its first visit is the start's
     std::stable_sort(order.begin(), order.end(),
@@ -224,7 +232,8 @@ int taps(const QString &path) {
         bringIntoView(bench, control);
         const QPointF at = BenchApp::centreOf(control);
         bench.driver().press(at);
-        QThread::msleep(kTapHoldMs);
+        if (rested)
+            QThread::msleep(kTapHoldMs);
         QElapsedTimer timer;
         timer.start();
         const double cpu = cpuMs(RUSAGE_SELF);
@@ -252,12 +261,19 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
-    const QStringList args = QApplication::arguments().mid(1);
+    QStringList args = QApplication::arguments().mid(1);
+    g_screen = BenchApp::screenFrom(args);
+    if (g_screen.isEmpty())
+        return usage();
     try {
         if (args.size() == 2 && args[0] == QLatin1String("--tour"))
             return tour(args[1]);
-        if (args.size() == 2 && args[0] == QLatin1String("--taps"))
-            return taps(args[1]);
+        if (args.size() >= 2 && args.size() <= 3 && args[0] == QLatin1String("--taps")) {
+            const bool rested = args.size() == 3 && args[2] == QLatin1String("--rested");
+            if (args.size() == 3 && !rested)
+                return usage();
+            return taps(args[1], rested);
+        }
         if (args.size() == 3 && args[0] == QLatin1String("--round-trips")) {
             bool ok = false;
             const int trips = args[1].toInt(&ok);

@@ -1,7 +1,6 @@
 #include "bench/BenchApp.h"
 
 #include "bench/FrameCounter.h"
-#include "shell/SceneTable.h"
 #include "platform/Clock.h"
 #include "platform/DisplayObject.h"
 #include "platform/Group.h"
@@ -9,19 +8,24 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/art/Art.h"
+#include "shell/SceneTable.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <cstdio>
 #include <functional>
 
 namespace {
 
-// The phone measured: 2 device pixels per content unit, the "@2x" art.
-const QSize kScreen{640, 1136};
 // The model page and photograph the catalogue benches open.
 constexpr int kModel = 71;
 constexpr int kPhoto = 1;
 // Long enough for every entrance motion, fade and the menu's drop to end, in ms.
 constexpr int kSettleMs = 700;
+// How long a real window server may take to show a window before the bench gives up, ms of
+// wall time.
+constexpr int kExposeGuardMs = 20 * 1000;
 
 tl::DisplayObject *findIn(QGraphicsItem *item, const QString &name) {
     for (QGraphicsItem *child : item->childItems()) {
@@ -40,7 +44,7 @@ tl::DisplayObject *findIn(QGraphicsItem *item, const QString &name) {
 
 BenchApp::BenchApp(const Options &options) {
     AppOptions o;
-    o.screen = kScreen;
+    o.screen = options.screen;
     o.device = options.deviceTouch;
     o.manualClock = options.manualClock;
     o.launchUrls = false;
@@ -55,7 +59,8 @@ BenchApp::BenchApp(const Options &options) {
     m_frames = std::make_unique<FrameCounter>(window->viewport());
     if (options.windowPaints) {
         // On the manual clock nothing else runs the window system's events: show it now.
-        QCoreApplication::processEvents();
+        if (!showExposed(window))
+            std::fprintf(stderr, "the window was never shown\n");
     } else {
         window->hide();
     }
@@ -77,6 +82,28 @@ QString BenchApp::assetDir() {
 
 QString BenchApp::settingsFile() {
     return QStringLiteral(TESSALINE_BENCH_SETTINGS_FILE);
+}
+
+QSize BenchApp::screenFrom(QStringList &args) {
+    const qsizetype at = args.indexOf(QStringLiteral("--screen"));
+    if (at < 0)
+        return {640, 1136};
+    const QStringList wh = args.value(at + 1).split(QLatin1Char('x'));
+    args.remove(at, qMin<qsizetype>(2, args.size() - at));
+    return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+}
+
+bool BenchApp::showExposed(QWidget *window) {
+    window->show();
+    QElapsedTimer guard;
+    guard.start();
+    QCoreApplication::processEvents();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
+           guard.elapsed() < kExposeGuardMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The expose paints the first frame; what it queued runs now.
+    QCoreApplication::processEvents();
+    return window->windowHandle() && window->windowHandle()->isExposed();
 }
 
 QStringList BenchApp::scenes() const {

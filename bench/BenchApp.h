@@ -13,8 +13,9 @@ namespace tl {
 class DisplayObject;
 }
 
-// A started app to measure: the 640x1136 phone (2 device pixels per content unit) offscreen,
-// the shipped settings and the built art, a driver that touches through the real view.
+// A started app to measure: a phone's window (640x1136 unless told, at the platform's own ratio,
+// QT_SCALE_FACTOR), offscreen or in a real window, the shipped settings and the built art, a
+// driver that touches through the real view.
 class BenchApp {
 public:
     struct Options {
@@ -23,6 +24,7 @@ public:
         // The window shown and painting itself through its backing store each time the queue
         // is run, as in the app; otherwise hidden, drawing nothing.
         bool windowPaints = true;
+        QSize screen{640, 1136}; // the window, logical pixels
     };
 
     explicit BenchApp(const Options &options);
@@ -57,6 +59,12 @@ public:
 
     static QString assetDir();
     static QString settingsFile();
+    // The window's size from a program's "--screen WxH" (removed from `args`), else 640x1136;
+    // empty if the value is no size.
+    static QSize screenFrom(QStringList &args);
+    // Runs the window system's events until `window` is exposed, as a window system shows it
+    // (at once offscreen; a real server answers in its own time); false if it never was.
+    static bool showExposed(QWidget *window);
 
 private:
     std::unique_ptr<App> m_app;

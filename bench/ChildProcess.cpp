@@ -17,7 +17,7 @@ namespace {
 
 // Starts `program`, its output appended to the files named; 0 on failure.
 pid_t spawn(const QString &program, const QStringList &args, const QString &outFile,
-            const QString &errFile) {
+            const QString &errFile, const QStringList &environment) {
     std::vector<QByteArray> storage{program.toLocal8Bit()};
     storage.reserve(std::size_t(args.size()) + 1);
     for (const QString &arg : args)
@@ -27,6 +27,15 @@ pid_t spawn(const QString &program, const QStringList &args, const QString &outF
     for (QByteArray &arg : storage)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    std::vector<QByteArray> envStorage;
+    envStorage.reserve(std::size_t(environment.size()));
+    for (const QString &entry : environment)
+        envStorage.push_back(entry.toLocal8Bit());
+    std::vector<char *> envp;
+    envp.reserve(envStorage.size() + 1);
+    for (QByteArray &entry : envStorage)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -37,7 +46,8 @@ pid_t spawn(const QString &program, const QStringList &args, const QString &outF
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.constData(), kFlags, kMode);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.constData(), kFlags, kMode);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(),
+                                    environment.isEmpty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&files);
     return spawned == 0 ? pid : 0;
 }
@@ -46,7 +56,9 @@ void finish(ChildRun &run, int status, const rusage &usage,
             std::chrono::steady_clock::time_point start) {
     run.wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    const auto ms = [](const timeval &t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
     run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     run.peakKiB = usage.ru_maxrss;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -62,10 +74,10 @@ int linesIn(const QString &path) {
 } // namespace
 
 ChildRun runChild(const QString &program, const QStringList &args, const QString &outFile,
-                  const QString &errFile) {
+                  const QString &errFile, const QStringList &environment) {
     ChildRun run;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = spawn(program, args, outFile, errFile);
+    const pid_t pid = spawn(program, args, outFile, errFile, environment);
     if (pid == 0)
         return run;
     int status = 0;
@@ -78,10 +90,11 @@ ChildRun runChild(const QString &program, const QStringList &args, const QString
 
 ChildRun runChildWatching(const QString &program, const QStringList &args, const QString &outFile,
                           const QString &errFile,
-                          const std::function<void(pid_t, int lines)> &onLines) {
+                          const std::function<void(pid_t, int lines)> &onLines,
+                          const QStringList &environment) {
     ChildRun run;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = spawn(program, args, outFile, errFile);
+    const pid_t pid = spawn(program, args, outFile, errFile, environment);
     if (pid == 0)
         return run;
     int seen = 0;
@@ -114,7 +127,11 @@ Resident residentOf(pid_t pid) {
         return r;
     for (const QByteArray &line : file.readAll().split('\n')) {
         const auto field = [&line](const char *name) {
-            return line.mid(qsizetype(std::strlen(name))).trimmed().split(' ').value(0).toLongLong();
+            return line.mid(qsizetype(std::strlen(name)))
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLongLong();
         };
         if (line.startsWith("VmRSS:"))
             r.nowKiB = field("VmRSS:");

@@ -18,16 +18,18 @@ struct ChildRun {
 };
 
 // Runs `program` with `args` and waits for it. Its standard output and error go to the
-// files named (appended to), so that its trace lines stay out of the table.
+// files named (appended to), so that its trace lines stay out of the table. `environment`
+// ("NAME=VALUE" each) is the child's whole environment; empty, it has this process's.
 ChildRun runChild(const QString &program, const QStringList &args, const QString &outFile,
-                  const QString &errFile);
+                  const QString &errFile, const QStringList &environment = {});
 
 // The same, for a child whose output marks its progress: each time the lines of `outFile`
 // (which must start empty) grow, the child is stopped, `onLines(pid, lines)` is called (to read
 // /proc/PID of a process at a known step) and the child continued.
 ChildRun runChildWatching(const QString &program, const QStringList &args, const QString &outFile,
                           const QString &errFile,
-                          const std::function<void(pid_t, int lines)> &onLines);
+                          const std::function<void(pid_t, int lines)> &onLines,
+                          const QStringList &environment = {});
 
 // VmRSS and VmHWM of a running process from /proc/PID/status, in KiB (0 when unread).
 struct Resident {

@@ -256,9 +256,12 @@ benchmark::internal::Benchmark *frameBench(benchmark::internal::Benchmark *bench
 
 } // namespace
 
-void registerFrameBenches(BenchApp &app, FloorView &floor, const RunSize &size) {
+void registerFrameBenches(BenchApp &app, FloorView &floor, FloorView &unit, const RunSize &size) {
     frameBench(benchmark::RegisterBenchmark(
                    "floor/frame", [&floor](benchmark::State &state) { floorFrame(state, floor); }),
+               size);
+    frameBench(benchmark::RegisterBenchmark(
+                   "floor/unit", [&unit](benchmark::State &state) { floorFrame(state, unit); }),
                size);
     frameBench(benchmark::RegisterBenchmark(
                    "frame/slide", [&app](benchmark::State &state) { slideFrames(state, app); }),

@@ -1,5 +1,6 @@
 #include "bench/Guard.h"
 
+#include "bench/BenchScreen.h"
 #include "bench/Budgets.h"
 #include "bench/Samples.h"
 
@@ -24,7 +25,8 @@ const QString kNoAllThreads = QStringLiteral("frames: no CPU of every thread");
 double floorMs(const QJsonArray &rounds, const QString &key) {
     Samples floor;
     for (const auto &r : rounds) {
-        const double ms = r.toObject().value(QStringLiteral("floor")).toObject().value(key).toDouble();
+        const double ms =
+            r.toObject().value(QStringLiteral("floor")).toObject().value(key).toDouble();
         if (ms > 0)
             floor.add(ms);
     }
@@ -103,7 +105,8 @@ void addFrames(const QJsonObject &frames, QMap<QString, double> &out) {
     for (auto it = animations.begin(); it != animations.end(); ++it) {
         const QJsonObject a = it.value().toObject();
         if (floorFrame > 0)
-            out.insert(kFrame + it.key(), a.value(QStringLiteral("medianCpuMs")).toDouble() / floorFrame);
+            out.insert(kFrame + it.key(),
+                       a.value(QStringLiteral("medianCpuMs")).toDouble() / floorFrame);
         if (floorFrameAll > 0) {
             out.insert(kFrameAll + it.key(),
                        a.value(QStringLiteral("medianAllCpuMs")).toDouble() / floorFrameAll);
@@ -113,21 +116,58 @@ void addFrames(const QJsonObject &frames, QMap<QString, double> &out) {
     }
 }
 
-// How far past the baseline's `base` `figure` may stand in `report`, in floors.
-double allowance(const QString &figure, double base, const QJsonObject &report) {
-    const QJsonArray rounds = report.value(QStringLiteral("rounds")).toArray();
-    if (figure == kStartWall || figure == kStartCpu) {
-        const double floor =
-            floorMs(rounds, figure == kStartWall ? QStringLiteral("wallMs") : QStringLiteral("cpuMs"));
-        return floor > 0 ? budget::kGuardStartAllowanceMs / floor : 0;
+// The baseline's floor frame over its processes (the first visits' unit).
+double visitFloorMs(const QJsonObject &report) {
+    Samples floor;
+    for (const auto &p : report.value(QStringLiteral("visits")).toArray()) {
+        const double frame = p.toObject().value(QStringLiteral("floorFrameCpuMs")).toDouble();
+        if (frame > 0)
+            floor.add(frame);
     }
+    return floor.empty() ? 0 : floor.median();
+}
+
+// The floor process's peak, median over the rounds, MiB.
+double floorPeakMiB(const QJsonArray &rounds) {
+    Samples peak;
+    for (const auto &r : rounds) {
+        const double kib = r.toObject()
+                               .value(QStringLiteral("floor"))
+                               .toObject()
+                               .value(QStringLiteral("peakKiB"))
+                               .toDouble();
+        if (kib > 0)
+            peak.add(kib);
+    }
+    return peak.empty() ? 0 : peak.median() / 1024;
+}
+
+// `amount` (ms or MiB) in floors of `floor`; none where there is no floor.
+double inFloors(double amount, double floor) {
+    return floor > 0 ? amount / floor : 0;
+}
+
+// How far past the baseline's `base` `figure` may stand in `report`, in floors: the start's
+// at the run's own floor process, the rest at the baseline's own floors.
+double allowance(const QString &figure, double base, const QJsonObject &report,
+                 const QJsonObject &baseline) {
+    const QJsonObject frames = baseline.value(QStringLiteral("frames")).toObject();
+    if (figure == kStartWall || figure == kStartCpu)
+        return inFloors(
+            budget::kGuardStartAllowanceMs,
+            floorMs(report.value(QStringLiteral("rounds")).toArray(),
+                    figure == kStartWall ? QStringLiteral("wallMs") : QStringLiteral("cpuMs")));
     if (figure == kTour)
-        return budget::kGuardTourAllowance;
+        return inFloors(budget::kGuardTourAllowanceMiB,
+                        floorPeakMiB(baseline.value(QStringLiteral("rounds")).toArray()));
     if (figure.startsWith(kVisit))
-        return budget::kGuardFirstVisitAllowance;
+        return inFloors(budget::kGuardFirstVisitAllowanceMs, visitFloorMs(baseline));
     if (figure.startsWith(kFrameAll) || figure.startsWith(kFrameTail))
-        return std::max(budget::kGuardFrameAllowance, budget::kGuardFrameShareAllowance * base);
-    return budget::kGuardFrameAllowance;
+        return std::max(inFloors(budget::kGuardFrameAllowanceMs,
+                                 frames.value(QStringLiteral("floorFrameAllCpuMs")).toDouble()),
+                        budget::kGuardFrameShareAllowance * base);
+    return inFloors(budget::kGuardFrameAllowanceMs,
+                    frames.value(QStringLiteral("floorFrameCpuMs")).toDouble());
 }
 
 QString floors(double value) {
@@ -182,8 +222,10 @@ QJsonObject pooled(const QList<QJsonObject> &reports) {
                 all.append(item);
             out.insert(key, all);
         }
-        if (!out.contains(QStringLiteral("cores")) && report.contains(QStringLiteral("cores")))
-            out.insert(QStringLiteral("cores"), report.value(QStringLiteral("cores")));
+        for (const char *key : {"cores", "screen"}) {
+            if (!out.contains(QLatin1String(key)) && report.contains(QLatin1String(key)))
+                out.insert(QLatin1String(key), report.value(QLatin1String(key)));
+        }
         loads.append(report.value(QStringLiteral("load")).toString());
     }
     out.insert(QStringLiteral("load"), loads.join(QStringLiteral(" / ")));
@@ -204,13 +246,34 @@ QMap<QString, double> figures(const QJsonObject &report) {
     return out;
 }
 
-QJsonObject baselineFor(const QJsonObject &baselines, int cores) {
+QString referenceScreen() {
+    return BenchScreen::reference().key;
+}
+
+QString screenOf(const QJsonObject &report) {
+    const QString screen = report.value(QStringLiteral("screen")).toString();
+    return screen.isEmpty() ? referenceScreen() : screen;
+}
+
+QStringList screensIn(const QJsonObject &baselines) {
+    QStringList screens;
+    for (const auto &r : baselines.value(QStringLiteral("reports")).toArray()) {
+        const QString screen = screenOf(r.toObject());
+        if (!screens.contains(screen))
+            screens.append(screen);
+    }
+    return screens;
+}
+
+QJsonObject baselineFor(const QJsonObject &baselines, int cores, const QString &screen) {
     QJsonObject best;
     int bestCores = 0;
     QJsonObject fewest;
     int fewestCores = 0;
     for (const auto &r : baselines.value(QStringLiteral("reports")).toArray()) {
         const QJsonObject report = r.toObject();
+        if (screenOf(report) != screen)
+            continue;
         const int n = report.value(QStringLiteral("cores")).toInt();
         if (n <= cores && n > bestCores) {
             best = report;
@@ -228,8 +291,21 @@ Verdict judge(const QJsonObject &report, const QJsonObject &baseline) {
     Verdict v;
     const QMap<QString, double> now = figures(report);
     const QMap<QString, double> then = figures(baseline);
-    if (then.isEmpty())
-        v.failures.append(QStringLiteral("the baseline report holds no figure"));
+    if (then.isEmpty()) {
+        // Measuring again cannot mend it: a baseline must be recorded at that screen.
+        const QString line = QStringLiteral("the baseline holds no figure of %1: record one "
+                                            "(bench/README.md, \"The guard\")")
+                                 .arg(screenOf(report));
+        v.failures.append(line);
+        v.missing.append(line);
+    }
+    // Floors of one screen say nothing of another's figures.
+    if (!baseline.isEmpty() && screenOf(report) != screenOf(baseline)) {
+        const QString line = QStringLiteral("the report is of %1, the baseline of %2")
+                                 .arg(screenOf(report), screenOf(baseline));
+        v.failures.append(line);
+        v.missing.append(line);
+    }
     // A baseline recorded before frames were timed over every thread judges none of those
     // figures: say so rather than pass them unjudged (measuring again cannot mend it).
     const QJsonObject baseFrames = baseline.value(QStringLiteral("frames")).toObject();
@@ -245,7 +321,7 @@ Verdict judge(const QJsonObject &report, const QJsonObject &baseline) {
             continue;
         }
         const double figure = now.value(it.key());
-        const double limit = it.value() + allowance(it.key(), it.value(), report);
+        const double limit = it.value() + allowance(it.key(), it.value(), report, baseline);
         const QString line = QStringLiteral("%1: %2 the floor, baseline %3, limit %4")
                                  .arg(it.key(), floors(figure), floors(it.value()), floors(limit));
         v.figures.append(line);

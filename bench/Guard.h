@@ -12,14 +12,17 @@
 // Every figure is a ratio to the floor measured in the same run (each round's own floor for
 // the start, the run's floor process for memory, the run's floor frame for the in-process
 // times), never a time, so that a slow or busy machine moves figure and floor alike. A figure
-// fails when it stands above the baseline's by more than its allowance, in floor units: about
-// two thirds of the regression to be caught (+10 ms on a scene's first visit, +3 ms on the
-// frames' median and on their 95th percentile, +30 MiB of the tour's peak) as the reference
-// machine's floor measures it, the rest being room for a busy machine's noise. The start's
-// allowance alone is a time (two thirds of +50 ms), turned into floors at the run's own floor
+// fails when it stands above the baseline's by more than its allowance: about two thirds of the
+// regression to be caught (+10 ms on a scene's first visit, +3 ms on the frames' median and on
+// their 95th percentile, +30 MiB of the tour's peak), turned into floors at the baseline's own
+// floors, the reference machine's at that screen; the rest is room for a busy machine's noise.
+// The start's allowance (two thirds of +50 ms) is turned into floors at the run's own floor
 // process: how slow that floor runs on a busy machine must not swallow the 50 ms.
 //
+// A report is taken on one screen and compared with a baseline of the same screen.
+//
 // A report is a JSON object:
+//   "screen":  KEY                                  BenchScreen's key; none: the reference
 //   "rounds":  [{"floor": RUN, "start": RUN}, …]   RUN = {"wallMs", "cpuMs", "peakKiB"}
 //   "tours":   [{"peakKiB"}, …]                     the shipped binary's tour, both languages
 //   "visits":  [{"floorFrameMs", "floorFrameCpuMs", "scenes": {NAME: ms, …},
@@ -35,19 +38,29 @@
 //                                     "p99AllCpuMs"}, …}}
 namespace guard {
 
+// The key of the screen of a report that names none: every report before screens were named.
+QString referenceScreen();
+
 struct Verdict {
     QStringList failures; // one line per figure past its allowance, or per part missing
     QStringList figures;  // one line per figure judged
-    QStringList missing;  // those failures that measuring again cannot mend (the baseline lacks a part)
+    QStringList
+        missing; // those failures that measuring again cannot mend (the baseline lacks a part)
     bool passed() const { return failures.isEmpty(); }
 };
 
 Verdict judge(const QJsonObject &report, const QJsonObject &baseline);
 
-// Of a file of baselines, {"reports": [REPORT, …]} each with its "cores", the one recorded on
-// the most cores not above `cores` (else the fewest): how many cores the decoders use changes
-// what a visit costs.
-QJsonObject baselineFor(const QJsonObject &baselines, int cores);
+// Of a file of baselines, {"reports": [REPORT, …]} each with its "cores" and "screen", the one
+// of `screen` recorded on the most cores not above `cores` (else the fewest): how many cores
+// the decoders use changes what a visit costs. Empty if none is of that screen.
+QJsonObject baselineFor(const QJsonObject &baselines, int cores,
+                        const QString &screen = referenceScreen());
+
+// The screen a report was taken on.
+QString screenOf(const QJsonObject &report);
+// The screens a file of baselines holds a report of, in the file's order.
+QStringList screensIn(const QJsonObject &baselines);
 
 // Each figure the guard judges, by name, in floor units; empty where the report lacks a part.
 QMap<QString, double> figures(const QJsonObject &report);

@@ -1,6 +1,7 @@
 // The figures measured inside one process, with Google Benchmark: every scene's build and
 // first frame, the language switch, frames during animations, and justified text. Takes
-// Google Benchmark's own options, and --quick for the short form that the guard runs.
+// Google Benchmark's own options, --quick for the short form that the guard runs, and
+// --screen WxH for a window other than 640x1136 (at the platform's ratio, QT_SCALE_FACTOR).
 #include "bench/BenchApp.h"
 #include "bench/FloorView.h"
 #include "bench/FrameBenches.h"
@@ -18,14 +19,23 @@ int main(int argc, char **argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     bool quick = false;
+    QSize screen(FloorView::kReferenceWidth, FloorView::kReferenceHeight);
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0)
+        if (std::strcmp(argv[i], "--quick") == 0) {
             quick = true;
-        else
+        } else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) {
+            QStringList wh{QStringLiteral("--screen"), QString::fromLatin1(argv[++i])};
+            screen = BenchApp::screenFrom(wh);
+        } else {
             argv[kept++] = argv[i];
+        }
     }
     argc = kept;
+    if (screen.isEmpty()) {
+        std::fputs("--screen takes WxH\n", stderr);
+        return 2;
+    }
     QApplication qapp(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -33,17 +43,20 @@ int main(int argc, char **argv) {
 
     const RunSize size = quick ? RunSize::quick() : RunSize::full();
     try {
-        FloorView floor(BenchApp::assetDir());
+        FloorView floor(BenchApp::assetDir(), screen);
         if (!floor.loaded() || floor.coverage() < 1) {
-            std::fprintf(stderr, "no %s in %s\n", FloorView::kPhoto,
+            std::fprintf(stderr, "no %s in %s\n", qPrintable(floor.photo()),
                          qPrintable(BenchApp::assetDir()));
             return 1;
         }
-        // Both shown, and each frame painted by its own window.
-        floor.show();
-        QCoreApplication::processEvents();
-        BenchApp app({.windowPaints = true});
-        registerFrameBenches(app, floor, size);
+        FloorView unit(BenchApp::assetDir(), FloorView::unitWindow());
+        // Each shown, and each frame painted by its own window.
+        if (!unit.loaded() || !BenchApp::showExposed(&floor) || !BenchApp::showExposed(&unit)) {
+            std::fputs("the floor's window was never shown\n", stderr);
+            return 1;
+        }
+        BenchApp app({.windowPaints = true, .screen = screen});
+        registerFrameBenches(app, floor, unit, size);
         registerSceneBenches(app, size);
         registerSwitchBenches(app, size);
         registerJustifyBenches(app, size);

@@ -1,12 +1,12 @@
 #include "bench/JustifyBenches.h"
 
-#include "ui/Justify.h"
-#include "ui/Theme.h"
 #include "bench/BenchApp.h"
 #include "bench/Stopwatch.h"
 #include "platform/Group.h"
 #include "platform/Stage.h"
 #include "screens/about/PageTexts.h"
+#include "ui/Justify.h"
+#include "ui/Theme.h"
 
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@ JustifyOptions pageOptions(const BenchApp &app, const QString &text) {
 // A text of `count` words: the notes page's own words over and over.
 QString wordsOf(int count) {
     static const QStringList words =
-        notasTexts(false)
+        notasTexts()
             .join(QLatin1Char(' '))
             .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     QStringList out;
@@ -53,7 +53,7 @@ double justifyOnce(BenchApp &app, const QString &text) {
 }
 
 void paragraphs(benchmark::State &state, BenchApp &app) {
-    const QStringList texts = notasTexts(false);
+    const QStringList texts = notasTexts();
     double total = 0;
     for (auto _ : state) {
         double ms = 0;

@@ -1,8 +1,8 @@
 #include "core/App.h"
 
 #include "core/DisplayConfig.h"
+#include "core/Logging.h"
 #include "platform/Alerts.h"
-#include "platform/Console.h"
 #include "platform/Location.h"
 #include "platform/LocationPermission.h"
 #include "platform/SceneManager.h"
@@ -11,9 +11,16 @@
 #include "platform/StageView.h"
 #include "platform/System.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTranslator>
 #include <cmath>
 
 namespace {
+// Built from translations/ into the app's own resources, so that it comes with the binary
+// wherever that runs: the build tree, an install, a phone's package.
+const QString kEnglish = QStringLiteral(":/i18n/tessaline_en.qm");
+
 // The safe area's shape at start-up: the screen less the glass's margins, where they are known
 // before the window shows.
 double startRatio(const AppOptions &options) {
@@ -51,6 +58,17 @@ App::App(const AppOptions &options, QObject *parent)
     , m_screen(options.screen)
     , m_followsScreen(options.followScreen) {
     connect(&m_runtime->stage(), &tl::Stage::layoutChanged, this, &App::followDisplay);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
+}
+
+bool App::eventFilter(QObject *watched, QEvent *event) {
+    // The screens rebuild in the new language by themselves. The LanguageChange that Qt sends
+    // the application when a translator comes or goes, and the application on to every window
+    // and widget, would only have the view drawn whole once more: a third of a switch's time.
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance())
+        return true;
+    return QObject::eventFilter(watched, event);
 }
 
 double App::ratioNow() const {
@@ -77,7 +95,28 @@ void App::followDisplay() {
         screen->relayout();
 }
 
-App::~App() = default;
+App::~App() {
+    // The translator goes with this run: a destroyed QTranslator takes itself out of the
+    // application, but not before the screens that read it are gone.
+    if (m_englishInstalled)
+        QCoreApplication::removeTranslator(m_english.get());
+}
+
+void App::applyLanguage() {
+    const bool english = state.english();
+    if (english == m_englishInstalled)
+        return;
+    if (!m_english) {
+        m_english = std::make_unique<QTranslator>();
+        if (!m_english->load(kEnglish))
+            qCWarning(lcCore, "cannot load the English texts from %s", qUtf8Printable(kEnglish));
+    }
+    if (english)
+        QCoreApplication::installTranslator(m_english.get());
+    else
+        QCoreApplication::removeTranslator(m_english.get());
+    m_englishInstalled = english;
+}
 
 void App::start() {
     m_runtime->show();
@@ -100,7 +139,9 @@ void App::onPosition(double latitude, double longitude) {
     // A fix that is not a place on Earth is no position: keep the last good one.
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90 ||
         std::abs(longitude) > 180) {
-        tl::console(QStringLiteral("Location ignored: %1, %2").arg(latitude).arg(longitude));
+        qCWarning(lcCore, "%s",
+                  qUtf8Printable(
+                      QStringLiteral("Location ignored: %1, %2").arg(latitude).arg(longitude)));
         return;
     }
     state.lat = QString::asprintf("%.6f", latitude);
@@ -111,5 +152,5 @@ void App::onLocationError(int, const QString &message) {
     // In Portuguese whatever the language: this alert has no English form.
     m_runtime->alerts().show(QStringLiteral("Ligue o GPS ou a Localização."),
                              QStringLiteral("Ligue"), {QStringLiteral("OK")});
-    tl::console(QStringLiteral("Location error: ") + message);
+    qCWarning(lcCore, "Location error: %s", qUtf8Printable(message));
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QTranslator;
+
 struct AppOptions {
     QSize screen{640, 1136};  // the phone's screen in pixels, portrait
     QSize window;             // the window's size; the screen's when empty
@@ -53,6 +55,16 @@ public:
     // Hides the status bar, goes to the home screen and starts listening to the location.
     void start();
 
+    // Puts the texts in the language of `idio`: the English translation of the screens'
+    // Portuguese sources is installed while `idio` is 2 and removed otherwise. A screen calls
+    // it as it begins to build, so whatever set `idio` meanwhile, the build reads it.
+    void applyLanguage();
+    // Whether the English translation is installed now.
+    bool englishInstalled() const { return m_englishInstalled; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The window changed size or safe area: a new r where the safe area's shape changed, and
     // the screen showing laid out anew.
@@ -65,4 +77,6 @@ private:
     bool m_device;
     QSize m_screen;
     bool m_followsScreen;
+    std::unique_ptr<QTranslator> m_english;
+    bool m_englishInstalled = false;
 };

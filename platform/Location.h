@@ -6,6 +6,8 @@
 
 namespace tl {
 
+class StageView;
+
 // Where position and error events come from. The app listens to one source for its whole
 // run; tests and the script mode inject events, the simulator replays or fixes a position,
 // a device asks the system.
@@ -37,16 +39,29 @@ private:
 };
 
 // The system's positioning (QtPositioning): its default source on a device, or an NMEA file
-// replayed in the desktop simulator.
+// replayed in the desktop simulator. Qt's source, and the positioning plugin behind it, are
+// made when it starts, not before; given a window, it starts only once that window has
+// painted its first frame and flushed it: the first frame needs no position.
 class SystemLocationSource : public LocationSource {
     Q_OBJECT
 public:
-    // nmeaFile empty: the system's default source.
-    explicit SystemLocationSource(const QString &nmeaFile = {}, QObject *parent = nullptr);
+    // nmeaFile empty: the system's default source. firstFrameOf null: no frame to wait for.
+    explicit SystemLocationSource(const QString &nmeaFile = {},
+                                  const StageView *firstFrameOf = nullptr,
+                                  QObject *parent = nullptr);
     void start() override;
-    bool valid() const { return m_source != nullptr; }
+    // Whether Qt lists a source of the kind asked for (read from its plugins' descriptions,
+    // without loading one).
+    bool available() const;
+    // Whether Qt's source has been made and asked for updates.
+    bool running() const { return m_source != nullptr; }
 
 private:
+    void startNow();
+
+    QString m_nmeaFile;
+    bool m_waitingForFrame = false; // a window was given whose first frame has not been flushed
+    bool m_wanted = false;          // start() was called
     QPointer<QGeoPositionInfoSource> m_source;
 };
 

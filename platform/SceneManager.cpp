@@ -1,7 +1,7 @@
 #include "platform/SceneManager.h"
 
-#include "platform/Console.h"
 #include "platform/Group.h"
+#include "platform/Logging.h"
 #include "platform/Screen.h"
 #include "platform/Stage.h"
 
@@ -24,7 +24,7 @@ Screen *SceneManager::currentScreen() const {
 bool SceneManager::gotoScene(const QString &name) {
     const auto factory = m_factories.constFind(name);
     if (factory == m_factories.constEnd()) {
-        console(QStringLiteral("No scene named \"%1\"").arg(name));
+        qCWarning(lcPlatform, "No scene named \"%s\"", qUtf8Printable(name));
         return false;
     }
     if (name == m_current && currentScreen())

@@ -24,7 +24,7 @@ public:
     bool knows(const QString &name) const { return m_factories.contains(name); }
     QStringList names() const { return m_order; }
 
-    // Builds the named scene. An unknown name writes a console line and changes nothing;
+    // Builds the named scene. An unknown name writes a warning (tessaline.platform) and changes nothing;
     // the scene already showing is left as it is.
     bool gotoScene(const QString &name);
     // The scene shown before the current one ("" when none).

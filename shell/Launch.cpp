@@ -1,43 +1,104 @@
 #include "shell/Launch.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
-[[noreturn]] void fail(const QString &message) {
-    throw std::invalid_argument(message.toStdString());
-}
+// Qt's own options, which QApplication reads from the same command line (QGuiApplication's,
+// QApplication's and the X11 platform's): known here so that they pass, and left to Qt.
+constexpr std::array<const char *, 17> kQtOptionsWithValue{
+    {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+     "qwindowtitle", "session", "display", "geometry", "title", "icon", "name", "visual", "style",
+     "stylesheet", "qmljsdebugger"}};
+constexpr std::array<const char *, 7> kQtFlags{
+    {"reverse", "widgetcount", "testability", "sync", "nograb", "dograb", "cmap"}};
 
-// One option as written: "--out DIR" or "--out=DIR".
-struct Arg {
-    QString name;
-    std::optional<QString> inlineValue;
+// The app's own options; a value's name where it takes one.
+struct AppOption {
+    QStringList names;
+    const char *value = nullptr;
 };
 
-Arg split(const QString &a) {
-    const qsizetype eq = a.indexOf(QLatin1Char('='));
-    if (!a.startsWith(QLatin1String("--")) || eq < 0)
-        return {a, std::nullopt};
-    return {a.left(eq), a.mid(eq + 1)};
+const QList<AppOption> &appOptions() {
+    static const QList<AppOption> options{
+        {{QStringLiteral("headless")}},
+        {{QStringLiteral("tour")}},
+        {{QStringLiteral("all-phones")}},
+        {{QStringLiteral("first-frame")}},
+        {{QStringLiteral("script")}, "FILE"},
+        {{QStringLiteral("out")}, "DIR"},
+        {{QStringLiteral("screen")}, "WxH"},
+        {{QStringLiteral("phone")}, "NAME"},
+        {{QStringLiteral("safe-area")}, "TOP,RIGHT,BOTTOM,LEFT"},
+        {{QStringLiteral("device")}},
+        {{QStringLiteral("location")}, "LAT,LON"},
+        {{QStringLiteral("nmea")}, "FILE"},
+        {{QStringLiteral("settings")}, "FILE"},
+        {{QStringLiteral("assets")}, "DIR"},
+        {{QStringLiteral("soak")}, "N"},
+        {{QStringLiteral("seed")}, "S"},
+        {{QStringLiteral("help"), QStringLiteral("h")}},
+        {{QStringLiteral("version")}},
+    };
+    return options;
 }
 
-QString valueOf(const Arg &arg, const QStringList &args, qsizetype &i) {
-    if (arg.inlineValue)
-        return *arg.inlineValue;
-    if (i + 1 >= args.size())
-        fail(QStringLiteral("%1 needs a value").arg(arg.name));
-    return args.at(++i);
+// Single-dash words are options as Qt's own are (-platform, -style), so "-h" is one too.
+void addOptions(QCommandLineParser &parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const AppOption &option : appOptions()) {
+        parser.addOption(
+            option.value ? QCommandLineOption(option.names, QString(), QLatin1String(option.value))
+                         : QCommandLineOption(option.names));
+    }
+    for (const char *name : kQtOptionsWithValue) {
+        QCommandLineOption option(QLatin1String(name), QString(), QStringLiteral("VALUE"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : kQtFlags) {
+        QCommandLineOption option{QLatin1String(name)};
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
 }
 
-void noValue(const Arg &arg) {
-    if (arg.inlineValue)
-        fail(QStringLiteral("%1 takes no value").arg(arg.name));
+// An option's name as the user wrote it ("--fly" of "--fly=high"), found by its bare name.
+QString asWritten(const QStringList &args, const QString &name) {
+    for (const QString &arg : args) {
+        const QString written = arg.section(QLatin1Char('='), 0, 0);
+        QStringView bare(written);
+        while (bare.startsWith(u'-'))
+            bare = bare.mid(1);
+        if (arg.startsWith(QLatin1Char('-')) && bare == name)
+            return written;
+    }
+    return QStringLiteral("--") + name;
+}
+
+// Why the parser refused the command line, in the app's words: an option it does not know, a
+// value missing or one given to a flag.
+QString refusal(const QCommandLineParser &parser, const QStringList &args) {
+    if (!parser.unknownOptionNames().isEmpty())
+        return QStringLiteral("unknown option \"%1\"")
+            .arg(asWritten(args, parser.unknownOptionNames().first()));
+    // Qt names the option between quotes; its words are Qt's own, untranslated before the app.
+    const QString said = parser.errorText();
+    const qsizetype open = said.indexOf(QLatin1Char('\''));
+    const qsizetype close = said.lastIndexOf(QLatin1Char('\''));
+    const QString option =
+        open >= 0 && close > open ? said.mid(open + 1, close - open - 1) : QString();
+    if (said.startsWith(QLatin1String("Missing value")) && !option.isEmpty())
+        return QStringLiteral("%1 needs a value").arg(option);
+    if (said.startsWith(QLatin1String("Unexpected value")) && !option.isEmpty())
+        return QStringLiteral("%1 takes no value").arg(option);
+    return said;
 }
 
 // Two to five digits (of any script), as many as a size may have.
@@ -51,7 +112,7 @@ bool isSizeDigits(QStringView text) {
     return true;
 }
 
-QSize parseSize(const QString &text) {
+tl::Result<QSize> parseSize(const QString &text) {
     // WIDTHxHEIGHT, checked by hand: a regular expression is compiled (and translated to
     // machine code) in every start. One newline may end it, as a shell's word may.
     QStringView form(text);
@@ -59,17 +120,17 @@ QSize parseSize(const QString &text) {
         form.chop(1);
     const qsizetype x = form.indexOf(u'x');
     if (x < 0 || !isSizeDigits(form.left(x)) || !isSizeDigits(form.mid(x + 1)))
-        fail(QStringLiteral(
-            "--screen takes WIDTHxHEIGHT in pixels, such as 640x1136, or device"));
+        return tl::Failure(
+            QStringLiteral("--screen takes WIDTHxHEIGHT in pixels, such as 640x1136, or device"));
     const int w = form.left(x).toInt();
     const int h = form.mid(x + 1).toInt();
     if (w < 100 || h < 100 || w > 8000 || h > 8000)
-        fail(QStringLiteral("--screen sizes run from 100 to 8000 pixels"));
-    return {w, h};
+        return tl::Failure(QStringLiteral("--screen sizes run from 100 to 8000 pixels"));
+    return QSize(w, h);
 }
 
 // --safe-area TOP,RIGHT,BOTTOM,LEFT: four margins in the screen's pixels, from 0.
-QMarginsF parseSafeArea(const QString &text) {
+tl::Result<QMarginsF> parseSafeArea(const QString &text) {
     const QStringList parts = text.trimmed().split(QLatin1Char(','));
     std::array<double, 4> m{};
     bool ok = parts.size() == 4;
@@ -78,9 +139,31 @@ QMarginsF parseSafeArea(const QString &text) {
         ok = ok && std::isfinite(m[size_t(i)]) && m[size_t(i)] >= 0 && m[size_t(i)] <= 8000;
     }
     if (!ok)
-        fail(QStringLiteral("--safe-area takes TOP,RIGHT,BOTTOM,LEFT in the screen's pixels, "
-                            "such as 132,0,102,0"));
+        return tl::Failure(QStringLiteral("--safe-area takes TOP,RIGHT,BOTTOM,LEFT in the "
+                                          "screen's pixels, such as 132,0,102,0"));
     return QMarginsF(m[3], m[0], m[1], m[2]);
+}
+
+tl::Result<std::pair<double, double>> parseLocation(const QString &text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    bool okLat = false;
+    bool okLon = false;
+    const double lat = parts.value(0).toDouble(&okLat);
+    const double lon = parts.value(1).toDouble(&okLon);
+    // "nan" and "inf" read as numbers, and no comparison refuses NaN.
+    if (parts.size() != 2 || !okLat || !okLon || !std::isfinite(lat) || !std::isfinite(lon) ||
+        std::abs(lat) > 90 || std::abs(lon) > 180)
+        return tl::Failure(
+            QStringLiteral("--location takes LAT,LON in decimal degrees, such as 41.80,-6.75"));
+    return std::make_pair(lat, lon);
+}
+
+const PhoneShape *phoneNamed(const QString &name) {
+    for (const PhoneShape &shape : phoneShapes()) {
+        if (name == QLatin1String(shape.name))
+            return &shape;
+    }
+    return nullptr;
 }
 
 // A notch hanging from the middle of the top edge, its lower corners rounded.
@@ -139,130 +222,134 @@ const QList<PhoneShape> &phoneShapes() {
     return shapes;
 }
 
-LaunchOptions parseLaunchOptions(const QStringList &args) {
+tl::Result<LaunchOptions> parseLaunchOptions(const QStringList &args) {
+    QCommandLineParser parser;
+    addOptions(parser);
+    // The parser skips the first argument, the program's name.
+    if (!parser.parse(QStringList{QStringLiteral("tessaline")} + args))
+        return tl::Failure(refusal(parser, args));
+    if (!parser.positionalArguments().isEmpty())
+        return tl::Failure(
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+
     LaunchOptions o;
-    bool screenGiven = false;
-    bool phoneGiven = false;
-    std::optional<QMarginsF> safeArea;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const Arg arg = split(args.at(i));
-        const QString &a = arg.name;
-        const auto flag = [&](const char *name) {
-            if (a != QLatin1String(name))
-                return false;
-            noValue(arg);
-            return true;
-        };
-        if (flag("--headless")) {
-            o.headless = true;
-        } else if (flag("--tour")) {
-            o.tour = true;
-        } else if (flag("--all-phones")) {
-            o.allPhones = true;
-        } else if (flag("--first-frame")) {
-            o.firstFrame = true;
-        } else if (a == QLatin1String("--script")) {
-            o.script = valueOf(arg, args, i);
-        } else if (a == QLatin1String("--out")) {
-            o.outDir = valueOf(arg, args, i);
-        } else if (a == QLatin1String("--screen")) {
-            const QString value = valueOf(arg, args, i);
-            o.screenFromDevice = value == QLatin1String("device");
-            if (!o.screenFromDevice)
-                o.screen = parseSize(value);
-            screenGiven = true;
-        } else if (a == QLatin1String("--phone")) {
-            const QString name = valueOf(arg, args, i);
-            phoneGiven = true;
-            o.screenFromDevice = false;
-            bool found = false;
-            for (const PhoneShape &shape : phoneShapes()) {
-                if (name == QLatin1String(shape.name)) {
-                    o.screen = shape.pixels;
-                    o.glass = shape.glass;
-                    found = true;
-                }
-            }
-            if (!found) {
-                QStringList names;
-                for (const PhoneShape &shape : phoneShapes())
-                    names.append(QLatin1String(shape.name));
-                fail(QStringLiteral("unknown phone \"%1\"; known: %2")
-                         .arg(name, names.join(QStringLiteral(", "))));
-            }
-        } else if (a == QLatin1String("--safe-area")) {
-            safeArea = parseSafeArea(valueOf(arg, args, i));
-        } else if (flag("--device")) {
-            o.device = true;
-        } else if (a == QLatin1String("--location")) {
-            const QStringList parts = valueOf(arg, args, i).split(QLatin1Char(','));
-            bool okLat = false;
-            bool okLon = false;
-            const double lat = parts.value(0).toDouble(&okLat);
-            const double lon = parts.value(1).toDouble(&okLon);
-            // "nan" and "inf" read as numbers, and no comparison refuses NaN.
-            if (parts.size() != 2 || !okLat || !okLon || !std::isfinite(lat) ||
-                !std::isfinite(lon) || std::abs(lat) > 90 || std::abs(lon) > 180)
-                fail(QStringLiteral(
-                    "--location takes LAT,LON in decimal degrees, such as 41.80,-6.75"));
-            o.location = std::make_pair(lat, lon);
-        } else if (a == QLatin1String("--nmea")) {
-            o.nmeaFile = valueOf(arg, args, i);
-        } else if (a == QLatin1String("--settings")) {
-            o.settingsFile = valueOf(arg, args, i);
-        } else if (a == QLatin1String("--assets")) {
-            o.assetDir = valueOf(arg, args, i);
-        } else if (a == QLatin1String("--soak")) {
-            bool ok = false;
-            o.soakEvents = valueOf(arg, args, i).toLongLong(&ok);
-            if (!ok || o.soakEvents < 1)
-                fail(QStringLiteral("--soak takes a number of events, 1 or more"));
-        } else if (a == QLatin1String("--seed")) {
-            bool ok = false;
-            o.seed = valueOf(arg, args, i).toULongLong(&ok);
-            if (!ok)
-                fail(QStringLiteral("--seed takes a whole number"));
-        } else if (flag("--help") || flag("-h")) {
-            o.help = true;
-        } else if (flag("--version")) {
-            o.version = true;
-        } else {
-            fail(QStringLiteral("unknown option \"%1\"").arg(a));
-        }
-    }
+    o.help = parser.isSet(QStringLiteral("help"));
+    o.version = parser.isSet(QStringLiteral("version"));
     if (o.help || o.version)
         return o;
+    o.headless = parser.isSet(QStringLiteral("headless"));
+    o.tour = parser.isSet(QStringLiteral("tour"));
+    o.allPhones = parser.isSet(QStringLiteral("all-phones"));
+    o.firstFrame = parser.isSet(QStringLiteral("first-frame"));
+    o.device = parser.isSet(QStringLiteral("device"));
+    // An option given twice takes its last value, each of them checked.
+    o.script = parser.value(QStringLiteral("script"));
+    o.outDir = parser.value(QStringLiteral("out"));
+    o.nmeaFile = parser.value(QStringLiteral("nmea"));
+    o.settingsFile = parser.value(QStringLiteral("settings"));
+    o.assetDir = parser.value(QStringLiteral("assets"));
+    o.platform = parser.value(QStringLiteral("platform"));
+
+    const bool screenGiven = parser.isSet(QStringLiteral("screen"));
+    for (const QString &value : parser.values(QStringLiteral("screen"))) {
+        o.screenFromDevice = value == QLatin1String("device");
+        if (o.screenFromDevice)
+            continue;
+        const tl::Result<QSize> size = parseSize(value);
+        if (!size)
+            return tl::Failure(size.error());
+        o.screen = *size;
+    }
+    const bool phoneGiven = parser.isSet(QStringLiteral("phone"));
+    for (const QString &name : parser.values(QStringLiteral("phone"))) {
+        const PhoneShape *shape = phoneNamed(name);
+        if (!shape) {
+            QStringList names;
+            for (const PhoneShape &known : phoneShapes())
+                names.append(QLatin1String(known.name));
+            return tl::Failure(QStringLiteral("unknown phone \"%1\"; known: %2")
+                                   .arg(name, names.join(QStringLiteral(", "))));
+        }
+        o.screenFromDevice = false;
+        o.screen = shape->pixels;
+        o.glass = shape->glass;
+    }
+    std::optional<QMarginsF> safeArea;
+    for (const QString &value : parser.values(QStringLiteral("safe-area"))) {
+        const tl::Result<QMarginsF> margins = parseSafeArea(value);
+        if (!margins)
+            return tl::Failure(margins.error());
+        safeArea = *margins;
+    }
+    for (const QString &value : parser.values(QStringLiteral("location"))) {
+        const tl::Result<std::pair<double, double>> place = parseLocation(value);
+        if (!place)
+            return tl::Failure(place.error());
+        o.location = *place;
+    }
+    for (const QString &value : parser.values(QStringLiteral("soak"))) {
+        bool ok = false;
+        o.soakEvents = value.toLongLong(&ok);
+        if (!ok || o.soakEvents < 1)
+            return tl::Failure(QStringLiteral("--soak takes a number of events, 1 or more"));
+    }
+    for (const QString &value : parser.values(QStringLiteral("seed"))) {
+        bool ok = false;
+        o.seed = value.toULongLong(&ok);
+        if (!ok)
+            return tl::Failure(QStringLiteral("--seed takes a whole number"));
+    }
+
     if (screenGiven && phoneGiven)
-        fail(QStringLiteral("--screen and --phone both give the shape: give one"));
+        return tl::Failure(QStringLiteral("--screen and --phone both give the shape: give one"));
     if (o.allPhones && (screenGiven || phoneGiven))
-        fail(QStringLiteral("--all-phones visits every shape: leave out --screen and --phone"));
+        return tl::Failure(
+            QStringLiteral("--all-phones visits every shape: leave out --screen and --phone"));
     if (o.allPhones && safeArea)
-        fail(QStringLiteral("--all-phones visits every phone with its own glass: leave out "
-                            "--safe-area"));
+        return tl::Failure(QStringLiteral("--all-phones visits every phone with its own glass: "
+                                          "leave out --safe-area"));
     if (safeArea) {
         if (!o.screenFromDevice && (safeArea->left() + safeArea->right() >= o.screen.width() ||
                                     safeArea->top() + safeArea->bottom() >= o.screen.height()))
-            fail(QStringLiteral("--safe-area leaves nothing of the %1x%2 screen")
-                     .arg(o.screen.width())
-                     .arg(o.screen.height()));
+            return tl::Failure(QStringLiteral("--safe-area leaves nothing of the %1x%2 screen")
+                                   .arg(o.screen.width())
+                                   .arg(o.screen.height()));
         if (!o.glass)
             o.glass = tl::Glass{};
         o.glass->insets = *safeArea;
     }
     if (o.location && !o.nmeaFile.isEmpty())
-        fail(QStringLiteral("--location and --nmea both give the position: give one"));
+        return tl::Failure(
+            QStringLiteral("--location and --nmea both give the position: give one"));
     if (o.headless && o.script.isEmpty() && !o.tour && o.soakEvents == 0 && !o.firstFrame)
-        fail(QStringLiteral(
+        return tl::Failure(QStringLiteral(
             "--headless runs --script FILE, --tour, --soak N or --first-frame: add one"));
     if ((!o.script.isEmpty() || o.tour || o.soakEvents > 0) && !o.headless)
-        fail(QStringLiteral("--script, --tour and --soak run headless: add --headless"));
+        return tl::Failure(
+            QStringLiteral("--script, --tour and --soak run headless: add --headless"));
     if (o.allPhones && !o.tour)
-        fail(QStringLiteral("--all-phones goes with --tour"));
+        return tl::Failure(QStringLiteral("--all-phones goes with --tour"));
     if (int(!o.script.isEmpty()) + int(o.tour) + int(o.soakEvents > 0) > 1)
-        fail(QStringLiteral("--script, --tour and --soak do not go together"));
+        return tl::Failure(QStringLiteral("--script, --tour and --soak do not go together"));
     if (o.firstFrame && (!o.script.isEmpty() || o.tour || o.soakEvents > 0))
-        fail(QStringLiteral("--first-frame does not go with --script, --tour or --soak"));
+        return tl::Failure(
+            QStringLiteral("--first-frame does not go with --script, --tour or --soak"));
     return o;
+}
+
+QStringList withoutPlatform(const QStringList &args) {
+    QStringList kept;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const QString name = arg.section(QLatin1Char('='), 0, 0);
+        if (name != QLatin1String("-platform") && name != QLatin1String("--platform")) {
+            kept.append(arg);
+            continue;
+        }
+        if (!arg.contains(QLatin1Char('=')))
+            ++i; // its value, the next argument
+    }
+    return kept;
 }
 
 tl::Result<void> replayable(const QString &nmeaFile) {
@@ -310,6 +397,7 @@ QString launchUsage() {
                "  script's shots show the phone's glass (the tour's store shots do not)\n"
                "Other options: --settings FILE, --assets DIR, --version, --help;\n"
                "  every option taking a value takes it as --opt VALUE or --opt=VALUE\n"
+               "Qt's own options work too, such as -platform NAME, -style NAME, -reverse\n"
                "Phones: %1\n")
         .arg(phones.join(QStringLiteral(", ")));
 }

@@ -36,6 +36,9 @@ struct LaunchOptions {
     QString assetDir;
     qint64 soakEvents = 0; // --soak N: random events with invariants checked
     quint64 seed = 1;
+    // Qt's -platform, when given: asked of Qt as QT_QPA_PLATFORM is, so that one that cannot
+    // start is said in one line (QApplication is given the arguments withoutPlatform).
+    QString platform;
     bool help = false;
     bool version = false;
 };
@@ -50,9 +53,13 @@ struct PhoneShape {
 // Named phone shapes for --phone and the tour, with their glass.
 const QList<PhoneShape> &phoneShapes();
 
-// Parses the arguments (without the program name), "--opt value" or "--opt=value"; throws
-// std::invalid_argument with a one-line message fit for the user.
-LaunchOptions parseLaunchOptions(const QStringList &args);
+// Reads the arguments (without the program's name) with QCommandLineParser: "--opt value" or
+// "--opt=value". Qt's own options (-platform, -style, -reverse...) pass and are left to
+// QApplication; anything else unknown, or a value that cannot be used, fails with one line
+// fit for the user.
+tl::Result<LaunchOptions> parseLaunchOptions(const QStringList &args);
+// The arguments less -platform and its value, which the start-up asks of Qt itself.
+QStringList withoutPlatform(const QStringList &args);
 QString launchUsage();
 
 // Whether an NMEA log can be replayed, and why not ("cannot replay FILE: ..."). Asked before the

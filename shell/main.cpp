@@ -15,6 +15,7 @@
 #include "platform/StopSignals.h"
 #include "shell/Launch.h"
 #include "shell/SceneTable.h"
+#include "shell/StartUp.h"
 #include "shell/StoreShots.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -42,8 +44,10 @@ QString g_platformFault;
 
 // The platforms Qt is asked to try, and what the user asked for.
 struct PlatformChoice {
-    bool ours = false; // QT_QPA_PLATFORM set here, to be put back once Qt has started
-    QByteArray asked;  // the user's QT_QPA_PLATFORM; empty when none is named
+    bool ours = false;      // QT_QPA_PLATFORM set here, to be put back once Qt has started
+    QByteArray environment; // the user's QT_QPA_PLATFORM, as it was
+    QByteArray asked;       // the platforms the user named; empty when none is named
+    const char *namedBy = "QT_QPA_PLATFORM"; // or -platform, which stands before it
 };
 
 // The entries of a QT_QPA_PLATFORM list ("xcb;offscreen:configfile=F"): each platform's name
@@ -64,12 +68,18 @@ QList<std::pair<QString, QByteArray>> platformEntries(const QByteArray &list) {
 // names, then offscreen, so that one that cannot start is said in one line afterwards
 // (platformDidNotStart) rather than by Qt's abort. Which one loaded is asked of Qt; a phone
 // has its one platform.
-PlatformChoice choosePlatforms(bool headless) {
+PlatformChoice choosePlatforms(bool headless, const QString &platformOption) {
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
     Q_UNUSED(headless);
+    Q_UNUSED(platformOption);
     return {};
 #else
-    PlatformChoice choice{true, qgetenv("QT_QPA_PLATFORM")};
+    PlatformChoice choice{true, qgetenv("QT_QPA_PLATFORM"), qgetenv("QT_QPA_PLATFORM")};
+    // -platform names them as QT_QPA_PLATFORM does, and before it, as it does for Qt.
+    if (!platformOption.isEmpty()) {
+        choice.asked = platformOption.toLocal8Bit();
+        choice.namedBy = "-platform";
+    }
     if (platformEntries(choice.asked).isEmpty())
         choice.asked.clear();
     if (headless) {
@@ -208,19 +218,35 @@ int finishRun(int status, tl::StandardOutput &out) {
 }
 
 // The command line, or why it cannot be used.
-Step readCommandLine(int argc, char **argv, LaunchOptions &launch) {
-    try {
-        QStringList args;
-        for (int i = 1; i < argc; ++i)
-            args.append(QString::fromLocal8Bit(argv[i]));
-        launch = parseLaunchOptions(args);
-    } catch (const std::invalid_argument &e) {
-        return tl::Failure(Stop{QString::fromLocal8Bit(e.what()) +
-                                    QStringLiteral(" (tessaline --help lists the options)"),
-                                2});
-    }
+Step readCommandLine(const QStringList &args, LaunchOptions &launch) {
+    tl::Result<LaunchOptions> read = parseLaunchOptions(args);
+    if (!read)
+        return tl::Failure(
+            Stop{read.error() + QStringLiteral(" (tessaline --help lists the options)"), 2});
+    launch = std::move(read).value();
     return {};
 }
+
+// The arguments QApplication is given, kept for its whole life as Qt asks: the command line
+// as it came, Qt's own options among it, less -platform, which choosePlatforms asks of Qt.
+class QtArguments {
+public:
+    QtArguments(char *program, const QStringList &args) {
+        m_bytes.push_back(QByteArray(program));
+        for (const QString &arg : withoutPlatform(args))
+            m_bytes.push_back(arg.toLocal8Bit());
+        for (QByteArray &bytes : m_bytes)
+            m_pointers.push_back(bytes.data());
+        m_pointers.push_back(nullptr);
+        argc = int(m_bytes.size());
+    }
+    char **argv() { return m_pointers.data(); }
+    int argc;
+
+private:
+    std::vector<QByteArray> m_bytes;
+    std::vector<char *> m_pointers;
+};
 
 // --help and --version: the answer on standard output, and the run's status.
 int answer(const LaunchOptions &launch, tl::StandardOutput &out) {
@@ -237,10 +263,10 @@ void nameTheApplication(const PlatformChoice &platforms) {
     g_choosingPlatform = false;
     // Programs the app starts (a browser for a link) choose their own platform.
     if (platforms.ours) {
-        if (platforms.asked.isEmpty())
+        if (platforms.environment.isEmpty())
             qunsetenv("QT_QPA_PLATFORM");
         else
-            qputenv("QT_QPA_PLATFORM", platforms.asked);
+            qputenv("QT_QPA_PLATFORM", platforms.environment);
     }
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaline"));
@@ -249,16 +275,15 @@ void nameTheApplication(const PlatformChoice &platforms) {
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
 }
 
-// The window's icon once the window has drawn its first frame: Qt reads every size of it
+// The window's icon once the window's first frame is on the glass: Qt reads every size of it
 // whole (a file's pixels tell its size), nine files up to 512 pixels, about a fifth of the
-// start's own work, and no desktop shows the icon before the window is on screen anyway.
-// A window that shows nothing to anyone needs none.
+// start's own work, and no desktop shows the icon before the window is on screen anyway. A
+// window that shows nothing to anyone needs none.
 void setWindowIconAfterFirstFrame(App &app) {
     if (platformShowsNothing())
         return;
-    QObject::connect(
-        &app.rt().stage().view(), &tl::StageView::framePainted, qApp,
-        [] { QApplication::setWindowIcon(appIcon(findIconDir())); }, Qt::SingleShotConnection);
+    afterFirstFrame(app.rt().stage().view(), qApp,
+                    [] { QApplication::setWindowIcon(appIcon(findIconDir())); });
 }
 
 // Stops at a window asked for on platforms the user names, none of which started (offscreen
@@ -274,11 +299,11 @@ Step platformStarted(const PlatformChoice &choice, bool headless) {
     static const QRegularExpression where(
         QStringLiteral(R"( in "[^"]*"( even though it was found)?\.?$)"));
     const QString why = QString(g_platformFault).remove(where);
-    return tl::Failure(Stop{QStringLiteral("cannot open a window: QT_QPA_PLATFORM names %1, "
-                                           "which did not start%2")
-                                .arg(QString::fromLocal8Bit(choice.asked),
-                                     why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)),
-                            1});
+    return tl::Failure(
+        Stop{QStringLiteral("cannot open a window: %1 names %2, which did not start%3")
+                 .arg(QLatin1String(choice.namedBy), QString::fromLocal8Bit(choice.asked),
+                      why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)),
+             1});
 }
 
 // Window or headless, from what the platform that loaded shows. `noDisplay`: a window was
@@ -408,19 +433,26 @@ int tourEveryPhone(AppOptions options, LaunchOptions &launch, bool noDisplay,
     return reportTour(tour, launch.outDir, out.stream(), err);
 }
 
-// Where the app learns its position from: a fixed one, a replayed log, or the phone's own.
+// Where the app learns its position from: a fixed one, a replayed log, or the phone's own. The
+// system's positioning starts once the window's first frame is on the glass; a run on the
+// manual clock draws no frame of its own (its shots are drawn apart), so there it starts with
+// the app.
 Step givePosition(App &app, const LaunchOptions &launch) {
+    const bool drawsFrames = !launch.headless || launch.firstFrame;
+    const tl::StageView *firstFrame = drawsFrames ? &app.rt().stage().view() : nullptr;
     if (launch.location) {
         app.rt().setLocationSource(std::make_unique<tl::FixedLocationSource>(
             launch.location->first, launch.location->second));
     } else if (!launch.nmeaFile.isEmpty()) {
-        auto source = std::make_unique<tl::SystemLocationSource>(launch.nmeaFile);
-        if (!source->valid())
-            return tl::Failure(Stop{QStringLiteral("cannot replay %1").arg(launch.nmeaFile), 2});
+        auto source = std::make_unique<tl::SystemLocationSource>(launch.nmeaFile, firstFrame);
+        if (!source->available())
+            return tl::Failure(Stop{
+                QStringLiteral("cannot replay %1: Qt has no NMEA positioning").arg(launch.nmeaFile),
+                2});
         app.rt().setLocationSource(std::move(source));
     }
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-    app.rt().setLocationSource(std::make_unique<tl::SystemLocationSource>());
+    app.rt().setLocationSource(std::make_unique<tl::SystemLocationSource>(QString(), firstFrame));
     app.rt().setLocationPermission(std::make_unique<tl::SystemLocationPermission>());
 #endif
     return {};
@@ -507,14 +539,18 @@ int main(int argc, char **argv) {
     tl::applyProcessSettings();
     tl::StandardOutput::holdStandardDescriptors();
     tl::StandardOutput out;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
     LaunchOptions launch;
-    if (const Step read = readCommandLine(argc, argv, launch); !read)
+    if (const Step read = readCommandLine(args, launch); !read)
         return stop(read.error());
     if (launch.help || launch.version)
         return answer(launch, out);
-    const PlatformChoice platforms = choosePlatforms(launch.headless);
+    const PlatformChoice platforms = choosePlatforms(launch.headless, launch.platform);
     g_qtMessages = qInstallMessageHandler(quietOffscreen);
-    QApplication qapp(argc, argv);
+    QtArguments qtArgs(argv[0], args);
+    QApplication qapp(qtArgs.argc, qtArgs.argv());
     nameTheApplication(platforms);
     if (const Step started = platformStarted(platforms, launch.headless); !started)
         return stop(started.error());
@@ -523,10 +559,12 @@ int main(int argc, char **argv) {
     AppOptions options;
     if (const Step read = readAppOptions(launch, options); !read)
         return stop(read.error());
+    useOwnFontConfig(options.assetRoot);
     if (launch.tour && launch.allPhones)
         return finishRun(tourEveryPhone(options, launch, noDisplay, out), out);
 
     App app(options);
+    leaveFontConfigToChildren();
     registerScenes(app);
     setWindowIconAfterFirstFrame(app);
     if (const Step given = givePosition(app, launch); !given)

@@ -36,16 +36,19 @@ struct SectionButton {
     double centreOffset; // units from the panel's centre at W = 320
     const char *image;   // base name; "en" and "on" are added
     bool englishForm;
-    const char *portuguese; // what a screen reader calls it: first what the button reads
-    const char *english;
+    const char *name; // what a screen reader calls it: first what the button reads
 };
 
 constexpr std::array<SectionButton, 4> kSections{{
-    {Section::About, "historia", 1.0 / 5, -110, "historia", true, "História", "About"},
-    {Section::Catalogue, "catalogo", 1.0 / 5, -55, "catalogo", true, "Catálogo", "Catalogue"},
+    {Section::About, "historia", 1.0 / 5, -110, "historia", true,
+     QT_TRANSLATE_NOOP("AppScreen", "História")},
+    {Section::Catalogue, "catalogo", 1.0 / 5, -55, "catalogo", true,
+     QT_TRANSLATE_NOOP("AppScreen", "Catálogo")},
     {Section::Simulator, "drovels", 2.0 / 5, 27.2, "drovels", false,
-     "My Tessaline, simulador de preços", "My Tessaline, price simulator"},
-    {Section::News, "noticias", 1.0 / 5, 109.5, "noticias", true, "Notícias", "News"},
+     //: The button reads "MY TESSALINE" in both languages.
+     QT_TRANSLATE_NOOP("AppScreen", "My Tessaline, simulador de preços")},
+    {Section::News, "noticias", 1.0 / 5, 109.5, "noticias", true,
+     QT_TRANSLATE_NOOP("AppScreen", "Notícias")},
 }};
 
 // The menu's width at W = 320, for which the buttons' centre offsets are given: on other
@@ -138,6 +141,8 @@ void AppScreen::create() {
     m_fills.clear();
     m_bar = nullptr;
     m_barTop = nullptr;
+    // Every text of the build is read in the language of `idio` as it stands now.
+    app.applyLanguage();
     build();
     placeOnScreen();
     if (m_relayout)
@@ -352,9 +357,8 @@ void AppScreen::drawHomeButton(bool inset) {
         // The menu it drops down is read right after it, ahead of the photograph under it.
         home->setAccessibleControls(SectionMenu::of(app).panel());
     } else {
-        // It reads "MENU" and goes home.
-        home->setAccessibleName(english() ? QStringLiteral("Menu, Home")
-                                          : QStringLiteral("Menu, Início"));
+        //: The button reads "MENU" and goes to the home screen.
+        home->setAccessibleName(tr("Menu, Início"));
     }
     m_home = home;
 }
@@ -519,10 +523,9 @@ void AppScreen::drawSectionButtons(Section highlight) {
         button->setId(int(b.section));
         button->setName(QString::fromLatin1(b.scene));
         // A reader hears which is the section showing, not only that it is on.
-        const QString name = QString::fromUtf8(en ? b.english : b.portuguese);
-        button->setAccessibleName(lit ? name + (en ? QStringLiteral(", current section")
-                                                   : QStringLiteral(", secção actual"))
-                                      : name);
+        const QString name = tr(b.name);
+        //: A section button's name, when its section is the one showing.
+        button->setAccessibleName(lit ? tr("%1, secção actual").arg(name) : name);
         button->setAccessibleChecked(lit);
         const QString scene = QString::fromLatin1(b.scene);
         button->onRelease([this, scene](const tl::TouchEvent &) {
@@ -598,6 +601,7 @@ void AppScreen::linguapt() {
 
 void AppScreen::switchLanguage(int idio) {
     app.state.idio = idio;
+    app.applyLanguage();
     onLanguageToggle();
     rebuildWithFade(theme::kSwitchFadeOutMs, theme::kSwitchFadeInMs);
 }

@@ -1,7 +1,7 @@
 #include "platform/art/Art.h"
 
 #include "platform/Clock.h"
-#include "platform/Console.h"
+#include "platform/Logging.h"
 #include "platform/art/ArtCache.h"
 #include "platform/art/ArtFiles.h"
 #include "platform/art/DecodeQueue.h"
@@ -241,7 +241,8 @@ ArtPiece Art::pieceOf(const QString &key, bool wanted) {
     // Named once, when it is first wanted: what is only decoded ahead is never named.
     if (wanted && piece.failed && !m_state->named.contains(entry->file)) {
         m_state->named.insert(entry->file);
-        console(QStringLiteral("Image not loaded: %1 (%2)").arg(entry->file, entry->fault));
+        qCWarning(lcArt, "Image not loaded: %s (%s)", qUtf8Printable(entry->file),
+                  qUtf8Printable(entry->fault));
     }
     return piece;
 }

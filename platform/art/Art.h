@@ -32,7 +32,7 @@ struct ArtRequest {
 // What it gets: pixels that lie at `rect` in the whole picture of `whole` pixels.
 struct ArtPiece {
     QPixmap pixmap;      // null: not there (yet), or failed
-    bool failed = false; // the file could not be decoded (it has been named on the console)
+    bool failed = false; // the file could not be decoded (it has been named in a warning)
     QString file;        // the file read, from the art folder: "imagens/bg1@4x.jpg"
     QRect rect;
     QSize whole;

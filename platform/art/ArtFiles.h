@@ -16,7 +16,7 @@ public:
 
     struct File {
         QString path;  // to open
-        QString shown; // from the art folder, as the console names it: "imagens/bg1@4x.jpg"
+        QString shown; // from the art folder, as its warning names it: "imagens/bg1@4x.jpg"
         int density;   // device pixels per unit it is drawn for: 1, 2 or 4
     };
     File fileFor(const QString &name, double scale) const;

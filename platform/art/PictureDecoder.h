@@ -33,7 +33,7 @@ public:
     static Result decode(const Wanted &wanted, QImage::Format opaque, QImage::Format alpha,
                          QThreadPool *bandHelpers = nullptr);
 
-    // The faults that say the file's data is broken, as the console names them.
+    // The faults that say the file's data is broken, as the warnings name them.
     static QString damaged();
     static QString cutOff();
 };

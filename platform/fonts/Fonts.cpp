@@ -1,6 +1,6 @@
 #include "platform/fonts/Fonts.h"
 
-#include "platform/Console.h"
+#include "platform/Logging.h"
 #include "platform/SafeFile.h"
 #include "platform/fonts/FontFile.h"
 
@@ -60,9 +60,11 @@ void Fonts::registerAll() {
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (id < 0 || families.isEmpty()) {
             // Its texts fall back to the default font.
-            console(fault.isEmpty()
-                        ? QStringLiteral("Font not loaded: fonts/%1").arg(file)
-                        : QStringLiteral("Font not loaded: fonts/%1 (%2)").arg(file, fault));
+            if (fault.isEmpty())
+                qCWarning(lcArt, "Font not loaded: fonts/%s", qUtf8Printable(file));
+            else
+                qCWarning(lcArt, "Font not loaded: fonts/%s (%s)", qUtf8Printable(file),
+                          qUtf8Printable(fault));
             continue;
         }
         m_faces.insert(QFileInfo(file).completeBaseName(),

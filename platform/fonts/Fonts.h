@@ -17,7 +17,7 @@ public:
     Fonts &operator=(const Fonts &) = delete;
 
     // Registers every font file under fonts/. One that cannot be read, or is cut off, is named
-    // on the console once; its texts fall back to the default font.
+    // in one warning (tessaline.art); its texts fall back to the default font.
     void registerAll();
     // A font by its app name, sized in content units, unhinted so that measurements do not
     // depend on the machine's configuration.

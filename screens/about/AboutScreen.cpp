@@ -11,16 +11,16 @@
 namespace {
 
 struct Entry {
-    const char *portuguese;
-    const char *english;
+    const char *label;
     const char *scene;
 };
 
 constexpr std::array<Entry, AboutScreen::kEntries> kMenu{{
-    {"Origem", "Origin", "origem"},
-    {"Quem Somos", "Who are we", "quemsomos"},
-    {"Sobre", "About", "notas"},
-    {"Contactos", "Contacts", "contactos"},
+    {QT_TRANSLATE_NOOP("AboutScreen", "Origem"), "origem"},
+    {QT_TRANSLATE_NOOP("AboutScreen", "Quem Somos"), "quemsomos"},
+    //: The sub-menu's entry of the notes and credits page.
+    {QT_TRANSLATE_NOOP("AboutScreen", "Sobre"), "notas"},
+    {QT_TRANSLATE_NOOP("AboutScreen", "Contactos"), "contactos"},
 }};
 
 constexpr double kBarHeightOfWidth = 0.18;
@@ -46,8 +46,8 @@ void AboutScreen::drawAboutFrame() {
     drawSectionPage(FrameLook{Section::About});
     // The hub is About; a page, its own entry.
     const int page = entryIndex(name());
-    setTitle(page ? titulos().at(page - 1)
-                  : english() ? QStringLiteral("About") : QStringLiteral("História"));
+    //: The About section's hub, as its section button calls it.
+    setTitle(page ? titulos().at(page - 1) : tr("História"));
 }
 
 int AboutScreen::entryIndex(const QString &scene) {
@@ -61,7 +61,7 @@ int AboutScreen::entryIndex(const QString &scene) {
 QStringList AboutScreen::titulos() const {
     QStringList labels;
     for (const Entry &e : kMenu)
-        labels.append(QString::fromUtf8(english() ? e.english : e.portuguese));
+        labels.append(tr(e.label));
     return labels;
 }
 
@@ -96,10 +96,9 @@ AboutScreen::EntryObjects AboutScreen::drawEntry(QGraphicsItem *parent, int entr
     button->setId(entry);
     button->setName(QStringLiteral("entry%1").arg(entry));
     // Named first by the words on its bar.
-    button->setAccessibleName(
-        close ? (english() ? QStringLiteral("%1, close") : QStringLiteral("%1, fechar"))
-                    .arg(titulos().at(entry - 1))
-              : titulos().at(entry - 1));
+    //: A page's own entry in the sub-menu, which closes the page; %1 is its label.
+    button->setAccessibleName(close ? tr("%1, fechar").arg(titulos().at(entry - 1))
+                                    : titulos().at(entry - 1));
     const std::function<void()> action =
         close ? std::function<void()>([this] { go(hubScene()); }) : funexp().at(entry - 1);
     button->onRelease([action](const tl::TouchEvent &) { action(); });

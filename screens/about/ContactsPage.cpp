@@ -42,13 +42,8 @@ void ContactsPage::build() {
                          entry == kEntries ? EntryKind::Close : EntryKind::Open);
 
     const Settings &s = app.settings;
-    const QStringList cena1 =
-        english() ? QStringList{QStringLiteral("CLICK"),  QStringLiteral("FOLLOW"),
-                                QStringLiteral("FOLLOW"), QStringLiteral("CONTACT"),
-                                QStringLiteral("CALL"),   QStringLiteral("VISIT US (GPS)")}
-                  : QStringList{QStringLiteral("CLIQUE"), QStringLiteral("SIGA"),
-                                QStringLiteral("SIGA"),   QStringLiteral("CONTACTE"),
-                                QStringLiteral("LIGUE"),  QStringLiteral("VISITE-NOS (GPS)")};
+    const QStringList cena1{tr("CLIQUE"),   tr("SIGA"),  tr("SIGA"),
+                            tr("CONTACTE"), tr("LIGUE"), tr("VISITE-NOS (GPS)")};
     const QStringList cenaicon{
         QStringLiteral("varios/site.png"),  QStringLiteral("varios/face.png"),
         QStringLiteral("varios/insta.png"), QStringLiteral("varios/mail.png"),
@@ -61,16 +56,9 @@ void ContactsPage::build() {
                             QStringLiteral("Tessaline Atelier\n%1\n%2 %3")
                                 .arg(s.addressStreet, s.addressPostcode, s.addressTown)};
     // The rows by what they do, for a screen reader.
-    const QStringList spoken =
-        english() ? QStringList{QStringLiteral("Open the web site"),
-                                QStringLiteral("Follow on Facebook"),
-                                QStringLiteral("Follow on Instagram"),
-                                QStringLiteral("Send an e-mail"), QStringLiteral("Call the atelier"),
-                                QStringLiteral("Directions to the atelier")}
-                  : QStringList{QStringLiteral("Abrir o site"), QStringLiteral("Seguir no Facebook"),
-                                QStringLiteral("Seguir no Instagram"),
-                                QStringLiteral("Enviar um e-mail"), QStringLiteral("Ligar para a loja"),
-                                QStringLiteral("Direções até ao atelier")};
+    const QStringList spoken{tr("Abrir o site"),         tr("Seguir no Facebook"),
+                             tr("Seguir no Instagram"),  tr("Enviar um e-mail"),
+                             tr("Ligar para o atelier"), tr("Direcções até ao atelier")};
     QList<std::function<void()>> funicon;
     for (const QString &url : rowUrls(s))
         funicon.append([this, url] { openUrl(url); });
@@ -134,9 +122,6 @@ void ContactsPage::visit() {
         openUrl(directionsUrl(app.settings, *state.lat, *state.long_));
         return;
     }
-    const bool en = english();
-    rt.alerts().show(en ? QStringLiteral("ALERT") : QStringLiteral("ALERTA"),
-                     en ? QStringLiteral("Please enable GPS on your device!")
-                        : QStringLiteral("Por favor, active o GPS do seu dispositivo!"),
+    rt.alerts().show(tr("ALERTA"), tr("Por favor, active o GPS do seu dispositivo!"),
                      {QStringLiteral("OK")});
 }

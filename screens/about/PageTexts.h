@@ -2,9 +2,10 @@
 
 #include <QStringList>
 
-// The texts of the three About text pages, in page order, each a heading or a paragraph,
-// in English when `english`, in Portuguese otherwise. The two lists of a page match text by
+// The texts of the three About text pages, in page order, each a heading or a paragraph, in
+// the language of the texts installed: their Portuguese are the sources of Qt's translation
+// (contexts OrigemPage, QuemSomosPage, NotasPage) and the English their translation, text by
 // text.
-QStringList origemTexts(bool english);
-QStringList quemsomosTexts(bool english);
-QStringList notasTexts(bool english);
+QStringList origemTexts();
+QStringList quemsomosTexts();
+QStringList notasTexts();

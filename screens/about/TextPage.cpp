@@ -14,7 +14,7 @@
 namespace {
 
 struct PageRow {
-    QStringList (*texts)(bool english);
+    QStringList (*texts)();
     std::array<double, DisplayConfig::kRatioBands> vscroll; // fractions of H, by ratio band
 };
 
@@ -58,7 +58,7 @@ void TextPage::build() {
                                contentPanelTop() + contentPanelHeight() - top);
     tl::Group *content = newPageScroll(QStringLiteral("onBottom"), top, height)->content();
 
-    const QStringList myText1 = pageRow(m_k).texts(english());
+    const QStringList myText1 = pageRow(m_k).texts();
     const double y = justify::placeParagraphs(rt, content, myText1, W, kFirstTextTop, kTextGap);
 
     const double firstTrailing = y + kTrailingEntryBelowTextOfH * H;

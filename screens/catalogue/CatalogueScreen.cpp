@@ -12,6 +12,7 @@
 #include "screens/catalogue/CatalogueModels.h"
 
 #include <QStringList>
+#include <array>
 #include <optional>
 
 namespace {
@@ -39,39 +40,27 @@ const QString kSeason = QStringLiteral("2016/17");
 const QString kDesigner = QStringLiteral("Inês Valadares");
 const QString kPicture = QStringLiteral("imagens/sanquor.jpg");
 
-const QStringList kHeading{QStringLiteral("Velumbra"), QStringLiteral("Velumber")};
+// The collection's name, which differs by language.
+const char *const kHeading = QT_TRANSLATE_NOOP("CatalogueScreen", "Velumbra");
 
-const QStringList kTextPt{
-    QStringLiteral(
-        "A nova coleção da Tessaline liga as nove cores da marca a doze ofícios e emblemas da "
+constexpr std::array<const char *, 4> kText{{
+    QT_TRANSLATE_NOOP(
+        "CatalogueScreen",
+        "A nova colecção da Tessaline liga as suas nove cores a doze ofícios e emblemas da "
         "nossa tradição: a renda de bilros, a olaria, o azulejo, a cortiça, a cestaria, a "
         "tecelagem, o bordado, a filigrana, o lenço de namorados, o chocalho, o galo e o coração "
         "de Viana. Cada cor guarda um deles, e cada drovel conta a sua história, do fio de lã ao "
         "último ponto, para que a tradição se vista também nos dias de hoje."),
-    QStringLiteral(
+    QT_TRANSLATE_NOOP(
+        "CatalogueScreen",
         "Nasceu da parceria com artesãos e artistas da região e do respeito que a Tessaline desde "
         "sempre teve pelo saber-fazer, passado de geração em geração."),
-    QStringLiteral("A coleção Velumbra é o resultado do empenho de todos aqueles que procuram o "
-                   "melhor de dois mundos: o de ontem e o de amanhã."),
-    QStringLiteral(
-        "Desejo a todos vós um inverno tradicional e cheio de cor, bem aconchegados num drovel."),
-};
-
-const QStringList kTextEn{
-    QStringLiteral(
-        "Tessaline's new collection ties its nine colours to twelve crafts and emblems of our "
-        "tradition: bobbin lace, pottery, tiles, cork, basketry, weaving, embroidery, filigree, "
-        "the lovers' scarf, cowbells, the rooster and the heart of Viana. Each colour keeps one; "
-        "each drovel tells its story, thread to stitch, so tradition is worn today."),
-    QStringLiteral(
-        "It was born of the partnership with artisans and artists of the region and of the respect "
-        "Tessaline has always had for know-how."),
-    QStringLiteral(
-        "Velumber is the outcome of the commitment of all those who seek the best of both worlds: "
-        "yesterday's and tomorrow's."),
-    QStringLiteral(
-        "I wish you all a truly traditional, colourful winter, warmly wrapped in a drovel."),
-};
+    QT_TRANSLATE_NOOP("CatalogueScreen",
+                      "A colecção Velumbra é o resultado do empenho de todos aqueles que procuram "
+                      "o melhor de dois mundos: o de ontem e o de amanhã."),
+    QT_TRANSLATE_NOOP("CatalogueScreen", "Desejo a todos vós um Inverno tradicional e cheio de "
+                                         "cor, bem aconchegados num drovel."),
+}};
 
 double bottomOf(const tl::Text *text) {
     return text->y() + text->height() / 2;
@@ -101,13 +90,13 @@ void CatalogueScreen::onLanguageToggle() {
 
 void CatalogueScreen::build() {
     drawSectionPage(FrameLook{Section::Catalogue});
-    setTitle(english() ? QStringLiteral("Catalogue") : QStringLiteral("Catálogo"));
+    setTitle(tr("Catálogo"));
     tl::ScrollView *scroll = newPageScroll(QStringLiteral("column"));
     tl::Group *column = scroll->content();
-    const int lang = english() ? 1 : 0;
+    const QString collection = tr(kHeading);
 
-    auto *heading = rt.newText(column, kHeading[lang], theme::kScript, kHeadingSize,
-                               kTitleBoxOfW * W, tl::Text::Align::Center);
+    auto *heading = rt.newText(column, collection, theme::kScript, kHeadingSize, kTitleBoxOfW * W,
+                               tl::Text::Align::Center);
     heading->setName(QStringLiteral("heading"));
     heading->setColor(theme::kGold);
     heading->setPos(W / 2, kHeadingTopOfH * H + heading->height() / 2);
@@ -120,13 +109,13 @@ void CatalogueScreen::build() {
 
     auto *picture = rt.newImage(column, kPicture, kPictureWidthOfW * W, kPictureHeightOfW * W);
     picture->setName(QStringLiteral("picture"));
-    picture->setAccessibleName(english() ? QStringLiteral("Photograph of the %1 collection")
-                                                .arg(kHeading[lang])
-                                         : QStringLiteral("Fotografia da coleção %1")
-                                                .arg(kHeading[lang]));
+    //: %1 is the collection's name.
+    picture->setAccessibleName(tr("Fotografia da colecção %1").arg(collection));
     picture->setPos(W / 2, bottomOf(season) + kPictureGapOfH * H + picture->height() / 2);
 
-    const QStringList &myText1 = english() ? kTextEn : kTextPt;
+    QStringList myText1;
+    for (const char *paragraph : kText)
+        myText1.append(tr(paragraph));
     const double running = justify::placeParagraphs(
         rt, column, myText1, W, picture->y() + picture->height() / 2 + kTextGapOfH * H,
         kParagraphGap, QStringLiteral("paragraph"));
@@ -144,7 +133,7 @@ void CatalogueScreen::build() {
     for (const CatalogueModel &model : kCatalogueModels) {
         cormodelo.append(QString::fromLatin1(model.image));
         fungo.append(modelScene(model.number));
-        spoken.append(rowName(model, english()));
+        spoken.append(rowName(model));
     }
 
     const double rowW = kModelRowWidthOfW * W;

@@ -26,7 +26,7 @@ ModelPage::ModelPage(App &app, const CatalogueModel &model)
 
 void ModelPage::build() {
     drawSectionPage(FrameLook{Section::Catalogue});
-    setTitle(modelName(m_model.number, english()));
+    setTitle(modelName(m_model.number));
 
     const double headerW = kModelRowWidthOfW * W;
     const double headerH = kModelRowHeightOfWidth * headerW;
@@ -39,9 +39,8 @@ void ModelPage::build() {
                               QStringLiteral("botoes/backon.png"), headerW, headerH);
     back->setName(QStringLiteral("back"));
     // It lies over the header, which reads as the model's row does.
-    back->setAccessibleName(rowName(m_model, english()) +
-                            (english() ? QStringLiteral(", back to the catalogue")
-                                       : QStringLiteral(", voltar ao catálogo")));
+    //: %1 is the model's row as it reads, "Nº 7.1, Terracota".
+    back->setAccessibleName(tr("%1, voltar ao catálogo").arg(rowName(m_model)));
     back->setPos(W / 2, headerY);
     const auto goBack = [this] { go(QStringLiteral("catalogo")); };
     setBackAction(goBack);
@@ -62,7 +61,7 @@ void ModelPage::build() {
         auto *fotografias1 = rt.newButton(grid->content(), file, file, side, side);
         fotografias1->setName(QStringLiteral("fotografias1"));
         fotografias1->setId(k);
-        fotografias1->setAccessibleName(photoName(m_model.number, k, english()));
+        fotografias1->setAccessibleName(photoName(m_model.number, k));
         const int column = (k - 1) % kColumns;
         const int row = (k - 1) / kColumns;
         fotografias1->setPos(columnX[column],

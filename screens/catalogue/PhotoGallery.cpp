@@ -27,8 +27,8 @@ void PhotoGallery::build() {
     const int k = app.state.pic.value_or(0);
     auto *photo = rt.newImage(root(), galleryPhoto(model, k), W, H);
     photo->setName(QStringLiteral("photo"));
-    setTitle(photoName(model, k, english()));
-    photo->setAccessibleName(photoName(model, k, english()));
+    setTitle(photoName(model, k));
+    photo->setAccessibleName(photoName(model, k));
     photo->setPos(W / 2, H / 2);
     coverWith(photo);
     // It takes every touch, so that nothing of the hidden frame acts beneath it; should it
@@ -40,9 +40,8 @@ void PhotoGallery::build() {
     auto *back = rt.newButton(root(), QStringLiteral("botoes/back2.png"),
                               QStringLiteral("botoes/back2on.png"), side, side);
     back->setName(QStringLiteral("back"));
-    back->setAccessibleName((english() ? QStringLiteral("Back to model %1")
-                                       : QStringLiteral("Voltar ao modelo %1"))
-                                .arg(model));
+    //: %1 is the model's number.
+    back->setAccessibleName(tr("Voltar ao modelo %1").arg(model));
     back->setPos(W - kBackInsetOfW * W, kBackInsetOfW * W);
     const auto goBack = [this] { go(modelScene(app.state.go.value_or(0))); };
     setBackAction(goBack);

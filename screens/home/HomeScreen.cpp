@@ -1,16 +1,20 @@
 #include "screens/home/HomeScreen.h"
 
 #include "core/App.h"
-#include "ui/SectionMenu.h"
-#include "platform/Console.h"
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Runtime.h"
 #include "platform/TouchRouter.h"
+#include "ui/SectionMenu.h"
 
+#include <QLoggingCategory>
 #include <cmath>
 
 namespace {
+// The slideshow's trace of every touch phase it is given, at debug level, which is off unless
+// asked for: QT_LOGGING_RULES="tessaline.home.debug=true".
+Q_LOGGING_CATEGORY(lcHome, "tessaline.home", QtInfoMsg)
+
 constexpr double kIndicatorWidthV = 331;
 constexpr double kIndicatorHeightV = 41;
 constexpr double kIndicatorYOfH = 0.8;
@@ -38,7 +42,7 @@ void HomeScreen::build() {
     m_hasFocus = false;
     m_tween = {};
 
-    setTitle(english() ? QStringLiteral("Home") : QStringLiteral("Início"));
+    setTitle(tr("Início"));
     tl::Group *g = root();
     m_background = rt.newImage(g, QStringLiteral("varios/fundo.png"), W, H);
     m_background->setPos(W / 2, H / 2);
@@ -63,8 +67,7 @@ void HomeScreen::build() {
     m_indicator->setPos(W / 2, kIndicatorYOfH * H);
     m_indicator->setName(QStringLiteral("indicator"));
     // A reader cannot swipe: it steps the slides through the indicator, each step the swipe's.
-    m_indicator->setAccessibleName(english() ? QStringLiteral("Photographs")
-                                             : QStringLiteral("Fotografias"));
+    m_indicator->setAccessibleName(tr("Fotografias"));
     m_indicator->setAccessibleSteps({kSlides, [this] { return m_current; },
                                      [this] { return slideName(m_current); },
                                      [this](int direction) { return step(direction); }});
@@ -89,7 +92,7 @@ void HomeScreen::restoreAfterRelayout(const QVariantMap &kept) {
 }
 
 bool HomeScreen::onTouch(const tl::TouchEvent &event) {
-    tl::console(QStringLiteral("slides\t") + tl::phaseName(event.phase));
+    qCDebug(lcHome, "slides\t%s", qUtf8Printable(tl::phaseName(event.phase)));
     switch (event.phase) {
     case tl::Phase::Pressed:
         rt.router().setFocus(m_background, event.id);
@@ -123,9 +126,7 @@ bool HomeScreen::onTouch(const tl::TouchEvent &event) {
 }
 
 QString HomeScreen::slideName(int n) const {
-    return (english() ? QStringLiteral("Photograph %1 of %2") : QStringLiteral("Fotografia %1 de %2"))
-        .arg(n)
-        .arg(kSlides);
+    return tr("Fotografia %1 de %2").arg(n).arg(kSlides);
 }
 
 bool HomeScreen::step(int direction) {

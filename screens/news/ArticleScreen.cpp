@@ -41,7 +41,6 @@ void ArticleScreen::build() {
     frame.highlight = Section::News;
     frame.compact = true;
     drawFrame(frame);
-    const bool en = english();
     const QString title = NewsListScreen::spokenTitle(m_page.listPosition);
     setTitle(title);
 
@@ -64,9 +63,8 @@ void ArticleScreen::build() {
     // Two thirds of it and more lie off the screen: its art is the part that shows.
     m_clipping->setShownPartOnly(true);
     m_clipping->setMovable(true);
-    m_clipping->setAccessibleName(
-        (en ? QStringLiteral("Press clipping: %1") : QStringLiteral("Recorte de imprensa: %1"))
-            .arg(title));
+    //: %1 is the article's title.
+    m_clipping->setAccessibleName(tr("Recorte de imprensa: %1").arg(title));
 
     if (rt.system().isSimulator())
         rt.router().setAppTapHandler([this](const tl::TapEvent &e) { return tap(e); });
@@ -77,8 +75,7 @@ void ArticleScreen::build() {
                                QStringLiteral("botoes/reseton.png"), kResetSide, kResetSide);
     reset->setPos(kResetXOfW * W, kResetYOfH * H);
     reset->setName(QStringLiteral("reset"));
-    reset->setAccessibleName(en ? QStringLiteral("Reset the clipping")
-                                : QStringLiteral("Repor o recorte"));
+    reset->setAccessibleName(tr("Repor o recorte"));
     reset->onRelease(
         [this](const tl::TouchEvent &) { rebuildWithFade(kResetFadeMs, kResetFadeMs); });
 
@@ -87,8 +84,7 @@ void ArticleScreen::build() {
                               QStringLiteral("botoes/back2on.png"), backSide, backSide);
     back->setPos(W - kBackInsetOfSide * backSide, kBackInsetOfSide * backSide);
     back->setName(QStringLiteral("back"));
-    back->setAccessibleName(en ? QStringLiteral("Back to the news")
-                               : QStringLiteral("Voltar às notícias"));
+    back->setAccessibleName(tr("Voltar às notícias"));
     const auto goBack = [this] { go(QStringLiteral("noticias")); };
     setBackAction(goBack);
     back->onRelease([goBack](const tl::TouchEvent &) { goBack(); });

@@ -13,6 +13,7 @@
 #include "screens/news/ArticlePage.h"
 
 #include <QStringList>
+#include <array>
 
 namespace {
 
@@ -25,7 +26,7 @@ const QStringList titulon{
     QStringLiteral("- Tessaline, um produto da terra"),
     QStringLiteral("- Tessaline na televisão"),
     QStringLiteral("- Momentos Tessaline 2014"),
-    QStringLiteral("- Micro-coleção de verão\nna Feira de Artesanato"),
+    QStringLiteral("- Micro-colecção de Verão\nna Feira de Artesanato"),
     QStringLiteral("- O traje regional\nna imprensa"),
     QStringLiteral("- Tessaline no telejornal"),
     QStringLiteral("- O drovel na televisão"),
@@ -38,33 +39,74 @@ const QStringList titulon{
     QStringLiteral("- Moda com raízes"),
 };
 
-// Sub-lines, by list position, in Portuguese; English shows the same texts, but keeps the
-// part numbers of positions 11 and 12 on the line of their programme.
-const QStringList titulotxnPt{
-    QStringLiteral("- Jan2016 - “Revista Estilo Norte”"),
-    QStringLiteral("- Jan2016 - “Diário Nacional”"),
-    QStringLiteral("- Nov2015 - “Revista Terras do Nordeste”"),
-    QStringLiteral("- Nov2015 - “Revista Terras do Nordeste”"),
-    QStringLiteral("- Set2015 - “Jornal do Planalto”"),
-    QStringLiteral("- Abr2015 - “Portugal à Tarde”, TVN"),
-    QStringLiteral("- Dec2014 - “Momentos de fim de ano”"),
-    QStringLiteral("- Mai2014 - “Feira Nacional de Artesanato”"),
-    QStringLiteral("- Mar2014 - “Semanário Transmontano”"),
-    QStringLiteral("- Fev2014 - “Jornal da Noite”, TVN"),
-    QStringLiteral("- Fev2014 - “Bom Dia”,\nParte 2"),
-    QStringLiteral("- Fev2014 - “Bom Dia”,\nParte 1"),
-    QStringLiteral("- Dec2013 - “Agência Notícias do Norte”"),
-    QStringLiteral("- Nov2013 - “Revista Viagens & Destinos”"),
-    QStringLiteral("- Nov2013 - “Revista Casa & Estilo”"),
-    QStringLiteral("- Out2013 - “Semanário Atlântico”"),
-    QStringLiteral("- Out2013 - “Mensageiro do Nordeste”"),
-    QStringLiteral("- Out2013 - “Revista Montanha”"),
+// The month abbreviations of the sub-lines' date tags, from January.
+constexpr std::array<const char *, 12> kMonths{{
+    //: January, in a news date tag such as "Jan2016".
+    QT_TRANSLATE_NOOP("NewsListScreen", "Jan"),
+    //: February, in a news date tag such as "Fev2014".
+    QT_TRANSLATE_NOOP("NewsListScreen", "Fev"),
+    //: March.
+    QT_TRANSLATE_NOOP("NewsListScreen", "Mar"),
+    //: April.
+    QT_TRANSLATE_NOOP("NewsListScreen", "Abr"),
+    //: May.
+    QT_TRANSLATE_NOOP("NewsListScreen", "Mai"),
+    //: June.
+    QT_TRANSLATE_NOOP("NewsListScreen", "Jun"),
+    //: July.
+    QT_TRANSLATE_NOOP("NewsListScreen", "Jul"),
+    //: August.
+    QT_TRANSLATE_NOOP("NewsListScreen", "Ago"),
+    //: September.
+    QT_TRANSLATE_NOOP("NewsListScreen", "Set"),
+    //: October.
+    QT_TRANSLATE_NOOP("NewsListScreen", "Out"),
+    //: November.
+    QT_TRANSLATE_NOOP("NewsListScreen", "Nov"),
+    //: December.
+    QT_TRANSLATE_NOOP("NewsListScreen", "Dez"),
+}};
+
+// Sub-lines, by list position: the date tag (month and year) and the source, which is the
+// same in both languages; in Portuguese positions 11 and 12 break before their part number.
+struct SubLine {
+    int month; // 1 to 12
+    int year;
+    const char *source;
 };
 
-QStringList titulotxnEn() {
-    QStringList lines = titulotxnPt;
-    for (int position : {11, 12})
-        lines[position - 1].replace(QLatin1Char('\n'), QLatin1Char(' '));
+constexpr std::array<SubLine, NewsListScreen::kEntries> kSubLines{{
+    {1, 2016, "“Revista Estilo Norte”"},
+    {1, 2016, "“Diário Nacional”"},
+    {11, 2015, "“Revista Terras do Nordeste”"},
+    {11, 2015, "“Revista Terras do Nordeste”"},
+    {9, 2015, "“Jornal do Planalto”"},
+    {4, 2015, "“Portugal à Tarde”, TVN"},
+    {12, 2014, "“Momentos de fim de ano”"},
+    {5, 2014, "“Feira Nacional de Artesanato”"},
+    {3, 2014, "“Semanário Transmontano”"},
+    {2, 2014, "“Jornal da Noite”, TVN"},
+    {2, 2014, "“Bom Dia”,\nParte 2"},
+    {2, 2014, "“Bom Dia”,\nParte 1"},
+    {12, 2013, "“Agência Notícias do Norte”"},
+    {11, 2013, "“Revista Viagens & Destinos”"},
+    {11, 2013, "“Revista Casa & Estilo”"},
+    {10, 2013, "“Semanário Atlântico”"},
+    {10, 2013, "“Mensageiro do Nordeste”"},
+    {10, 2013, "“Revista Montanha”"},
+}};
+
+// The sub-lines as the list shows them in the language of the texts installed.
+QStringList subLines(bool english) {
+    QStringList lines;
+    for (const SubLine &line : kSubLines) {
+        QString source = QString::fromUtf8(line.source);
+        if (english)
+            source.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        lines.append(QStringLiteral("- %1%2 - %3")
+                         .arg(NewsListScreen::tr(kMonths[size_t(line.month - 1)]),
+                              QString::number(line.year), source));
+    }
     return lines;
 }
 
@@ -79,16 +121,16 @@ constexpr ButtonKind kWeb{"botoes/gowww.png", "botoes/gowwwon.png"};
 constexpr ButtonKind kFacebook{"botoes/goface.png", "botoes/gofaceon.png"};
 
 // What an entry's button does, as a screen reader names it: a clipping, else by its image.
-QString buttonName(int position, const ButtonKind &kind, bool english) {
+QString buttonName(int position, const ButtonKind &kind) {
     if (ArticlePage::atListPosition(position))
-        return english ? QStringLiteral("Open the clipping") : QStringLiteral("Abrir o recorte");
+        return NewsListScreen::tr("Abrir o recorte");
     if (&kind == &kVideo)
-        return english ? QStringLiteral("Watch the video") : QStringLiteral("Ver o vídeo");
+        return NewsListScreen::tr("Ver o vídeo");
     if (&kind == &kWeb)
-        return english ? QStringLiteral("Open the web page") : QStringLiteral("Abrir a página");
+        return NewsListScreen::tr("Abrir a página");
     if (&kind == &kFacebook)
-        return english ? QStringLiteral("Open on Facebook") : QStringLiteral("Abrir no Facebook");
-    return english ? QStringLiteral("Read the article") : QStringLiteral("Ler a notícia");
+        return NewsListScreen::tr("Abrir no Facebook");
+    return NewsListScreen::tr("Ler a notícia");
 }
 
 const ButtonKind &buttonFor(int nnews) {
@@ -134,11 +176,11 @@ NewsListScreen::NewsListScreen(App &app)
 void NewsListScreen::build() {
     app.state.zo = 0;
     drawSectionPage(FrameLook{Section::News});
-    setTitle(english() ? QStringLiteral("News") : QStringLiteral("Notícias"));
+    setTitle(tr("Notícias"));
     tl::Group *list = newPageScroll(QStringLiteral("onBottom"))->content();
 
     const bool en = english();
-    const QStringList titulotxn = en ? titulotxnEn() : titulotxnPt;
+    const QStringList titulotxn = subLines(en);
     const double box = kTextBoxOfW * W;
     const double boxLeft = (W - box) / 2;
     const double side = kButtonSideV * v();
@@ -154,8 +196,7 @@ void NewsListScreen::build() {
         return t;
     };
 
-    tl::Text *heading =
-        text(en ? QStringLiteral("NEWS") : QStringLiteral("NOTICIAS"), kHeadingSize, box);
+    tl::Text *heading = text(tr("NOTÍCIAS"), kHeadingSize, box);
     heading->setPos(boxLeft, kHeadingCentre);
     heading->setName(QStringLiteral("titulon1"));
 
@@ -183,7 +224,7 @@ void NewsListScreen::build() {
         QString subLine = titulotxn[position - 1].simplified();
         if (subLine.startsWith(QLatin1String("- ")))
             subLine.remove(0, 2);
-        button->setAccessibleName(buttonName(position, kind, en) + QStringLiteral(": ") +
+        button->setAccessibleName(buttonName(position, kind) + QStringLiteral(": ") +
                                   spokenTitle(position) + QStringLiteral(", ") + subLine);
         button->onRelease([this, position](const tl::TouchEvent &) { openEntry(position); });
         if (const ArticlePage *page = ArticlePage::atListPosition(position)) {

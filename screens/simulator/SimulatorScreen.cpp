@@ -51,11 +51,12 @@ constexpr double kButtonHeightV = 123;
 
 constexpr int kPhoneButton = 1; // the price alert's second button
 
+// Labels and texts are the Portuguese sources of Qt's translation (context SimulatorScreen);
+// the sizes are the same letters in both languages.
 struct Option {
     const char *id;
     int question; // 0 gender, 1 cloth, 2 collar, 3 size
-    const char *pt;
-    const char *en;
+    const char *label;
     double labelSize;
     bool centred; // two lines centred on each other
     double columnOfW;
@@ -63,93 +64,50 @@ struct Option {
 };
 
 constexpr std::array<Option, 11> kOptions{{
-    {"Radio Switch 1", 0, "Masculino", "Male", 18, false, 0.25, 50},
-    {"Radio Switch 2", 0, "Feminino", "Feminino", 18, false, 0.75, 50},
-    {"Radio Switch 3", 1, "80% Lã", "80% Wool", 15, false, 0.25, 50},
-    {"Radio Switch 4", 1, "100% Lã", "100% Wool", 15, false, 0.50, 50},
-    {"Radio Switch 5", 1, "80% Lã +\n20% Caxemira", "80% Wool +\n20% Cashemere", 13, true, 0.75,
-     70},
-    {"Radio Switch 6", 2, "Natural de\nBorrego", "Natural\nLamb", 16, false, 0.25, 95},
-    {"Radio Switch 7", 2, "Natural de\nRaposa", "Natural\nFox", 16, false, 0.75, 145},
-    {"Radio Switch 8", 3, "S", "S", 18, false, 0.15, 50},
-    {"Radio Switch 9", 3, "M", "M", 18, false, 0.38, 50},
-    {"Radio Switch 10", 3, "L", "L", 18, false, 0.62, 50},
-    {"Radio Switch 11", 3, "XL", "XL", 18, false, 0.85, 50},
+    {"Radio Switch 1", 0, QT_TRANSLATE_NOOP("SimulatorScreen", "Masculino"), 18, false, 0.25, 50},
+    {"Radio Switch 2", 0, QT_TRANSLATE_NOOP("SimulatorScreen", "Feminino"), 18, false, 0.75, 50},
+    {"Radio Switch 3", 1, QT_TRANSLATE_NOOP("SimulatorScreen", "80% Lã"), 15, false, 0.25, 50},
+    {"Radio Switch 4", 1, QT_TRANSLATE_NOOP("SimulatorScreen", "100% Lã"), 15, false, 0.50, 50},
+    {"Radio Switch 5", 1, QT_TRANSLATE_NOOP("SimulatorScreen", "80% Lã +\n20% Caxemira"), 13, true,
+     0.75, 70},
+    {"Radio Switch 6", 2, QT_TRANSLATE_NOOP("SimulatorScreen", "Natural de\nBorrego"), 16, false,
+     0.25, 95},
+    {"Radio Switch 7", 2, QT_TRANSLATE_NOOP("SimulatorScreen", "Natural de\nRaposa"), 16, false,
+     0.75, 145},
+    {"Radio Switch 8", 3, "S", 18, false, 0.15, 50},
+    {"Radio Switch 9", 3, "M", 18, false, 0.38, 50},
+    {"Radio Switch 10", 3, "L", 18, false, 0.62, 50},
+    {"Radio Switch 11", 3, "XL", 18, false, 0.85, 50},
 }};
 constexpr int kBlendSwitch = 4; // index of "Radio Switch 5"
 
 struct Question {
     const char *name;
-    const char *pt;
-    const char *en;
+    const char *heading;
 };
 
 constexpr std::array<Question, 4> kQuestions{{
-    {"genero", "Género", "Gender"},
-    {"tecido", "Tipo do Tecido", "Type of Material"},
-    {"gola", "Material da Gola", "Material Collar"},
-    {"tamanho", "Tamanhos", "Sizes"},
+    {"genero", QT_TRANSLATE_NOOP("SimulatorScreen", "Género")},
+    {"tecido", QT_TRANSLATE_NOOP("SimulatorScreen", "Tipo do Tecido")},
+    {"gola", QT_TRANSLATE_NOOP("SimulatorScreen", "Material da Gola")},
+    {"tamanho", QT_TRANSLATE_NOOP("SimulatorScreen", "Tamanhos")},
 }};
 
-const std::array<const char *, 5> kIntroPt{{
-    "O “My Tessaline” é um simulador prático e intuitivo que, a partir de umas poucas "
-    "escolhas simples, lhe dá a conhecer o valor aproximado da sua futura peça.",
-    "O resultado obtido tem um carácter só informativo e não substitui uma análise feita em "
-    "pessoa nem uma conversa com o cliente, para que cada pormenor do seu Drovel fique ao seu "
-    "gosto.",
-    "No final da simulação, pode entrar em contacto connosco por qualquer um dos contactos "
-    "que lhe damos.",
-    "Obrigado pela sua preferência!",
-    "A equipa Tessaline",
+constexpr std::array<const char *, 5> kIntro{{
+    QT_TRANSLATE_NOOP("SimulatorScreen",
+                      "O “My Tessaline” é um simulador prático e intuitivo que, a partir de umas "
+                      "poucas escolhas simples, lhe dá a conhecer o valor aproximado da sua "
+                      "futura peça."),
+    QT_TRANSLATE_NOOP("SimulatorScreen",
+                      "O resultado obtido tem um carácter só informativo e não substitui uma "
+                      "análise feita em pessoa nem uma conversa com o cliente, para que cada "
+                      "pormenor do seu Drovel fique ao seu gosto."),
+    QT_TRANSLATE_NOOP("SimulatorScreen",
+                      "No final da simulação, pode entrar em contacto connosco por qualquer um "
+                      "dos contactos que lhe damos."),
+    QT_TRANSLATE_NOOP("SimulatorScreen", "Obrigado pela sua preferência!"),
+    QT_TRANSLATE_NOOP("SimulatorScreen", "A equipa Tessaline"),
 }};
-
-const std::array<const char *, 5> kIntroEn{{
-    "“My Tessaline” is a practical and intuitive simulator that, from a few simple choices, "
-    "lets you find the approximate value of your future garment.",
-    "The result is for information only and does not replace an analysis in person and a "
-    "conversation with the customer, so that every detail of your Drovel is just as you "
-    "wish.",
-    "At the end of the simulation, you can get in touch with us through the contacts "
-    "provided.",
-    "Thank you for your preference!",
-    "The Tessaline team",
-}};
-
-struct Texts {
-    const char *title;
-    const char *note; // titulo2
-    const char *incompleteTitle;
-    const char *incompleteMessage;
-    const char *priceTitle;
-    const char *priceBefore;
-    const char *priceAfter;
-};
-
-const Texts kPt{
-    "O MEU DROVEL",
-    "(Todas as peças são feitas com um forro exclusivo de viscose e acetato.)",
-    "ALERTA",
-    "Por favor, para ter um preço o mais exacto possivel, preencha todos os campos!",
-    "PREÇO APROXIMADO",
-    "Obrigado pela sua consulta!\nO preço aproximado do seu Drovel é de: ",
-    "€\nO valor poderá sofrer variáveis finais, para mais informações, contacte-nos pelo "
-    "telefone oficial!",
-};
-
-const Texts kEn{
-    "MY DROVEL",
-    "NOTE: All garments are made with an exclusive lining of viscose and acetate.)",
-    "ALERT",
-    "Please, to have a price the most accurate possible, fill in all the fields!",
-    "APPROXIMATE PRICE",
-    "Thank you for your query!\nThe approximate price of your Drovel is: ",
-    "€\nThe value may suffer final variables, for more information, please contact us by "
-    "official phone!",
-};
-
-QString u(const char *text) {
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 
@@ -159,18 +117,20 @@ SimulatorScreen::SimulatorScreen(App &app)
 void SimulatorScreen::build() {
     app.state.zo = 0;
     drawSectionPage(FrameLook{Section::Simulator});
-    setTitle(english() ? QStringLiteral("Price simulator") : QStringLiteral("Simulador"));
+    setTitle(tr("Simulador"));
     m_scroll = newPageScroll(QStringLiteral("onBottom"));
     tl::Group *content = m_scroll->content();
 
     const double introEnd = drawIntroduction(content);
-    const Texts &t = english() ? kEn : kPt;
     const double boxWidth = theme::kBodyWidthOfW * W;
-    auto *title = rt.newText(content, u(t.title), theme::kSans, kTitleSize, boxWidth);
+    auto *title = rt.newText(content, tr("O MEU DROVEL"), theme::kSans, kTitleSize, boxWidth);
     title->setColor(theme::kDarkGrey);
     title->setPos(W / 2, introEnd + kTitleBelow);
     title->setName(QStringLiteral("titulo"));
-    auto *titulo2 = rt.newText(content, u(t.note), theme::kSans, theme::kBodySize, boxWidth);
+    //: The lining note: the Portuguese wholly in parentheses, the English after "NOTE:".
+    auto *titulo2 = rt.newText(
+        content, tr("(Todas as peças são feitas com um forro exclusivo de viscose e acetato.)"),
+        theme::kSans, theme::kBodySize, boxWidth);
     titulo2->setColor(theme::kDarkGrey);
     titulo2->setPos(W / 2, introEnd + kNoteBelow);
     titulo2->setName(QStringLiteral("titulo2"));
@@ -189,8 +149,8 @@ void SimulatorScreen::build() {
 // Lays the introductory paragraphs one below the other; returns the running position after them.
 double SimulatorScreen::drawIntroduction(tl::Group *content) {
     QStringList paragraphs;
-    for (const char *paragraph : english() ? kIntroEn : kIntroPt)
-        paragraphs.append(u(paragraph));
+    for (const char *paragraph : kIntro)
+        paragraphs.append(tr(paragraph));
     return justify::placeParagraphs(rt, content, paragraphs, W, kFirstParagraphY, kParagraphGap);
 }
 
@@ -198,9 +158,8 @@ double SimulatorScreen::drawIntroduction(tl::Group *content) {
 // previousY; returns the centre of its row of switches.
 double SimulatorScreen::drawQuestion(tl::Group *content, int question, double previousY) {
     const Question &q = kQuestions[size_t(question)];
-    const bool en = english();
-    auto *heading = rt.newText(content, u(en ? q.en : q.pt), theme::kSans, kHeadingSize,
-                               theme::kBodyWidthOfW * W);
+    auto *heading =
+        rt.newText(content, tr(q.heading), theme::kSans, kHeadingSize, theme::kBodyWidthOfW * W);
     heading->setColor(theme::kDarkGrey);
     heading->setPos(W / 2, previousY + kHeadingGapOfH * H);
     heading->setName(QString::fromLatin1(q.name));
@@ -212,7 +171,7 @@ double SimulatorScreen::drawQuestion(tl::Group *content, int question, double pr
         if (o.question == question)
             row.push_back(&o);
     }
-    const auto labelOf = [en](const Option &o) { return u(en ? o.en : o.pt); };
+    const auto labelOf = [](const Option &o) { return tr(o.label); };
     const auto measure = [this](const QString &text, double size) {
         const QFontMetricsF metrics(rt.fonts().font(theme::kSans, size));
         const QStringList lines = text.split(QLatin1Char('\n'));
@@ -256,10 +215,8 @@ double SimulatorScreen::drawQuestion(tl::Group *content, int question, double pr
         tallest = qMax(tallest, h);
         lowest = qMax(lowest, h / 2 - liftOf(o));
     }
-    const double labelY = heading->y() + qMax(kRowGapOfH * H, heading->height() / 2 +
-                                                                  tallest / 2);
-    const double switchY =
-        labelY + qMax(kRowGapOfH * H, lowest + tl::RadioSwitch::kSize / 2);
+    const double labelY = heading->y() + qMax(kRowGapOfH * H, heading->height() / 2 + tallest / 2);
+    const double switchY = labelY + qMax(kRowGapOfH * H, lowest + tl::RadioSwitch::kSize / 2);
 
     // The band goes in before the group, so that it lies behind the switches.
     auto *band = rt.newImage(content, QStringLiteral("varios/cena.png"), contentPanelWidth(),
@@ -286,7 +243,7 @@ double SimulatorScreen::drawQuestion(tl::Group *content, int question, double pr
         auto *radio = rt.newRadio(group, id);
         radio->setName(id);
         radio->setDotColor(theme::kBurgundy);
-        radio->setAccessibleName(u(en ? o.en : o.pt).simplified());
+        radio->setAccessibleName(labelOf(o).simplified());
         radio->setAccessibleDescription(heading->text());
         radio->setPos(o.columnOfW * W, switchY);
         const int amount = o.amount;
@@ -306,7 +263,8 @@ void SimulatorScreen::drawCalculateButton(tl::Group *content, double bandBottom)
         width, height);
     button->setPos(W / 2, bandBottom + kButtonGap + height / 2);
     button->setName(QStringLiteral("calcular"));
-    button->setAccessibleName(en ? QStringLiteral("Calculate") : QStringLiteral("Calcular"));
+    //: The button reads "CALCULAR" in Portuguese, "CALCULATE" in English.
+    button->setAccessibleName(tr("Calcular"));
     button->onRelease([this](const tl::TouchEvent &) { calculate(); });
 }
 
@@ -324,18 +282,25 @@ int &SimulatorScreen::answer(int question) {
 }
 
 void SimulatorScreen::calculate() {
-    const Texts &t = english() ? kEn : kPt;
     if (valor1 == 0 || valor2 == 0 || valor3 == 0 || valor4 == 0) {
-        rt.alerts().show(u(t.incompleteTitle), u(t.incompleteMessage), {QStringLiteral("OK")});
+        rt.alerts().show(tr("ALERTA"),
+                         tr("Por favor, para ter um preço o mais exacto possível, preencha "
+                            "todos os campos!"),
+                         {QStringLiteral("OK")});
         return;
     }
     const int price = valor1 + valor2 + valor3 + valor4 + kBaseAmount;
-    const QString message = u(t.priceBefore) + QString::number(price) + u(t.priceAfter);
+    //: %1 is the price in whole euros, written straight before the euro sign.
+    const QString message =
+        tr("Obrigado pela sua consulta!\nO preço aproximado do seu Drovel é de: %1€\nO valor "
+           "poderá sofrer variáveis finais, para mais informações, contacte-nos pelo telefone "
+           "oficial!")
+            .arg(price);
     // The alert may answer after the screen is gone: it keeps only what it needs.
     tl::System &system = rt.system();
     const QString url = app.settings.phoneUrl();
-    rt.alerts().show(u(t.priceTitle), message, {QStringLiteral("OK"), app.settings.phoneShown()},
-                     [&system, url](int index) {
+    rt.alerts().show(tr("PREÇO APROXIMADO"), message,
+                     {QStringLiteral("OK"), app.settings.phoneShown()}, [&system, url](int index) {
                          if (index == kPhoneButton)
                              system.openUrl(url);
                      });

@@ -59,7 +59,7 @@ const ScreenRow kScreens[] = {
     {"origem", true},
     {"quemsomos", true},
     {"notas", true},
-    {"contactos", false, false, "Direções até ao atelier"},
+    {"contactos", false, false, "Direcções até ao atelier"},
     {"catalogo", true},
     {"go1", true},
     {"go2", true},

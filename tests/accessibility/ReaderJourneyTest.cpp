@@ -276,7 +276,7 @@ TEST_F(Reader, MovingToContentOutOfViewScrollsItIn) {
     EXPECT_FALSE(t.named(u("Nº 10, Floresta")).offscreen);
     EXPECT_TRUE(t.named(u("Nº 10, Floresta")).iface->state().focused);
     EXPECT_GT(position->currentValue().toDouble(), 0);
-    EXPECT_TRUE(t.named(u("Fotografia da coleção Velumbra")).offscreen);
+    EXPECT_TRUE(t.named(u("Fotografia da colecção Velumbra")).offscreen);
 
     // A page up brings the content down again, and no further than its top.
     for (int page = 0; page < 20; ++page) {
@@ -284,7 +284,7 @@ TEST_F(Reader, MovingToContentOutOfViewScrollsItIn) {
         t.wait(ReaderApp::kSettleMs);
     }
     EXPECT_EQ(position->currentValue().toDouble(), 0);
-    EXPECT_FALSE(t.named(u("Fotografia da coleção Velumbra")).offscreen);
+    EXPECT_FALSE(t.named(u("Fotografia da colecção Velumbra")).offscreen);
 }
 
 TEST_F(Reader, AControlOutOfViewIsPressedWhereItComesIntoView) {

@@ -77,23 +77,23 @@ TEST(ReaderUnderAlert, PressesNothingUnderIt) {
     ReaderApp t;
     t.enter(QStringLiteral("contactos"), false);
     // Directions with no position yet: the GPS alert.
-    ASSERT_TRUE(succeeded(t.driver().accessiblePress(u("Direções até ao atelier"))));
+    ASSERT_TRUE(succeeded(t.driver().accessiblePress(u("Direcções até ao atelier"))));
     t.wait(ReaderApp::kSettleMs);
     ASSERT_FALSE(t.driver().alert().isEmpty());
     const qsizetype urls = t.urls().size();
-    const ReaderApp::Node call = t.named(QStringLiteral("Ligar para a loja"));
+    const ReaderApp::Node call = t.named(QStringLiteral("Ligar para o atelier"));
     ASSERT_NE(call.iface, nullptr);
     EXPECT_FALSE(call.iface->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::pressAction()));
     call.iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(failureOf(t.driver().accessiblePress(QStringLiteral("Ligar para a loja"))),
+    EXPECT_EQ(failureOf(t.driver().accessiblePress(QStringLiteral("Ligar para o atelier"))),
               QStringLiteral("an alert is showing: only its buttons can be pressed"));
     QTest::keyClick(&view(t), Qt::Key_Return);
     t.wait(ReaderApp::kSettleMs);
     EXPECT_EQ(t.urls().size(), urls);
     // Once it is closed, the row calls.
     ASSERT_TRUE(t.driver().alertPress(0));
-    ASSERT_TRUE(succeeded(t.driver().accessiblePress(QStringLiteral("Ligar para a loja"))));
+    ASSERT_TRUE(succeeded(t.driver().accessiblePress(QStringLiteral("Ligar para o atelier"))));
     t.wait(ReaderApp::kSettleMs);
     ASSERT_EQ(t.urls().size(), urls + 1);
     EXPECT_TRUE(t.urls().last().startsWith(QStringLiteral("tel:")));

@@ -1,8 +1,9 @@
 // The regression guard's verdicts on reports recorded by bench/run.sh --quick on a shared
-// machine (15 cores, and held to 2 with taskset), as they were and with each regression the
-// guard must catch added to them, judged against the baseline they were recorded beside
-// (tests/bench/reports/baseline.json, a copy: bench/guard-baseline.json is recorded anew as
-// the app gets faster, and these verdicts are about these reports). Nothing here is timed.
+// machine (15 cores, and held to 2 with taskset), at 640x1136 and at 1080x2400, as they were
+// and with each regression the guard must catch added to them, judged against the baseline
+// they were recorded beside (tests/bench/reports/baseline.json, a copy: bench/guard-baseline.json
+// is recorded anew as the app gets faster, and these verdicts are about these reports). Nothing
+// here is timed.
 #include "bench/Guard.h"
 
 #include <QFile>
@@ -10,9 +11,12 @@
 #include <QJsonDocument>
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -59,8 +63,8 @@ Change slowerStart(double ms, bool work) {
         addToEach(r, QStringLiteral("rounds"), QStringLiteral("start"), QStringLiteral("wallMs"),
                   ms);
         if (work)
-            addToEach(r, QStringLiteral("rounds"), QStringLiteral("start"),
-                      QStringLiteral("cpuMs"), ms);
+            addToEach(r, QStringLiteral("rounds"), QStringLiteral("start"), QStringLiteral("cpuMs"),
+                      ms);
     };
 }
 
@@ -86,9 +90,9 @@ Change dearerVisit(const QString &scene, double ms) {
 
 // Which of a frame's figures a regression moves.
 enum class Frames {
-    Every,      // every frame, on the event thread: every figure
-    Drawn,      // every frame, drawn on Qt's own threads: the figures of every thread alone
-    Slowest,    // the slowest twentieth of the frames, on the event thread: the percentiles
+    Every,       // every frame, on the event thread: every figure
+    Drawn,       // every frame, drawn on Qt's own threads: the figures of every thread alone
+    Slowest,     // the slowest twentieth of the frames, on the event thread: the percentiles
     SlowestDrawn // the slowest twentieth, on Qt's threads: the percentiles of every thread
 };
 
@@ -100,8 +104,8 @@ Change dearerFrames(const QString &animation, double ms, Frames which = Frames::
         QStringList keys;
         switch (which) {
         case Frames::Every:
-            keys = {"p99Ms", "medianMs", "medianCpuMs", "p95CpuMs", "p99CpuMs",
-                    "medianAllCpuMs", "p95AllCpuMs", "p99AllCpuMs"};
+            keys = {"p99Ms",    "medianMs",       "medianCpuMs", "p95CpuMs",
+                    "p99CpuMs", "medianAllCpuMs", "p95AllCpuMs", "p99AllCpuMs"};
             break;
         case Frames::Drawn:
             keys = {"p99Ms", "medianMs", "medianAllCpuMs", "p95AllCpuMs", "p99AllCpuMs"};
@@ -146,11 +150,11 @@ Change fewerRounds(int kept) {
 }
 
 struct Row {
-    const char *name;
+    std::string name;
     const char *report; // under tests/bench/reports
     Change change;      // none: the report as recorded
     bool passes;
-    const char *failing; // a word of the failing figure's line
+    std::string failing; // a word of the failing figure's line
 };
 
 // The baseline as recorded before frames were timed over every thread.
@@ -164,8 +168,11 @@ Change withoutFramesOfEveryThread() {
 
 const char *const k15 = "quick-15-cores.json";
 const char *const k2 = "quick-2-cores.json";
+// The same at 1080x2400 (360x800 at 3 device pixels per logical pixel).
+const char *const k15Phone = "quick-15-cores-1080x2400.json";
+const char *const k2Phone = "quick-2-cores-1080x2400.json";
 
-const Row kRows[] = {
+const Row kReferenceRows[] = {
     {"asRecorded15", k15, {}, true, ""},
     {"asRecorded2", k2, {}, true, ""},
     // What the guard must catch, on either machine.
@@ -198,14 +205,18 @@ const Row kRows[] = {
     // Confined to the slowest frames: the median does not move. (Not the pinch: the CPU of
     // every thread there holds its decoder's bands, whose spread between runs is wider than
     // +3 ms; bench/README.md says so.)
-    {"slowest3msSlide15", k15, dearerFrames("slide", 3, Frames::Slowest), false, "p95 CPU, every thread, of slide"},
-    {"slowest3msSlide2", k2, dearerFrames("slide", 3, Frames::Slowest), false, "p95 CPU, every thread, of slide"},
+    {"slowest3msSlide15", k15, dearerFrames("slide", 3, Frames::Slowest), false,
+     "p95 CPU, every thread, of slide"},
+    {"slowest3msSlide2", k2, dearerFrames("slide", 3, Frames::Slowest), false,
+     "p95 CPU, every thread, of slide"},
     {"slowest3msScroll15", k15, dearerFrames("scroll", 3, Frames::Slowest), false,
      "p95 CPU, every thread, of scroll"},
     {"slowest3msScroll2", k2, dearerFrames("scroll", 3, Frames::Slowest), false,
      "p95 CPU, every thread, of scroll"},
-    {"slowest3msFade15", k15, dearerFrames("fade", 3, Frames::Slowest), false, "p95 CPU, every thread, of fade"},
-    {"slowest3msFade2", k2, dearerFrames("fade", 3, Frames::Slowest), false, "p95 CPU, every thread, of fade"},
+    {"slowest3msFade15", k15, dearerFrames("fade", 3, Frames::Slowest), false,
+     "p95 CPU, every thread, of fade"},
+    {"slowest3msFade2", k2, dearerFrames("fade", 3, Frames::Slowest), false,
+     "p95 CPU, every thread, of fade"},
     {"slowestDrawn3msFade15", k15, dearerFrames("fade", 3, Frames::SlowestDrawn), false,
      "p95 CPU, every thread, of fade"},
     {"slowestDrawn3msSlide2", k2, dearerFrames("slide", 3, Frames::SlowestDrawn), false,
@@ -233,6 +244,47 @@ const Row kRows[] = {
     {"twoRounds", k15, fewerRounds(2), false, "not in the report"},
 };
 
+// Each regression the guard must catch, and noise below it, on a report of another screen: what
+// the rows above hold at 640x1136 for the start, a visit, every frame and the tour holds there
+// too. `tag` ends each row's name. (Not the rows of +3 ms drawn on Qt's threads alone or on the
+// slowest frames alone: at 1080x2400 today's frames are so much dearer that half the baseline's
+// figure, those figures' allowance, is more than 3 ms; bench/README.md says so.)
+std::vector<Row> regressionsOn(const char *report, const std::string &tag, bool fewCores) {
+    std::vector<Row> rows{
+        {"asRecorded", report, {}, true, ""},
+        {"start50msWork", report, slowerStart(50, true), false, "cold start, CPU"},
+        {"start50msWaiting", report, slowerStart(50, false), false, "cold start, wall"},
+        {"visit10msCatalogue", report, dearerVisit("catalogo", 10), false, "catalogo"},
+        {"visit10msNews9", report, dearerVisit("news9", 10), false, "news9"},
+        {"visit10msGo4", report, dearerVisit("go4", 10), false, "go4"},
+        {"tour30MiB", report, moreTourMemory(30), false, "tour"},
+        {"start15msWork", report, slowerStart(15, true), true, ""},
+        {"start15msWaiting", report, slowerStart(15, false), true, ""},
+        {"frames1ms", report, dearerFrames(QString(), 1), true, ""},
+        {"tour10MiB", report, moreTourMemory(10), true, ""},
+    };
+    // As at 640x1136, on the report of two cores, whose visits' spread between runs is the
+    // narrower.
+    if (fewCores)
+        rows.push_back({"visit3ms", report, dearerVisit(QString(), 3), true, ""});
+    for (const char *animation : {"slide", "scroll", "fade", "pinch"})
+        rows.push_back({std::string("frames3ms_") + animation, report, dearerFrames(animation, 3),
+                        false, std::string("median CPU of ") + animation});
+    for (Row &row : rows)
+        row.name += tag;
+    return rows;
+}
+
+std::vector<Row> allRows() {
+    std::vector<Row> rows(std::begin(kReferenceRows), std::end(kReferenceRows));
+    for (const auto &[report, tag, few] : {std::tuple{k15Phone, "_1080x2400_15", false},
+                                           std::tuple{k2Phone, "_1080x2400_2", true}}) {
+        const std::vector<Row> phone = regressionsOn(report, tag, few);
+        rows.insert(rows.end(), phone.begin(), phone.end());
+    }
+    return rows;
+}
+
 void PrintTo(const Row &row, std::ostream *os) {
     *os << row.name;
 }
@@ -246,7 +298,8 @@ TEST_P(GuardVerdict, OnARecordedReport) {
     if (row.change)
         row.change(report);
     const guard::Verdict v =
-        guard::judge(report, guard::baselineFor(baselines(), report.value("cores").toInt()));
+        guard::judge(report, guard::baselineFor(baselines(), report.value("cores").toInt(),
+                                                guard::screenOf(report)));
     EXPECT_EQ(v.passed(), row.passes) << v.failures.join('\n').toStdString();
     if (!row.passes) {
         EXPECT_THAT(v.failures.join('\n').toStdString(), HasSubstr(row.failing));
@@ -254,8 +307,8 @@ TEST_P(GuardVerdict, OnARecordedReport) {
     EXPECT_FALSE(v.figures.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, GuardVerdict, ::testing::ValuesIn(kRows),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reports, GuardVerdict, ::testing::ValuesIn(allRows()),
+                         [](const auto &row) { return row.param.name; });
 
 // A run that trips is measured twice more and judged on the three pooled: what one busy
 // spell did to one run passes, what a regression does to every run still fails.
@@ -308,12 +361,41 @@ TEST_P(GuardPooled, ThreeRunsJudgedTogether) {
 INSTANTIATE_TEST_SUITE_P(Confirmed, GuardPooled, ::testing::ValuesIn(kPooledRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
-TEST(GuardBaseline, TakesTheBaselineOfTheNearestCoresNotAbove) {
-    const QJsonObject file{{"reports", QJsonArray{QJsonObject{{"cores", 15}},
-                                                  QJsonObject{{"cores", 2}}}}};
-    const std::pair<int, int> rows[] = {{15, 15}, {32, 15}, {8, 2}, {2, 2}, {1, 2}};
-    for (const auto &[cores, chosen] : rows)
-        EXPECT_EQ(guard::baselineFor(file, cores).value("cores").toInt(), chosen) << cores;
+TEST(GuardBaseline, TakesTheBaselineOfItsScreenAndOfTheNearestCoresNotAbove) {
+    const QJsonObject file{
+        {"reports", QJsonArray{QJsonObject{{"cores", 15}}, QJsonObject{{"cores", 2}},
+                               QJsonObject{{"cores", 15}, {"screen", "1080x2400"}},
+                               QJsonObject{{"cores", 2}, {"screen", "1080x2400"}}}}};
+    struct Pick {
+        int cores;
+        const char *screen;
+        int chosenCores; // 0: none
+    };
+    const Pick rows[] = {{15, "640x1136", 15}, {32, "640x1136", 15},  {8, "640x1136", 2},
+                         {1, "640x1136", 2},   {15, "1080x2400", 15}, {8, "1080x2400", 2},
+                         {2, "1080x2400", 2},  {15, "1284x2778", 0}};
+    for (const Pick &p : rows) {
+        const QJsonObject chosen = guard::baselineFor(file, p.cores, QLatin1String(p.screen));
+        EXPECT_EQ(chosen.value("cores").toInt(), p.chosenCores) << p.cores << " " << p.screen;
+        if (p.chosenCores) {
+            EXPECT_EQ(guard::screenOf(chosen), QLatin1String(p.screen)) << p.screen;
+        }
+    }
+    EXPECT_EQ(guard::screensIn(file), (QStringList{"640x1136", "1080x2400"}));
+}
+
+// Floors of one screen say nothing of another's figures; a screen with no baseline is not
+// passed unjudged. Neither is mended by measuring again.
+TEST(GuardBaseline, AReportIsJudgedOnlyAgainstItsOwnScreen) {
+    const QJsonObject phone = recorded(k15Phone);
+    ASSERT_FALSE(phone.isEmpty());
+    const guard::Verdict other = guard::judge(phone, guard::baselineFor(baselines(), 15));
+    EXPECT_THAT(other.missing.join('\n').toStdString(),
+                HasSubstr("the report is of 1080x2400, the baseline of 640x1136"));
+    const guard::Verdict none =
+        guard::judge(phone, guard::baselineFor(baselines(), 15, QStringLiteral("1284x2778")));
+    EXPECT_FALSE(none.passed());
+    EXPECT_THAT(none.missing.join('\n').toStdString(), HasSubstr("record one"));
 }
 
 TEST(GuardBaseline, AnEmptyBaselineFails) {
@@ -334,19 +416,26 @@ TEST(GuardBaseline, ABaselineWithoutFramesOfEveryThreadSaysSo) {
 }
 
 // The file the runner reads: whatever is recorded there, it parses and holds a report for
-// each machine the guard runs on, each with every part.
-TEST(GuardBaseline, TheLiveBaselineHoldsBothMachines) {
+// each machine the guard runs on at each screen it holds, each with every part, and holds the
+// phones' 1080x2400 beside the reference screen.
+TEST(GuardBaseline, TheLiveBaselineHoldsBothMachinesAtEachScreen) {
     const QJsonObject live =
         readReport(QStringLiteral(TESSALINE_SOURCE_DIR "/bench/guard-baseline.json"));
-    for (int cores : {2, 15}) {
-        const QJsonObject baseline = guard::baselineFor(live, cores);
-        EXPECT_EQ(baseline.value("cores").toInt(), cores);
-        const QMap<QString, double> figures = guard::figures(baseline);
-        for (const char *part :
-             {"cold start, wall", "cold start, CPU", "tour", "first visit CPU of catalogo"})
-            EXPECT_TRUE(std::any_of(figures.keyBegin(), figures.keyEnd(),
-                                    [&](const QString &k) { return k.startsWith(QLatin1String(part)); }))
-                << cores << " cores: " << part;
+    const QStringList screens = guard::screensIn(live);
+    EXPECT_TRUE(screens.contains(QStringLiteral("640x1136")));
+    EXPECT_TRUE(screens.contains(QStringLiteral("1080x2400")));
+    for (const QString &screen : screens) {
+        for (int cores : {2, 15}) {
+            const QJsonObject baseline = guard::baselineFor(live, cores, screen);
+            EXPECT_EQ(baseline.value("cores").toInt(), cores) << screen.toStdString();
+            const QMap<QString, double> figures = guard::figures(baseline);
+            for (const char *part : {"cold start, wall", "cold start, CPU", "tour",
+                                     "first visit CPU of catalogo", "frame p95 CPU, every thread"})
+                EXPECT_TRUE(std::any_of(
+                    figures.keyBegin(), figures.keyEnd(),
+                    [&](const QString &k) { return k.startsWith(QLatin1String(part)); }))
+                    << screen.toStdString() << ", " << cores << " cores: " << part;
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "shell/Launch.h"
 #include "tests/support/Density.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestProcess.h"
@@ -79,6 +80,16 @@ TEST_P(Refused, WithOneLineAndAFailingStatus) {
 const Refusal kRefusals[] = {
     {"unknownOption", "--fly", 2, "tessaline: unknown option \"--fly\"" HELP},
     {"unknownOptionWithValue", "--fly=high", 2, "tessaline: unknown option \"--fly\"" HELP},
+    {"unknownSingleDash", "-fly", 2, "tessaline: unknown option \"-fly\"" HELP},
+    {"unknownBesideQtsOwn", "-reverse --fly -style Fusion", 2,
+     "tessaline: unknown option \"--fly\"" HELP},
+    {"strayArgument", "--headless --tour extra", 2,
+     "tessaline: unexpected argument \"extra\"" HELP},
+    {"qtOptionWithoutItsValue", "--headless --tour -platform", 2,
+     "tessaline: -platform needs a value" HELP},
+    {"qtFlagGivenAValue", "-reverse=yes", 2, "tessaline: -reverse takes no value" HELP},
+    {"qtsOwnDoNotStandForTheApps", "-style Fusion --headless", 2,
+     "tessaline: --headless runs --script FILE, --tour, --soak N or --first-frame: add one" HELP},
     {"headlessAlone", "--headless", 2,
      "tessaline: --headless runs --script FILE, --tour, --soak N or --first-frame: add one" HELP},
     {"headlessWithADevice", "--headless --device", 2,
@@ -146,6 +157,124 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, Refused, ::testing::ValuesIn(kRefusals),
                              return std::string(row.param.label);
                          });
 
+// Qt's own options reach QApplication, beside the app's: a script runs with them as without.
+// -platform is asked of Qt as QT_QPA_PLATFORM is: headless runs offscreen whatever it names
+// (offscreen's own options kept), and a window on one that cannot start is said in one line.
+struct QtOption {
+    const char *label;
+    const char *args;        // split at spaces; {config} is a file of one 400 x 800 screen
+    const char *environment; // QT_QPA_PLATFORM, or null to leave it unset
+    int status;
+    const char *said; // standard error's one line begins so; null: nothing is said
+    const char *out;  // what standard output holds
+};
+
+void PrintTo(const QtOption &o, std::ostream *os) {
+    *os << o.label;
+}
+
+#define SCRIPT "--headless --script - "
+
+const QtOption kQtOptions[] = {
+    {"reverse", SCRIPT "-reverse", nullptr, 0, nullptr, "\"scene\":\"scene1\""},
+    {"styleThenItsName", SCRIPT "-style Fusion", nullptr, 0, nullptr, "\"scene\":\"scene1\""},
+    {"styleInline", "-style=Fusion " SCRIPT, nullptr, 0, nullptr, "\"scene\":\"scene1\""},
+    {"twoDashes", SCRIPT "--style Fusion --reverse", nullptr, 0, nullptr, "\"scene\":\"scene1\""},
+    {"windowTitleAndSession", "-qwindowtitle Tessaline -session s1 " SCRIPT, nullptr, 0, nullptr,
+     "\"scene\":\"scene1\""},
+    {"x11Display", SCRIPT "-display :987 -name tessaline", nullptr, 0, nullptr,
+     "\"scene\":\"scene1\""},
+    {"platformHeadless", SCRIPT "-platform xcb", nullptr, 0, nullptr, "\"scene\":\"scene1\""},
+    // The configured screen, twice as tall as wide: H about 640 (not 568), as the density
+    // rounds its logical pixels.
+    {"platformKeepsOffscreensOptions",
+     SCRIPT "--screen device -platform offscreen:configfile={config}", nullptr, 0, nullptr,
+     "\"H\":64"},
+    {"platformBeforeTheEnvironment", "--first-frame --screen 200x356 -platform offscreen", "xbc", 0,
+     nullptr, ""},
+    {"windowOnAMisspeltPlatform", "--screen 200x356 -platform xbc", nullptr, 1,
+     "tessaline: cannot open a window: -platform names xbc, which did not start", ""},
+    {"windowOnAnUnreachableX", "--screen=200x356 -platform=xcb", nullptr, 1,
+     "tessaline: cannot open a window: -platform names xcb, which did not start (could not "
+     "connect to display :987)",
+     ""},
+};
+
+#undef SCRIPT
+
+class QtOptions : public ::testing::TestWithParam<QtOption> {};
+
+TEST_P(QtOptions, PassToQtBesideTheAppsOwn) {
+    const QtOption row = GetParam();
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("phone.json"));
+    {
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"screens": [{"name": "phone", "x": 0, "y": 0, "width": 400, "height": 800,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    const QStringList args = QString::fromUtf8(row.args)
+                                 .replace(QStringLiteral("{config}"), config)
+                                 .split(u' ', Qt::SkipEmptyParts);
+    TestProcess run(args + testFileArgs());
+    run.setEnv(QStringLiteral("DISPLAY"), QStringLiteral(":987"))
+        .setEnv(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("tessaline-nobody-987"))
+        // Qt's own words on the platform, which the tests' runner silences for itself.
+        .unsetEnv(QStringLiteral("QT_LOGGING_RULES"))
+        .withRuntimeFolder()
+        .inFolder(dir.path())
+        .input("state\n");
+    if (row.environment)
+        run.setEnv(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(row.environment));
+    else
+        run.unsetEnv(QStringLiteral("QT_QPA_PLATFORM"));
+    const ProcessOutcome r = run.run();
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.signal, 0) << r.err.toStdString();
+    EXPECT_EQ(r.status, row.status) << r.err.toStdString();
+    if (row.said) {
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(row.said))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+    } else {
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(row.out))) << r.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, QtOptions, ::testing::ValuesIn(kQtOptions),
+                         [](const auto &row) { return std::string(row.param.label); });
+
+// What QApplication is given: every argument, Qt's own among them, less -platform and its
+// value, however written.
+struct ForQt {
+    const char *label;
+    QStringList args;
+    QStringList kept;
+};
+
+void PrintTo(const ForQt &f, std::ostream *os) {
+    *os << f.label;
+}
+
+class QtIsGiven : public ::testing::TestWithParam<ForQt> {};
+
+TEST_P(QtIsGiven, AllButThePlatform) {
+    EXPECT_EQ(withoutPlatform(GetParam().args), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, QtIsGiven,
+    ::testing::Values(
+        ForQt{"nothingToTake",
+              {"--headless", "-reverse", "-style", "Fusion"},
+              {"--headless", "-reverse", "-style", "Fusion"}},
+        ForQt{"platformThenItsValue", {"-platform", "vnc", "-reverse"}, {"-reverse"}},
+        ForQt{"platformInline", {"--tour", "-platform=vnc:size=800x600"}, {"--tour"}},
+        ForQt{"twoDashes", {"--platform", "xcb", "--out", "x"}, {"--out", "x"}},
+        ForQt{"aNameThatOnlyBeginsSo", {"-platformtheme", "gtk3"}, {"-platformtheme", "gtk3"}}),
+    [](const auto &row) { return std::string(row.param.label); });
+
 TEST(CommandLine, VersionIsOneLine) {
     const ProcessOutcome r = tessaline({QStringLiteral("--version")});
     EXPECT_EQ(r.status, 0);
@@ -159,7 +288,8 @@ TEST(CommandLine, HelpListsTheOptions) {
     ASSERT_FALSE(r.outLines().isEmpty());
     EXPECT_EQ(r.outLines().first(), QStringLiteral("Usage:"));
     const QString all = r.out;
-    for (const char *option : {"--version", "--opt=VALUE", "--all-phones", "--nmea", "--assets"})
+    for (const char *option : {"--version", "--opt=VALUE", "--all-phones", "--nmea", "--assets",
+                               "--safe-area", "-platform NAME"})
         EXPECT_TRUE(all.contains(QLatin1String(option))) << option;
 }
 

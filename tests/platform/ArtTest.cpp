@@ -1,7 +1,6 @@
 #include "platform/art/Art.h"
 
 #include "platform/Clock.h"
-#include "platform/Console.h"
 #include "platform/Container.h"
 #include "platform/Image.h"
 #include "platform/ImageButton.h"
@@ -10,6 +9,7 @@
 #include "platform/StageView.h"
 #include "tests/platform/Rig.h"
 #include "tests/support/Density.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/Pictures.h"
 
 #include <QBuffer>
@@ -31,9 +31,10 @@ using What = tl::ArtEvent::What;
 
 const QString kName = QStringLiteral("imagens/bg1.png");
 
-int linesNaming(const QString &name) {
+// The art's warnings that name `name`.
+int linesNaming(const MessageRecorder &messages, const QString &name) {
     int n = 0;
-    for (const QString &line : tl::consoleHistory())
+    for (const QString &line : messages.lines(QStringLiteral("tessaline.art")))
         n += line.contains(name) ? 1 : 0;
     return n;
 }
@@ -183,7 +184,7 @@ TEST_P(BadFile, DrawsAPlaceholderAndSaysWhyOnce) {
     Rig rig;
     if (b.bytes)
         rig.writeFile(name, b.bytes());
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
 
     tl::Image *image = rig.rt().newImage(rig.layer(), name, 80, 50);
     image->setPos(100, 100);
@@ -191,10 +192,12 @@ TEST_P(BadFile, DrawsAPlaceholderAndSaysWhyOnce) {
 
     EXPECT_FALSE(image->loaded());
     const QImage drawn = rig.renderContent();
-    EXPECT_EQ(linesNaming(name), 1) << tl::consoleHistory().join(u'\n').toStdString();
+    EXPECT_EQ(linesNaming(messages, name), 1) << messages.lines().join(u'\n').toStdString();
     EXPECT_EQ(
-        linesNaming(QStringLiteral("Image not loaded: %1 (%2)").arg(name, QLatin1String(b.why))), 1)
-        << tl::consoleHistory().join(u'\n').toStdString();
+        linesNaming(messages,
+                    QStringLiteral("Image not loaded: %1 (%2)").arg(name, QLatin1String(b.why))),
+        1)
+        << messages.lines().join(u'\n').toStdString();
 
     // Visible, and of the asked size: what is drawn fills the image's own 80 x 50 box.
     QRect painted;
@@ -215,19 +218,19 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFile, ::testing::ValuesIn(kBad),
 
 TEST(BadButton, BothImagesOfAButtonAreReportedWhenShown) {
     Rig rig;
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
     tl::ImageButton *button = rig.rt().newButton(rig.layer(), QStringLiteral("botoes/nada.png"),
                                                  QStringLiteral("botoes/nadaon.png"), 40, 40);
     button->setPos(100, 100);
     rig.renderContent();
-    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nada.png")), 1);
-    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nadaon.png")), 0) << "not shown yet";
+    EXPECT_EQ(linesNaming(messages, QStringLiteral("botoes/nada.png")), 1);
+    EXPECT_EQ(linesNaming(messages, QStringLiteral("botoes/nadaon.png")), 0) << "not shown yet";
     rig.driver().press({100, 100});
     rig.renderContent();
     rig.driver().release({100, 100});
     rig.renderContent();
-    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nada.png")), 1);
-    EXPECT_EQ(linesNaming(QStringLiteral("botoes/nadaon.png")), 1);
+    EXPECT_EQ(linesNaming(messages, QStringLiteral("botoes/nada.png")), 1);
+    EXPECT_EQ(linesNaming(messages, QStringLiteral("botoes/nadaon.png")), 1);
 }
 
 // --- When it is decoded ---------------------------------------------------------------------
@@ -313,14 +316,14 @@ TEST(DecodedAhead, ABrokenFileIsNamedWhenFirstDrawn) {
     Rig rig;
     const QString name = QStringLiteral("varios/broken.png");
     rig.writeFile(name, QByteArray("not a picture"));
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
     tl::Art &art = rig.rt().art();
     art.ahead(art.shown(name, {40, 40}));
     rig.driver().wait(100);
-    EXPECT_EQ(linesNaming(name), 0);
+    EXPECT_EQ(linesNaming(messages, name), 0);
     rig.rt().newImage(rig.layer(), name, 40, 40)->setPos(100, 100);
     rig.renderContent();
-    EXPECT_EQ(linesNaming(name), 1);
+    EXPECT_EQ(linesNaming(messages, name), 1);
 }
 
 // What was decoded ahead for a screen and never drawn is kept, or let go if no worker began
@@ -331,7 +334,7 @@ TEST(DecodedAhead, AFailureIsNamedOnlyWhenDrawnAndNotDecodedAgain) {
     const QString good = QStringLiteral("varios/good.png");
     const QString missing = QStringLiteral("varios/missing.png");
     rig.writeImage(good, {6, 4});
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
     tl::Art &art = rig.rt().art();
     rig.addScene(QStringLiteral("next"));
     for (int i = 0; i < 20; ++i) {
@@ -340,13 +343,13 @@ TEST(DecodedAhead, AFailureIsNamedOnlyWhenDrawnAndNotDecodedAgain) {
         rig.driver().wait(40);
         rig.rt().scenes().gotoScene(i % 2 ? QStringLiteral("probe") : QStringLiteral("next"));
     }
-    EXPECT_EQ(linesNaming(missing), 0);
+    EXPECT_EQ(linesNaming(messages, missing), 0);
     // Read at most once (a worker may not have begun it before the first change of screen).
     EXPECT_LE(art.log().count(What::Failed, missing), 1);
     EXPECT_LE(art.log().count(What::Decoded, good), 1);
     rig.rt().newImage(rig.layer(), missing, 40, 40)->setPos(100, 100);
     rig.renderContent();
-    EXPECT_EQ(linesNaming(missing), 1);
+    EXPECT_EQ(linesNaming(messages, missing), 1);
     EXPECT_EQ(art.log().count(What::Failed, missing), 1) << "read once in all";
 }
 

@@ -1,10 +1,10 @@
 #include "platform/Circle.h"
-#include "platform/Console.h"
 #include "platform/Group.h"
 #include "platform/ImageButton.h"
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
 #include "tests/platform/Rig.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QPointer>
 #include <gmock/gmock.h>
@@ -77,13 +77,16 @@ TEST_F(Scenes, UnknownNameSaysSoAndChangesNothing) {
     rig.driver().wait(0);
     const int builds = scenes().buildCount();
     rig.sceneLog.clear();
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
 
     EXPECT_FALSE(scenes().gotoScene(QStringLiteral("nowhere")));
     rig.driver().wait(0);
 
-    EXPECT_EQ(tl::consoleHistory().size(), 1);
-    EXPECT_THAT(tl::consoleHistory().value(0).toStdString(), ::testing::HasSubstr("nowhere"));
+    const QList<MessageRecorder::Message> said = messages.messages();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.front().type, QtWarningMsg);
+    EXPECT_EQ(said.front().category, QStringLiteral("tessaline.platform"));
+    EXPECT_THAT(said.front().text.toStdString(), ::testing::HasSubstr("nowhere"));
     EXPECT_EQ(scenes().current(), QStringLiteral("a"));
     EXPECT_EQ(scenes().previous(), QStringLiteral("probe"));
     EXPECT_EQ(scenes().buildCount(), builds);

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// With damaged art the shipped app says, on its console, one line for each damaged file it
+// With damaged art the shipped app writes one tessaline.art warning for each damaged file it
 // reads: that file's own name (the variant read, not the picture's name) and why, in the
 // system's words where the system refused it; the image libraries' own lines never show.
 
@@ -102,7 +102,8 @@ TEST_P(DamagedArtConsole, OneNamedLinePerFileReadAndNoneOfTheLibraries) {
             .run();
     ASSERT_TRUE(r.finished);
     const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QRegularExpression named(QStringLiteral("^Image not loaded: (\\S+) \\((.+)\\)$"));
+    const QRegularExpression named(
+        QStringLiteral("^tessaline\\.art: Image not loaded: (\\S+) \\((.+)\\)$"));
     QSet<QString> files;
     for (const QString &line : lines) {
         const QRegularExpressionMatch m = named.match(line);

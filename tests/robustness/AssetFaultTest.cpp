@@ -1,6 +1,5 @@
 #include "core/App.h"
 #include "harness/Soak.h"
-#include "platform/Console.h"
 #include "platform/DisplayObject.h"
 #include "platform/Driver.h"
 #include "platform/Group.h"
@@ -11,6 +10,7 @@
 #include "platform/art/PictureDecoder.h"
 #include "platform/fonts/Fonts.h"
 #include "shell/SceneTable.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestApp.h"
 
 #include <QBuffer>
@@ -263,7 +263,7 @@ public:
     }
 
     void start() {
-        tl::clearConsoleHistory();
+        messages.clear();
         AppOptions options;
         options.screen = {640, 1136};
         options.manualClock = true;
@@ -295,11 +295,12 @@ public:
         return found;
     }
 
-    static int linesNaming(const QString &prefix) {
-        int n = 0;
-        for (const QString &line : tl::consoleHistory())
-            n += line.startsWith(prefix) ? 1 : 0;
-        return n;
+    // The warnings that begin with `prefix`, from the app's start on.
+    int linesNaming(const QString &prefix) const {
+        return messages.countStarting(prefix, QStringLiteral("tessaline.art"));
+    }
+    QString allLines() const {
+        return messages.lines().join(QLatin1Char('\n'));
     }
 
     // A short soak on the broken folder: every invariant holds with the file broken.
@@ -314,6 +315,7 @@ public:
     }
 
     QTemporaryDir dir;
+    MessageRecorder messages;
     std::unique_ptr<App> app;
     std::unique_ptr<tl::Driver> driver;
 
@@ -480,15 +482,15 @@ TEST_P(BrokenAsset, DrawsAPlaceholderSaysSoOnceAndGoesOn) {
     // Named by the file read, once, whatever else of its variants is broken too.
     tl::Art &art = a.app->rt().art();
     const QString read = art.fileFor(art.own(file, art.displayScale()));
-    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Image not loaded: ") + read), 1)
-        << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Image not loaded: ")), 1);
+    EXPECT_EQ(a.linesNaming(QStringLiteral("Image not loaded: ") + read), 1)
+        << a.allLines().toStdString();
+    EXPECT_EQ(a.linesNaming(QStringLiteral("Image not loaded: ")), 1);
     if (row.why) {
         EXPECT_EQ(
-            BrokenAssets::linesNaming(
+            a.linesNaming(
                 QStringLiteral("Image not loaded: %1 (%2)").arg(read, QLatin1String(row.why))),
             1)
-            << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+            << a.allLines().toStdString();
     }
 
     EXPECT_EQ(a.soak(), QString());
@@ -514,13 +516,13 @@ TEST(PictureTooLarge, IsAPlaceholderNamedOnce) {
     // What it would take: the file's picture, or the picture at the size shown where that is
     // larger.
     int named = 0;
-    for (const QString &line : tl::consoleHistory()) {
+    for (const QString &line : a.messages.lines(QStringLiteral("tessaline.art"))) {
         const bool pastIt =
             line.startsWith(QStringLiteral("Image not loaded: %1 (").arg(read)) &&
             line.endsWith(QStringLiteral(" MiB, more than the 4 MiB a picture may take)"));
         named += pastIt ? 1 : 0;
     }
-    EXPECT_EQ(named, 1) << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(named, 1) << a.allLines().toStdString();
     EXPECT_EQ(a.soak(), QString());
 }
 
@@ -824,8 +826,8 @@ TEST_P(BrokenFont, IsNamedAndTheTextsStillShow) {
     BrokenAssets a;
     a.breakFile(file, row.fault);
     a.start();
-    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Font not loaded: ") + file), 1)
-        << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(a.linesNaming(QStringLiteral("Font not loaded: ") + file), 1)
+        << a.allLines().toStdString();
     a.go(QStringLiteral("historia"));
     int labels = 0;
     for (const tl::DisplayObject *text : a.drawing({})) {
@@ -847,8 +849,7 @@ TEST(FontCollection, WholeIsRegistered) {
     BrokenAssets a;
     a.breakFile(QStringLiteral("fonts/LiberationSans-Regular.ttf"), Fault::Collection);
     a.start();
-    EXPECT_EQ(BrokenAssets::linesNaming(QStringLiteral("Font not loaded: ")), 0)
-        << tl::consoleHistory().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(a.linesNaming(QStringLiteral("Font not loaded: ")), 0) << a.allLines().toStdString();
     EXPECT_TRUE(a.app->rt().fonts().has(QStringLiteral("LiberationSans-Regular")));
 }
 

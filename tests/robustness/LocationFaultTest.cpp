@@ -1,8 +1,8 @@
 #include "platform/Alerts.h"
-#include "platform/Console.h"
 #include "platform/DisplayObject.h"
 #include "platform/Location.h"
 #include "platform/ScrollView.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestApp.h"
 
 #include <QRegularExpression>
@@ -112,13 +112,13 @@ void PrintTo(const Burst &row, std::ostream *os) {
 
 class ErrorBurst : public ::testing::TestWithParam<Burst> {};
 
-// Hundreds of errors at once, with any code: an alert and a console line each, the position
+// Hundreds of errors at once, with any code: an alert and a warning each, the position
 // as it was, and an app that goes on once the alerts are closed.
 TEST_P(ErrorBurst, AlertsEachTimeAndKeepsThePosition) {
     TestApp t;
     if (GetParam().fixFirst)
         t.app().rt().location().inject(1.5, -2.25);
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
     for (int i = 0; i < kBurst; ++i)
         t.app().rt().location().injectError(i % 7 - 1, QStringLiteral("burst %1").arg(i));
     t.wait(0);
@@ -126,10 +126,9 @@ TEST_P(ErrorBurst, AlertsEachTimeAndKeepsThePosition) {
     tl::Alerts &alerts = t.app().rt().alerts();
     EXPECT_EQ(alerts.count(), kBurst);
     EXPECT_EQ(alerts.top().title, QStringLiteral("Ligue o GPS ou a Localização."));
-    int lines = 0;
-    for (const QString &line : tl::consoleHistory())
-        lines += line.startsWith(QStringLiteral("Location error: burst ")) ? 1 : 0;
-    EXPECT_EQ(lines, kBurst);
+    EXPECT_EQ(messages.countStarting(QStringLiteral("Location error: burst "),
+                                     QStringLiteral("tessaline.core")),
+              kBurst);
     if (GetParam().fixFirst) {
         EXPECT_EQ(t.state().lat, QStringLiteral("1.500000"));
         EXPECT_EQ(t.state().long_, QStringLiteral("-2.250000"));

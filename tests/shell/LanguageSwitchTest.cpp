@@ -3,9 +3,14 @@
 #include "platform/Panel.h"
 #include "platform/SceneManager.h"
 #include "platform/Screen.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
 #include "tests/shell/ProbeScreen.h"
 #include "tests/support/TestApp.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +124,92 @@ TEST(LanguageSwitch, LeavingDuringTheDimBuildsNothingMore) {
     EXPECT_EQ(t.app().rt().scenes().buildCount(), builds);
     EXPECT_EQ(t.app().rt().scenes().screenCount(), 1);
     EXPECT_DOUBLE_EQ(screenAlpha(t), 1.0);
+}
+
+// However `idio` came to be what it is, the next build reads its texts in that language: the
+// English translation is installed while it is 2 and removed otherwise, and goes with the app.
+struct LanguageRoute {
+    const char *label;
+    std::function<void(TestApp &)> route; // ends with a screen built
+    bool english;
+};
+
+void PrintTo(const LanguageRoute &r, std::ostream *os) {
+    *os << r.label;
+}
+
+class TextsLanguage : public ::testing::TestWithParam<LanguageRoute> {};
+
+QString homeTitle(TestApp &t) {
+    const tl::Screen *screen = t.app().rt().scenes().currentScreen();
+    return screen ? screen->view()->accessibleName() : QString();
+}
+
+TEST_P(TextsLanguage, FollowIdioAsTheScreenBuilds) {
+    const LanguageRoute row = GetParam();
+    {
+        TestApp t;
+        row.route(t);
+        EXPECT_EQ(t.app().englishInstalled(), row.english);
+        EXPECT_EQ(homeTitle(t), row.english ? QStringLiteral("Home") : QString::fromUtf8("Início"));
+        EXPECT_EQ(QCoreApplication::translate("CatalogueModels", "Vinho"),
+                  row.english ? QStringLiteral("Burgundy") : QStringLiteral("Vinho"));
+    }
+    EXPECT_EQ(QCoreApplication::translate("CatalogueModels", "Vinho"), QStringLiteral("Vinho"))
+        << "the translation ends with the app";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, TextsLanguage,
+    ::testing::Values(LanguageRoute{"startsPortuguese", [](TestApp &) {}, false},
+                      LanguageRoute{"englishToggle", [](TestApp &t) { t.tapEnglish(); }, true},
+                      LanguageRoute{"backByThePortugueseToggle",
+                                    [](TestApp &t) {
+                                        t.tapEnglish();
+                                        t.tapPortuguese();
+                                    },
+                                    false},
+                      LanguageRoute{"setBeforeABuild",
+                                    [](TestApp &t) {
+                                        t.state().idio = 2;
+                                        t.go(QStringLiteral("catalogo"));
+                                        t.go(QStringLiteral("scene1"));
+                                    },
+                                    true},
+                      LanguageRoute{"unsetAfterEnglish",
+                                    [](TestApp &t) {
+                                        t.tapEnglish();
+                                        t.state().idio.reset();
+                                        t.go(QStringLiteral("catalogo"));
+                                        t.go(QStringLiteral("scene1"));
+                                    },
+                                    false},
+                      LanguageRoute{"anyOtherValueIsPortuguese",
+                                    [](TestApp &t) {
+                                        t.state().idio = 3;
+                                        t.go(QStringLiteral("catalogo"));
+                                        t.go(QStringLiteral("scene1"));
+                                    },
+                                    false}),
+    [](const auto &row) { return std::string(row.param.label); });
+
+// A switch rebuilds the screen in the new language; Qt's own LanguageChange, which comes with
+// every translator installed or removed, reaches no window, where it would only redraw it all.
+TEST(LanguageSwitch, QtsLanguageChangeReachesNoWindow) {
+    struct Count : QObject {
+        int changes = 0;
+        bool eventFilter(QObject *, QEvent *event) override {
+            changes += event->type() == QEvent::LanguageChange ? 1 : 0;
+            return false;
+        }
+    } count;
+    TestApp t;
+    t.app().rt().stage().view().installEventFilter(&count);
+    t.tapEnglish();
+    EXPECT_EQ(homeTitle(t), QStringLiteral("Home"));
+    t.tapPortuguese();
+    EXPECT_EQ(homeTitle(t), QString::fromUtf8("Início"));
+    EXPECT_EQ(count.changes, 0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/Location.h"
 
 #include "platform/Alerts.h"
-#include "platform/Console.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestApp.h"
 
 #include <QJsonArray>
@@ -18,11 +18,8 @@ void failure(TestApp &t, const QString &message) {
     t.app().rt().location().injectError(0, message);
 }
 
-int errorLines() {
-    int n = 0;
-    for (const QString &line : tl::consoleHistory())
-        n += line.startsWith(QStringLiteral("Location error: ")) ? 1 : 0;
-    return n;
+int errorLines(const MessageRecorder &messages) {
+    return messages.countStarting(QStringLiteral("Location error: "), QStringLiteral("tessaline.core"));
 }
 
 TEST(Location, AFixIsKeptAsSixDecimalTexts) {
@@ -35,14 +32,15 @@ TEST(Location, AFixIsKeptAsSixDecimalTexts) {
 TEST(Location, AnErrorBeforeAnyFixAlertsInPortugueseAndLeavesThePositionUnset) {
     TestApp t;
     t.state().idio = 2;
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
     failure(t, QStringLiteral("Access denied"));
     const QJsonObject alert = t.driver().alert();
     EXPECT_EQ(alert.value(QStringLiteral("title")).toString(),
               QStringLiteral("Ligue o GPS ou a Localização."));
     EXPECT_EQ(alert.value(QStringLiteral("message")).toString(), QStringLiteral("Ligue"));
     EXPECT_EQ(alert.value(QStringLiteral("buttons")).toArray().size(), 1);
-    EXPECT_TRUE(tl::consoleHistory().contains(QStringLiteral("Location error: Access denied")));
+    EXPECT_EQ(messages.lines(QStringLiteral("tessaline.core")),
+              QStringList{QStringLiteral("Location error: Access denied")});
     EXPECT_FALSE(t.state().lat.has_value());
     EXPECT_FALSE(t.state().long_.has_value());
     EXPECT_TRUE(t.driver().alertPress(0));
@@ -59,11 +57,11 @@ TEST(Location, AnErrorAfterAFixKeepsTheFix) {
 
 TEST(Location, TwoErrorsInARowGiveTwoAlertsAndTwoLines) {
     TestApp t;
-    tl::clearConsoleHistory();
+    const MessageRecorder messages;
     failure(t, QStringLiteral("one"));
     failure(t, QStringLiteral("two"));
     EXPECT_EQ(t.app().rt().alerts().count(), 2);
-    EXPECT_EQ(errorLines(), 2);
+    EXPECT_EQ(errorLines(messages), 2);
 }
 
 TEST(Location, ImpossiblePositionsNeverReplaceTheLastFix) {

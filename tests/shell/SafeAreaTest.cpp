@@ -487,11 +487,13 @@ class SafeAreaOption : public ::testing::TestWithParam<Options> {};
 
 TEST_P(SafeAreaOption, GivesTheGlassOrSaysWhy) {
     const Options o = GetParam();
+    const tl::Result<LaunchOptions> read = parseLaunchOptions(o.args);
     if (!o.insets) {
-        EXPECT_THROW(parseLaunchOptions(o.args), std::invalid_argument);
+        EXPECT_FALSE(read);
         return;
     }
-    const LaunchOptions launch = parseLaunchOptions(o.args);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    const LaunchOptions &launch = *read;
     ASSERT_TRUE(launch.glass.has_value());
     EXPECT_EQ(launch.glass->insets, *o.insets);
     EXPECT_EQ(launch.glass->hasShapes(), o.shapes);

@@ -1,4 +1,3 @@
-#include "platform/Console.h"
 #include "platform/DisplayObject.h"
 #include "tests/support/TestApp.h"
 
@@ -6,23 +5,8 @@
 
 namespace {
 
-QStringList slideLines() {
-    QStringList lines = tl::consoleHistory();
-    lines.removeIf(
-        [](const QString &line) { return !line.startsWith(QStringLiteral("slides\t")); });
-    return lines;
-}
-
 QString indicator(TestApp &t) {
     return t.find(QStringLiteral("indicator"))->file();
-}
-
-TEST(Slideshow, EveryPhaseThatReachesThePhotographIsTraced) {
-    TestApp t;
-    tl::clearConsoleHistory();
-    t.driver().drag({200, 300}, {150, 300}, 3);
-    EXPECT_EQ(slideLines(), (QStringList{"slides\tpressed", "slides\tmoved", "slides\tmoved",
-                                         "slides\tmoved", "slides\treleased"}));
 }
 
 TEST(Slideshow, ATapSnapsBackToTheSameSlide) {
@@ -70,11 +54,16 @@ TEST_P(SlideshowStart, OnlyTouchesThatNoControlTakesReachTheSlides) {
     const tl::DisplayObject *object = t.find(QString::fromLatin1(s.object));
     ASSERT_NE(object, nullptr);
     const QPointF at = TestApp::centreOf(object);
-    tl::clearConsoleHistory();
+    // A swipe's length to the left, taken away by the system: the slides, had they had it,
+    // move on to the next one.
     t.driver().press(at);
     t.driver().move(at + QPointF(-60, 0));
     t.driver().cancel(at + QPointF(-60, 0));
-    EXPECT_EQ(!slideLines().isEmpty(), s.reachesSlides);
+    t.wait(500);
+    EXPECT_EQ(indicator(t), s.reachesSlides ? QStringLiteral("varios/p2.png")
+                                            : QStringLiteral("varios/p1.png"));
+    EXPECT_EQ(t.scene(), QStringLiteral("scene1"));
+    EXPECT_EQ(t.state().idio, std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, SlideshowStart,

@@ -45,8 +45,10 @@ run() { # seed path screen
     local start=$SECONDS status=0
     "$build/tessaline" --headless --soak "$events" --seed "$1" "${flags[@]}" >"$log.out" 2>"$log.err" ||
         status=$?
-    # The home slideshow writes a trace line for every touch; the rest is worth reading.
-    grep -v -e '^slides' -e '^Location error: soak' -e '^Location ignored' "$log.err" >"$log.notes" || true
+    # The soak's own location faults are warned of, each named by its category; the rest is
+    # worth reading.
+    grep -v -e '^tessaline\.core: Location error: soak' -e '^tessaline\.core: Location ignored' \
+        "$log.err" >"$log.notes" || true
     if [ $status -eq 0 ] && grep -q '^Soak passed' "$log.out" &&
         ! grep -q -e 'Sanitizer' -e 'runtime error' "$log.notes"; then
         # Written at once, so that the runs at work beside it do not cut into it.

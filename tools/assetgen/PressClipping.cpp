@@ -88,7 +88,7 @@ const std::vector<Page> &pages() {
          QStringLiteral("A Tessaline exporta capas para toda a Europa."), 2, -71, 0, red},
         {18, kScreenW, 1.5 * kScreenH, Paper::Gloss, 1, QStringLiteral("Casa & Lazer"),
          QStringLiteral("JANEIRO 2016"), QStringLiteral("PERFIL"),
-         QStringLiteral("O inverno a cores"),
+         QStringLiteral("O Inverno a cores"),
          QStringLiteral("Conversa com a equipa que reinventou o drovel."), 2, -8, 0,
          Brand::collection()[0].base},
     };

@@ -1,5 +1,4 @@
 #include "platform/Clock.h"
-#include "platform/Console.h"
 #include "platform/Image.h"
 #include "platform/Runtime.h"
 #include "platform/SceneManager.h"
@@ -8,6 +7,7 @@
 #include "platform/art/Art.h"
 #include "tests/screens/news/ClippingPictures.h"
 #include "tests/support/Density.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TestApp.h"
 
@@ -202,7 +202,6 @@ class DamagedArt {
 public:
     explicit DamagedArt(const QString &damaged, double density = 1) {
         link(QDir(TestApp::assetDir()), QDir(m_dir.path()), damaged);
-        tl::clearConsoleHistory();
         AppOptions options;
         options.screen = windowFor(density);
         options.manualClock = true;
@@ -229,13 +228,12 @@ public:
         }
         return nullptr;
     }
-    static int linesNaming(const QString &prefix) {
-        int n = 0;
-        for (const QString &line : tl::consoleHistory())
-            n += line.startsWith(prefix) ? 1 : 0;
-        return n;
+    // The art's warnings that begin with `prefix`, from the app's start on.
+    int linesNaming(const QString &prefix) const {
+        return messages.countStarting(prefix, QStringLiteral("tessaline.art"));
     }
 
+    MessageRecorder messages;
     std::unique_ptr<App> app;
     std::unique_ptr<tl::Driver> driver;
 
@@ -277,9 +275,8 @@ TEST(ClippingArtBack, DamagedArtIsNamedOnceByTheFileRead) {
     a.app->rt().stage().view().grab();
     EXPECT_FALSE(clipping->loaded());
     a.driver->wait(kArtFrameMs);
-    EXPECT_EQ(DamagedArt::linesNaming(QStringLiteral("Image not loaded: imagens/news/1@2x.jpg (")),
-              1);
-    EXPECT_EQ(DamagedArt::linesNaming(QStringLiteral("Image not loaded: imagens/news/1.jpg")), 0);
+    EXPECT_EQ(a.linesNaming(QStringLiteral("Image not loaded: imagens/news/1@2x.jpg (")), 1);
+    EXPECT_EQ(a.linesNaming(QStringLiteral("Image not loaded: imagens/news/1.jpg")), 0);
 }
 
 // Finer art that cannot be decoded leaves the picture drawn as it was, says so once, and
@@ -300,7 +297,7 @@ TEST(ClippingArtBack, DamagedFinerArtKeepsThePicture) {
     EXPECT_EQ(fileOf(clipping->art()), QStringLiteral("1.jpg"));
     EXPECT_TRUE(clipping->loaded());
     const QString named = QStringLiteral("Image not loaded: imagens/news/1@2x.jpg");
-    EXPECT_EQ(DamagedArt::linesNaming(named), 1);
+    EXPECT_EQ(a.linesNaming(named), 1);
 
     a.driver->move(ZoomedClipping::kStill + QPointF(160, 0), 2); // four times: "@4x"
     a.driver->wait(kStillMs);
@@ -308,7 +305,7 @@ TEST(ClippingArtBack, DamagedFinerArtKeepsThePicture) {
     a.driver->move(ZoomedClipping::kStill + QPointF(80, 0), 2); // "@2x" again, still damaged
     a.driver->wait(kStillMs);
     EXPECT_EQ(fileOf(clipping->art()), QStringLiteral("1@4x.jpg"));
-    EXPECT_EQ(DamagedArt::linesNaming(named), 1);
+    EXPECT_EQ(a.linesNaming(named), 1);
 }
 
 } // namespace

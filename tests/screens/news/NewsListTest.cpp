@@ -30,14 +30,22 @@ Entries entriesShown(const TestApp &t) {
     return e;
 }
 
-// The date tag of every position, from the top of the list.
-const QStringList kDateTags{
+// The date tag of every position, from the top of the list, in each language: a month in
+// the other language's abbreviation is a fault a reader sees at once.
+const QStringList kDateTagsPt{
     QStringLiteral("Jan2016"), QStringLiteral("Jan2016"), QStringLiteral("Nov2015"),
     QStringLiteral("Nov2015"), QStringLiteral("Set2015"), QStringLiteral("Abr2015"),
-    QStringLiteral("Dec2014"), QStringLiteral("Mai2014"), QStringLiteral("Mar2014"),
+    QStringLiteral("Dez2014"), QStringLiteral("Mai2014"), QStringLiteral("Mar2014"),
     QStringLiteral("Fev2014"), QStringLiteral("Fev2014"), QStringLiteral("Fev2014"),
-    QStringLiteral("Dec2013"), QStringLiteral("Nov2013"), QStringLiteral("Nov2013"),
+    QStringLiteral("Dez2013"), QStringLiteral("Nov2013"), QStringLiteral("Nov2013"),
     QStringLiteral("Out2013"), QStringLiteral("Out2013"), QStringLiteral("Out2013")};
+const QStringList kDateTagsEn{
+    QStringLiteral("Jan2016"), QStringLiteral("Jan2016"), QStringLiteral("Nov2015"),
+    QStringLiteral("Nov2015"), QStringLiteral("Sep2015"), QStringLiteral("Apr2015"),
+    QStringLiteral("Dec2014"), QStringLiteral("May2014"), QStringLiteral("Mar2014"),
+    QStringLiteral("Feb2014"), QStringLiteral("Feb2014"), QStringLiteral("Feb2014"),
+    QStringLiteral("Dec2013"), QStringLiteral("Nov2013"), QStringLiteral("Nov2013"),
+    QStringLiteral("Oct2013"), QStringLiteral("Oct2013"), QStringLiteral("Oct2013")};
 const QList<int> kTitlesWithABreak{2, 8, 9, 13, 17};
 
 TEST(NewsList, ShowsTheSameEighteenEntriesInBothLanguages) {
@@ -49,29 +57,36 @@ TEST(NewsList, ShowsTheSameEighteenEntriesInBothLanguages) {
     ASSERT_EQ(t.scene(), QStringLiteral("noticias"));
     const Entries en = entriesShown(t);
 
-    EXPECT_EQ(pt.heading, QStringLiteral("NOTICIAS"));
+    // As the section button and the reader on the same screen spell it.
+    EXPECT_EQ(pt.heading, QStringLiteral("NOTÍCIAS"));
     EXPECT_EQ(en.heading, QStringLiteral("NEWS"));
     EXPECT_EQ(en.titles, pt.titles);
-    const QRegularExpression subLineForm(
-        QStringLiteral("^- (Jan|Fev|Mar|Abr|Mai|Set|Out|Nov|Dec)\\d{4} - \\S"));
+    const QRegularExpression subLineFormPt(
+        QStringLiteral("^- (Jan|Fev|Mar|Abr|Mai|Set|Out|Nov|Dez)\\d{4} - \\S"));
+    const QRegularExpression subLineFormEn(
+        QStringLiteral("^- (Jan|Feb|Mar|Apr|May|Sep|Oct|Nov|Dec)\\d{4} - \\S"));
     for (int i = 0; i < 18; ++i) {
         const int position = i + 1;
         SCOPED_TRACE(position);
         EXPECT_TRUE(pt.titles[i].startsWith(QStringLiteral("- "))) << pt.titles[i].toStdString();
         EXPECT_EQ(pt.titles[i].contains(QLatin1Char('\n')), kTitlesWithABreak.contains(position));
-        EXPECT_TRUE(subLineForm.match(pt.subLines[i]).hasMatch()) << pt.subLines[i].toStdString();
-        EXPECT_TRUE(pt.subLines[i].startsWith(QStringLiteral("- ") + kDateTags[i]));
+        EXPECT_TRUE(subLineFormPt.match(pt.subLines[i]).hasMatch()) << pt.subLines[i].toStdString();
+        EXPECT_TRUE(subLineFormEn.match(en.subLines[i]).hasMatch()) << en.subLines[i].toStdString();
+        EXPECT_TRUE(pt.subLines[i].startsWith(QStringLiteral("- ") + kDateTagsPt[i]));
+        EXPECT_TRUE(en.subLines[i].startsWith(QStringLiteral("- ") + kDateTagsEn[i]));
+        // Past the date tag the two languages show the same source.
+        const QString ptSource = pt.subLines[i].mid(2 + kDateTagsPt[i].size());
+        const QString enSource = en.subLines[i].mid(2 + kDateTagsEn[i].size());
         if (position == 11 || position == 12) {
             // Portuguese breaks before the part number; English keeps it on one line.
             const QString partNumber = position == 11 ? QStringLiteral("2") : QStringLiteral("1");
             EXPECT_EQ(pt.subLines[i].count(QLatin1Char('\n')), 1);
             EXPECT_TRUE(pt.subLines[i].section(QLatin1Char('\n'), 1).endsWith(partNumber));
             EXPECT_FALSE(en.subLines[i].contains(QLatin1Char('\n')));
-            EXPECT_EQ(en.subLines[i],
-                      QString(pt.subLines[i]).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            EXPECT_EQ(enSource, QString(ptSource).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         } else {
             EXPECT_FALSE(pt.subLines[i].contains(QLatin1Char('\n')));
-            EXPECT_EQ(en.subLines[i], pt.subLines[i]);
+            EXPECT_EQ(enSource, ptSource);
         }
     }
     // The award appears twice: as a clipping and as the brand's post.

@@ -76,7 +76,7 @@ const Language kPortuguese{
     "portuguese",
     false,
     "ALERTA",
-    "Por favor, para ter um preço o mais exacto possivel, preencha todos os campos!",
+    "Por favor, para ter um preço o mais exacto possível, preencha todos os campos!",
     "PREÇO APROXIMADO",
     "Obrigado pela sua consulta!\nO preço aproximado do seu Drovel é de: ",
     "€\nO valor poderá sofrer variáveis finais, para mais informações, contacte-nos pelo telefone "
@@ -434,9 +434,10 @@ TEST_P(SimulatorLayout, PlacesEveryPartWhereItBelongs) {
     EXPECT_NEAR(note->y(), intro.note, kStopTolerance);
     EXPECT_NEAR(note->width(), 0.8 * W, kTolerance);
     EXPECT_NEAR(note->x(), 0.5 * W, kTolerance);
+    // The English note has no parenthesis of its own, and so none to close.
     if (language.english)
         EXPECT_TRUE(note->text().startsWith(QStringLiteral("NOTE:")) &&
-                    note->text().endsWith(u')'));
+                    note->text().endsWith(u'.') && !note->text().contains(u')'));
     else
         EXPECT_TRUE(note->text().startsWith(u'(') && note->text().endsWith(u')'));
 
@@ -484,7 +485,7 @@ TEST_P(SimulatorLayout, PlacesEveryPartWhereItBelongs) {
         }
     }
     EXPECT_EQ(t.find(QStringLiteral("Radio Switch 2 label"))->textContent(),
-              QStringLiteral("Feminino"));
+              language.english ? QStringLiteral("Female") : QStringLiteral("Feminino"));
 
     const auto *button = dynamic_cast<const tl::ImageButton *>(t.find(QStringLiteral("calcular")));
     ASSERT_NE(button, nullptr);
