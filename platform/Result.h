@@ -10,7 +10,12 @@ namespace tl {
 // What went wrong in a failure the caller must handle: by default one line fit for the user,
 // naming the file, folder, option or line at fault. Returned as the Result it converts to:
 // `return tl::Failure(QStringLiteral("cannot open %1").arg(path));`.
-template <typename E = QString> struct Failure { E error; };
+// (A constructor rather than an aggregate: clang before 16 cannot make one from parentheses.)
+template <typename E = QString> struct Failure {
+    Failure(E e)
+        : error(std::move(e)) {}
+    E error;
+};
 template <typename E> Failure(E) -> Failure<E>;
 
 // What an operation returns when it can fail in a way its caller must handle (a file, a folder,

@@ -386,7 +386,8 @@ TEST(ShownPartBack, KeptForTheNextVisit) {
 // --- Sharp in every state ---------------------------------------------------------------------
 
 // The phone sizes, in device pixels, and the density the test program runs at: the window
-// is that many device pixels whatever the density.
+// is that many device pixels, to the nearest, whatever the density (at 2.625 the 1080 phone is
+// 411x914, 1079x2399 device pixels, as that phone's window is).
 struct PhoneRow {
     const char *name;
     QSize device;
@@ -405,8 +406,8 @@ const PhoneRow kPhones[] = {
 class SharpAtRest : public ::testing::TestWithParam<PhoneRow> {
 protected:
     QSize window() const {
-        const int density = qRound(testDensity());
-        return GetParam().device / density;
+        const QSizeF logical = QSizeF(GetParam().device) / testDensity();
+        return {qRound(logical.width()), qRound(logical.height())};
     }
 };
 
