@@ -260,6 +260,7 @@ int main(int argc, char **argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
+    tl::applyApplicationSettings();
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     QStringList args = QApplication::arguments().mid(1);
     g_screen = BenchApp::screenFrom(args);

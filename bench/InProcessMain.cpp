@@ -37,6 +37,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     QApplication qapp(argc, argv);
+    tl::applyApplicationSettings();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;

@@ -551,6 +551,7 @@ int main(int argc, char **argv) {
     g_qtMessages = qInstallMessageHandler(quietOffscreen);
     QtArguments qtArgs(argv[0], args);
     QApplication qapp(qtArgs.argc, qtArgs.argv());
+    tl::applyApplicationSettings();
     nameTheApplication(platforms);
     if (const Step started = platformStarted(platforms, launch.headless); !started)
         return stop(started.error());
