@@ -1,15 +1,20 @@
+#include "platform/Clock.h"
 #include "platform/Group.h"
 #include "platform/ImageButton.h"
 #include "platform/Panel.h"
+#include "platform/ProcessSettings.h"
 #include "platform/SceneManager.h"
 #include "platform/Screen.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/shell/ProbeScreen.h"
+#include "tests/support/Density.h"
 #include "tests/support/TestApp.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsItem>
+#include <QPainter>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -211,5 +216,55 @@ TEST(LanguageSwitch, QtsLanguageChangeReachesNoWindow) {
     EXPECT_EQ(homeTitle(t), QString::fromUtf8("Início"));
     EXPECT_EQ(count.changes, 0);
 }
+
+// The phone sizes in device pixels, the window that many at the test's density.
+struct FadeRow {
+    const char *name;
+    QSize device;
+};
+
+void PrintTo(const FadeRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+class FadeLayer : public ::testing::TestWithParam<FadeRow> {};
+
+// While a switch's new build fades in, the screen is drawn once into its layer and the layer
+// blended on each frame: the screen is not drawn again while only the opacity changes, at a
+// phone's size as at 640 x 1136 (with the pixmap cache the start-up sets).
+TEST_P(FadeLayer, TheScreenIsDrawnOnceWhileItFadesIn) {
+    struct Counted : QGraphicsItem {
+        int paints = 0;
+        QRectF boundingRect() const override { return {10, 10, 20, 20}; }
+        void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override {
+            ++paints;
+            painter->fillRect(boundingRect(), Qt::red);
+        }
+    };
+    tl::applyApplicationSettings();
+    const QSizeF logical = QSizeF(GetParam().device) / testDensity();
+    TestApp t(QSize(qRound(logical.width()), qRound(logical.height())));
+    t.go(QStringLiteral("notas"));
+    t.tap(t.find(QStringLiteral("linguaen")));
+    t.wait(16); // the 1 ms dim ends with the first frame, and the rebuild with it
+    tl::Screen *screen = t.app().rt().scenes().currentScreen();
+    ASSERT_LT(screen->shownOpacity(), 0.9);
+    auto *counted = new Counted;
+    counted->setParentItem(screen->view());
+    t.app().rt().stage().view().grab();
+    ASSERT_EQ(counted->paints, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        t.wait(tl::AnimationClock::kFrameMs);
+        ASSERT_LT(screen->shownOpacity(), 1.0);
+        t.app().rt().stage().view().grab();
+    }
+    EXPECT_EQ(counted->paints, 1) << "drawn again as only the opacity changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, FadeLayer,
+                         ::testing::Values(FadeRow{"phone640", {640, 1136}},
+                                           FadeRow{"phone1080", {1080, 2400}},
+                                           FadeRow{"phone1284", {1284, 2778}}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
