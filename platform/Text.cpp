@@ -162,11 +162,20 @@ void Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
     }
     // Glyphs past the raster engine's cache are filled as outlines on every paint: at a phone's
     // density a page of them costs tens of milliseconds a frame. Drawn once into device pixels
-    // and copied; kept in Qt's pixmap cache, which bounds what all of them take.
+    // and copied from its second paint on; kept in Qt's pixmap cache, which bounds what all of
+    // them take.
     const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
     const QSizeF scale(world.m11() * ratio, world.m22() * ratio);
     QPixmap ink;
     if (m_inkScale != scale || !QPixmapCache::find(m_ink, &ink)) {
+        // A screen's first frame draws it directly: a text drawn once (a first visit, a
+        // screen rebuilt) would pay for both.
+        if (m_inkScale != scale) {
+            dropInk();
+            m_inkScale = scale;
+            drawContent(painter, box);
+            return;
+        }
         const QSize pixels(int(std::ceil(inked.width() * scale.width())),
                            int(std::ceil(inked.height() * scale.height())));
         QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -179,9 +188,7 @@ void Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
             drawContent(&inkPainter, box);
         }
         ink = QPixmap::fromImage(std::move(image));
-        QPixmapCache::remove(m_ink);
         m_ink = QPixmapCache::insert(ink);
-        m_inkScale = scale;
     }
     const QPointF at = world.map(inked.topLeft()) * ratio;
     painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
@@ -196,6 +203,7 @@ Text::~Text() {
 void Text::dropInk() {
     QPixmapCache::remove(m_ink);
     m_ink = {};
+    m_inkScale = {};
 }
 
 void Text::drawContent(QPainter *painter, const QRectF &box) {

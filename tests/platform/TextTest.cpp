@@ -130,9 +130,9 @@ const Change kChanges[] = {
 
 class CopiedText : public ::testing::TestWithParam<Change> {};
 
-// A text past the glyph cache (here 40 units at 2 device pixels per unit) drawn once and
-// copied is drawn anew when its colour or words change: what shows is what QPainter draws for
-// it now, drawn twice over, at the same place and wherever it is then moved.
+// A text past the glyph cache (here 40 units at 2 device pixels per unit), drawn once and
+// copied from its second paint on, is drawn anew when its colour or words change: what shows
+// is what QPainter draws for it now, at the same place and wherever it is then moved.
 TEST_P(CopiedText, ShowsItsColourAndWordsAsTheyAreNow) {
     const Change &row = GetParam();
     Rig rig;
@@ -141,11 +141,13 @@ TEST_P(CopiedText, ShowsItsColourAndWordsAsTheyAreNow) {
     const QString font = QStringLiteral("LiberationSans-Regular");
     tl::Text item(fonts, QStringLiteral("Velumbra"), font, 40);
     item.setColor(Qt::black);
-    drawnAndExpected(item, fonts.font(font, 40), QPointF(10.5, 20.5));
+    // Drawn directly at first, then copied.
+    for (int paint = 0; paint < 2; ++paint)
+        drawnAndExpected(item, fonts.font(font, 40), QPointF(10.5, 20.5));
     row.change(item);
     ASSERT_EQ(item.text(), QString::fromUtf8(row.text));
     ASSERT_EQ(item.color(), row.color);
-    for (const QPointF at : {QPointF(10.5, 20.5), QPointF(60, 40.5)}) {
+    for (const QPointF at : {QPointF(10.5, 20.5), QPointF(60, 40.5), QPointF(30.5, 10)}) {
         const auto [drawn, expected] = drawnAndExpected(item, fonts.font(font, 40), at);
         EXPECT_TRUE(drawn == expected) << at.x();
     }
