@@ -11,6 +11,7 @@
 #include "tests/support/Density.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/XServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +21,6 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -153,74 +152,6 @@ double differingShare(const QImage &a, const QImage &b) {
     return double(differing) / (double(x.width()) * x.height());
 }
 
-// An X server of our own on a free display, writing its screen to a file as it draws.
-class XServer {
-public:
-    bool start(QSize size) {
-        if (!m_dir.isValid())
-            return false;
-        m_process.start(QStringLiteral(TESSALINE_XVFB),
-                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                         QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                         QStringLiteral("-fbdir"), m_dir.path(), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        if (!m_process.waitForStarted())
-            return false;
-        // The server names its display on the descriptor once it accepts clients.
-        QByteArray line;
-        while (!line.contains('\n') && m_process.waitForReadyRead(kStartGuardMs))
-            line += m_process.readAllStandardOutput();
-        bool ok = false;
-        const int number = line.trimmed().toInt(&ok);
-        if (!ok)
-            return false;
-        m_display = QStringLiteral(":%1").arg(number);
-        return true;
-    }
-
-    ~XServer() {
-        m_process.terminate();
-        if (!m_process.waitForFinished())
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    QString display() const { return m_display; }
-    QString stderrText() { return QString::fromUtf8(m_process.readAllStandardError()); }
-
-    // A rectangle of the screen as it is now: the framebuffer file in XWD form, a header of
-    // big-endian words, a colour table, then the pixels.
-    QImage grab(const QRect &rect) const {
-        QFile file(QDir(m_dir.path()).filePath(QStringLiteral("Xvfb_screen0")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const uchar *data = file.map(0, file.size());
-        if (!data || file.size() < 100)
-            return {};
-        const auto word = [data](int i) { return qFromBigEndian<quint32>(data + 4 * i); };
-        const quint32 headerSize = word(0), width = word(4), height = word(5),
-                      lsbFirst = word(7) == 0, bitsPerPixel = word(11), bytesPerLine = word(12),
-                      colours = word(19);
-        const qint64 pixels = qint64(headerSize) + qint64(colours) * 12;
-        if (bitsPerPixel != 32 || !lsbFirst ||
-            !QRect(0, 0, int(width), int(height)).contains(rect) ||
-            pixels + qint64(bytesPerLine) * height > file.size())
-            return {};
-        QImage out(rect.size(), QImage::Format_RGB32);
-        for (int y = 0; y < rect.height(); ++y)
-            std::memcpy(out.scanLine(y),
-                        data + pixels + qint64(rect.y() + y) * bytesPerLine + qint64(rect.x()) * 4,
-                        std::size_t(rect.width()) * 4);
-        return out;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    QString m_display;
-};
-
 class RealWindow : public ::testing::Test {
 protected:
     // A client command on our display; its standard output, or nothing if it failed.
@@ -274,7 +205,9 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
 
     // A desktop with room for the window at full size (it takes at most 85 % of the screen).
     // The app runs beside the test, not to its end: a process of its own here.
-    ASSERT_TRUE(server.start(QSize(400, 700) * density)) << server.stderrText().toStdString();
+    ASSERT_TRUE(
+        server.start(QStringLiteral(TESSALINE_XVFB), QSize(400, 700) * density, kStartGuardMs))
+        << server.errors().toStdString();
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), server.display());

@@ -8,18 +8,16 @@
 #include "tests/support/Density.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/XServer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 #include <cmath>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -60,68 +58,6 @@ double differingShare(const QImage &a, const QImage &b) {
     return double(differing) / (double(x.width()) * x.height());
 }
 
-// An X server on a free display of its own, its screen written to a file (XWD) as it draws.
-class XServer {
-public:
-    bool start(QSize size) {
-        if (!m_dir.isValid())
-            return false;
-        m_process.start(QStringLiteral(TESSALINE_XVFB),
-                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                         QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                         QStringLiteral("-fbdir"), m_dir.path(), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        if (!m_process.waitForStarted())
-            return false;
-        QByteArray line;
-        while (!line.contains('\n') && m_process.waitForReadyRead(kGuardMs))
-            line += m_process.readAllStandardOutput();
-        bool ok = false;
-        const int number = line.trimmed().toInt(&ok);
-        m_display = QStringLiteral(":%1").arg(number);
-        return ok;
-    }
-
-    ~XServer() {
-        m_process.terminate();
-        if (!m_process.waitForFinished())
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    QString display() const { return m_display; }
-
-    QImage grab(const QRect &rect) const {
-        QFile file(QDir(m_dir.path()).filePath(QStringLiteral("Xvfb_screen0")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const uchar *data = file.map(0, file.size());
-        if (!data || file.size() < 100)
-            return {};
-        const auto word = [data](int i) { return qFromBigEndian<quint32>(data + 4 * i); };
-        const quint32 headerSize = word(0), width = word(4), height = word(5),
-                      lsbFirst = word(7) == 0, bitsPerPixel = word(11), bytesPerLine = word(12),
-                      colours = word(19);
-        const qint64 pixels = qint64(headerSize) + qint64(colours) * 12;
-        if (bitsPerPixel != 32 || !lsbFirst ||
-            !QRect(0, 0, int(width), int(height)).contains(rect) ||
-            pixels + qint64(bytesPerLine) * height > file.size())
-            return {};
-        QImage out(rect.size(), QImage::Format_RGB32);
-        for (int y = 0; y < rect.height(); ++y)
-            std::memcpy(out.scanLine(y),
-                        data + pixels + qint64(rect.y() + y) * bytesPerLine + qint64(rect.x()) * 4,
-                        std::size_t(rect.width()) * 4);
-        return out;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    QString m_display;
-};
-
 class ResizedWindow : public ::testing::Test {
 protected:
     std::optional<QString> xdotool(const QStringList &args) {
@@ -155,7 +91,8 @@ TEST_F(ResizedWindow, ShowsTheScreenLaidOutForEachNewSize) {
         GTEST_SKIP() << "Xvfb is missing (Debian: xvfb)";
     if (!QFileInfo(QStringLiteral(TESSALINE_XDOTOOL)).isExecutable())
         GTEST_SKIP() << "xdotool is missing (Debian: xdotool)";
-    ASSERT_TRUE(server.start(kDesktop * density));
+    ASSERT_TRUE(server.start(QStringLiteral(TESSALINE_XVFB), kDesktop * density, kGuardMs))
+        << server.errors().toStdString();
 
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
