@@ -6,6 +6,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/shell/ProbeScreen.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 QString fileOf(TestApp &t, const char *name) {
     const tl::DisplayObject *object = t.find(QString::fromLatin1(name));
@@ -32,14 +35,6 @@ struct Toggle {
     const char *portugueseImage;
     const char *catalogueImage;
 };
-
-void PrintTo(const Toggle &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string toggleName(const ::testing::TestParamInfo<Toggle> &row) {
-    return row.param.label;
-}
 
 class LanguageToggle : public ::testing::TestWithParam<Toggle> {};
 
@@ -75,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Toggles, LanguageToggle,
                                                   "botoes/pt.png", "botoes/catalogoenon.png"},
                                            Toggle{"samePortuguese", "linguapt", 1, "botoes/en.png",
                                                   "botoes/pton.png", "botoes/catalogoon.png"}),
-                         toggleName);
+                         rows::ByLabel());
 
 TEST(LanguageSwitch, OnHomeComesBackOnSlideOneWithTheMenuClosed) {
     TestApp t;
@@ -134,10 +129,6 @@ struct LanguageRoute {
     bool english;
 };
 
-void PrintTo(const LanguageRoute &r, std::ostream *os) {
-    *os << r.label;
-}
-
 class TextsLanguage : public ::testing::TestWithParam<LanguageRoute> {};
 
 QString homeTitle(TestApp &t) {
@@ -191,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         t.go(QStringLiteral("scene1"));
                                     },
                                     false}),
-    [](const auto &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 // A switch rebuilds the screen in the new language; Qt's own LanguageChange, which comes with
 // every translator installed or removed, reaches no window, where it would only redraw it all.
