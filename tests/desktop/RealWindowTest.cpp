@@ -18,7 +18,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -208,39 +207,17 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
     ASSERT_TRUE(
         server.start(QStringLiteral(TESSALINE_XVFB), QSize(400, 700) * density, kStartGuardMs))
         << server.errors().toStdString();
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), server.display());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QTemporaryDir runtime;
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(TESSALINE_BINARY),
-              QStringList{QStringLiteral("--screen"),
-                          QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
-                  testFileArgs());
-    ASSERT_TRUE(app.waitForStarted());
-    const auto stop = qScopeGuard([&app] {
-        app.terminate();
-        if (!app.waitForFinished())
-            app.kill();
-        app.waitForFinished();
-    });
+    XClient client;
+    ASSERT_TRUE(client.start(
+        server, QStringLiteral(TESSALINE_BINARY),
+        QStringList{QStringLiteral("--screen"),
+                    QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
+            testFileArgs()));
+    QProcess &app = client.process();
 
     // The app's window, once mapped, and where it lies.
-    QString window;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--class"), QStringLiteral("tessaline")})
-                         .value_or(QString())
-                         .section(QLatin1Char('\n'), 0, 0)
-                         .trimmed();
-            return !window.isEmpty() || app.state() == QProcess::NotRunning;
-        },
-        kStartGuardMs));
+    const QString window = client.waitForWindow(QStringLiteral(TESSALINE_XDOTOOL),
+                                                QStringLiteral("tessaline"), kStartGuardMs);
     ASSERT_FALSE(window.isEmpty()) << "no window appeared";
     const auto geometryOf = [this](const QString &id) {
         QMap<QString, int> g;

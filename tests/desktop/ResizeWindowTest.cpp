@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -94,37 +93,14 @@ TEST_F(ResizedWindow, ShowsTheScreenLaidOutForEachNewSize) {
     ASSERT_TRUE(server.start(QStringLiteral(TESSALINE_XVFB), kDesktop * density, kGuardMs))
         << server.errors().toStdString();
 
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), server.display());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QTemporaryDir runtime;
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(TESSALINE_BINARY),
-              QStringList{QStringLiteral("--screen"),
-                          QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
-                  testFileArgs());
-    ASSERT_TRUE(app.waitForStarted());
-    const auto stop = qScopeGuard([&app] {
-        app.terminate();
-        if (!app.waitForFinished())
-            app.kill();
-        app.waitForFinished();
-    });
-    QString window;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--class"), QStringLiteral("tessaline")})
-                         .value_or(QString())
-                         .section(QLatin1Char('\n'), 0, 0)
-                         .trimmed();
-            return !window.isEmpty() || app.state() == QProcess::NotRunning;
-        },
-        kGuardMs));
+    XClient client;
+    ASSERT_TRUE(client.start(
+        server, QStringLiteral(TESSALINE_BINARY),
+        QStringList{QStringLiteral("--screen"),
+                    QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
+            testFileArgs()));
+    const QString window = client.waitForWindow(QStringLiteral(TESSALINE_XDOTOOL),
+                                                QStringLiteral("tessaline"), kGuardMs);
     ASSERT_FALSE(window.isEmpty()) << "no window appeared";
     ASSERT_EQ(geometryOf(window).size(), inDevicePixels(kScreen));
 

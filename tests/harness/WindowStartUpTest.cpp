@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -162,40 +161,21 @@ TEST_F(WindowStartUp, IconPositionAndTheUsersFontsComeAfterTheFirstFrame) {
 
     ASSERT_TRUE(server.start(xvfb, QSize(400, 700) * density, kGuardMs))
         << server.errors().toStdString();
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), server.display());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
-    for (const char *name : {"WAYLAND_DISPLAY", "BROWSER", "DEFAULT_BROWSER", "FONTCONFIG_FILE",
-                             "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
-        env.remove(QLatin1String(name));
-    QTemporaryDir runtime;
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(TESSALINE_BINARY),
-              QStringList{QStringLiteral("--screen"), screen, QStringLiteral("--nmea"), replay} +
-                  testFileArgs());
-    ASSERT_TRUE(app.waitForStarted());
-    const auto stop = qScopeGuard([&app] {
-        app.terminate();
-        if (!app.waitForFinished())
-            app.kill();
-        app.waitForFinished();
-    });
-
-    QString window;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            window = x(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--class"), QStringLiteral("tessaline")})
-                         .value_or(QString())
-                         .section(QLatin1Char('\n'), 0, 0)
-                         .trimmed();
-            return !window.isEmpty() || app.state() == QProcess::NotRunning;
-        },
-        kGuardMs));
+    // The opener of our own first on the path; no browser, font set-up or Wayland of the
+    // machine's.
+    XClient client;
+    ASSERT_TRUE(client.start(
+        server, QStringLiteral(TESSALINE_BINARY),
+        QStringList{QStringLiteral("--screen"), screen, QStringLiteral("--nmea"), replay} +
+            testFileArgs(),
+        [&bin](QProcessEnvironment &env) {
+            env.insert(QStringLiteral("PATH"),
+                       bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+            for (const char *name : {"BROWSER", "DEFAULT_BROWSER", "FONTCONFIG_FILE",
+                                     "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
+                env.remove(QLatin1String(name));
+        }));
+    const QString window = client.waitForWindow(xdotool, QStringLiteral("tessaline"), kGuardMs);
     ASSERT_FALSE(window.isEmpty()) << "no window appeared";
     QRect frame;
     for (const QString &line :

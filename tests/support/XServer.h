@@ -2,10 +2,13 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 // An X server of a test's own (Xvfb) on a free display, its screen kept in a file as it draws,
 // so that a test can read back what a real window shows.
@@ -25,4 +28,26 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_display;
+};
+
+// A program showing its windows on an XServer, run beside the test (not to its end) and
+// stopped when this goes. Declare it after the server, so that it stops first.
+class XClient {
+public:
+    // Starts `program` on the server's display through Qt's xcb platform, with no Wayland
+    // display and a runtime folder of its own; `adjust` may change the environment further.
+    // Its errors go to the test's. False if it did not start.
+    bool start(const XServer &server, const QString &program, const QStringList &args,
+               const std::function<void(QProcessEnvironment &)> &adjust = {});
+    ~XClient();
+
+    QProcess &process() { return m_process; }
+    // The first shown window of the class, found with `xdotool` once mapped; empty if none
+    // came within `guardMs` or the program ended first.
+    QString waitForWindow(const QString &xdotool, const QString &windowClass, int guardMs);
+
+private:
+    QString m_display;
+    QTemporaryDir m_runtime;
+    QProcess m_process;
 };
