@@ -119,49 +119,21 @@ QString desktopEntryKey(const QString &key) {
     return {};
 }
 
-bool differ(QRgb p, QRgb q) {
-    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                     std::abs(qBlue(p) - qBlue(q))}) > kChannelSlack;
-}
-
 // Where two same-sized images differ: the box around every differing pixel.
 QRect differingBox(const QImage &a, const QImage &b) {
     QRect box;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (differ(a.pixel(x, y), b.pixel(x, y)))
+            if (pixelsDiffer(a.pixel(x, y), b.pixel(x, y), kChannelSlack))
                 box |= QRect(x, y, 1, 1);
     return box;
-}
-
-// The share of pixels that differ between two same-sized images.
-double differingShare(const QImage &a, const QImage &b) {
-    if (a.size() != b.size() || a.isNull())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            differing += differ(p[col], q[col]);
-        }
-    }
-    return double(differing) / (double(x.width()) * x.height());
 }
 
 class RealWindow : public ::testing::Test {
 protected:
     // A client command on our display; its standard output, or nothing if it failed.
     std::optional<QString> x(const QString &program, const QStringList &args) {
-        const ProcessOutcome r = TestProcess(program, args)
-                                     .setEnv(QStringLiteral("DISPLAY"), server.display())
-                                     .guard(kStepGuardMs)
-                                     .run();
-        if (r.status != 0)
-            return {};
-        return r.out;
+        return server.command(program, args, kStepGuardMs);
     }
 
     std::optional<QString> xdotool(const QStringList &args) {
@@ -307,7 +279,8 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
                     for (int top = changed.bottom() + 1 - alertShown.height(); top <= changed.top();
                          ++top) {
                         const QRect at(QPoint(changed.x(), top), alertShown.size());
-                        const double share = differingShare(shown, expected.copy(at));
+                        const double share =
+                            differingShare(shown, expected.copy(at), kChannelSlack);
                         if (share < best) {
                             best = share;
                             alertInShot = at;
@@ -326,7 +299,7 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
         const bool matched = QTest::qWaitFor(
             [&] {
                 shown = server.grab(region);
-                share = differingShare(shown, wanted);
+                share = differingShare(shown, wanted, kChannelSlack);
                 return share <= allowed;
             },
             kStepGuardMs);

@@ -40,33 +40,10 @@ const Size kSizes[] = {
     {"narrower", {400, 650}}, {"back", {500, 650}},
 };
 
-double differingShare(const QImage &a, const QImage &b) {
-    if (a.size() != b.size() || a.isNull())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            differing += std::max({std::abs(qRed(p[col]) - qRed(q[col])),
-                                   std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                   std::abs(qBlue(p[col]) - qBlue(q[col]))}) > kChannelSlack;
-    }
-    return double(differing) / (double(x.width()) * x.height());
-}
-
 class ResizedWindow : public ::testing::Test {
 protected:
     std::optional<QString> xdotool(const QStringList &args) {
-        const ProcessOutcome r = TestProcess(QStringLiteral(TESSALINE_XDOTOOL), args)
-                                     .setEnv(QStringLiteral("DISPLAY"), server.display())
-                                     .guard(kGuardMs)
-                                     .run();
-        if (r.status != 0)
-            return {};
-        return r.out;
+        return server.command(QStringLiteral(TESSALINE_XDOTOOL), args, kGuardMs);
     }
 
     QRect geometryOf(const QString &id) {
@@ -123,7 +100,7 @@ TEST_F(ResizedWindow, ShowsTheScreenLaidOutForEachNewSize) {
                 if (frame.size() != pixels)
                     return false;
                 shown = server.grab(frame);
-                share = differingShare(shown, wanted);
+                share = differingShare(shown, wanted, kChannelSlack);
                 return share <= kDifferingShare;
             },
             kGuardMs);

@@ -60,23 +60,6 @@ QByteArray sentence(const QByteArray &body) {
            "\r\n";
 }
 
-double differingShare(const QImage &a, const QImage &b) {
-    if (a.isNull() || a.size() != b.size())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            differing += std::max({std::abs(qRed(p[col]) - qRed(q[col])),
-                                   std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                   std::abs(qBlue(p[col]) - qBlue(q[col]))}) > kChannelSlack;
-    }
-    return double(differing) / (double(x.width()) * x.height());
-}
-
 QString fileText(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -85,13 +68,7 @@ QString fileText(const QString &path) {
 class WindowStartUp : public ::testing::Test {
 protected:
     std::optional<QString> x(const QString &program, const QStringList &args) {
-        const ProcessOutcome r = TestProcess(program, args)
-                                     .setEnv(QStringLiteral("DISPLAY"), server.display())
-                                     .guard(kGuardMs)
-                                     .run();
-        if (r.status != 0)
-            return {};
-        return r.out;
+        return server.command(program, args, kGuardMs);
     }
     QString pixels(const QString &units) const {
         return QString::number(qRound(units.toDouble() * density));
@@ -216,7 +193,7 @@ TEST_F(WindowStartUp, IconPositionAndTheUsersFontsComeAfterTheFirstFrame) {
         double share = 1;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                share = differingShare(server.grab(frame), wanted);
+                share = differingShare(server.grab(frame), wanted, kChannelSlack);
                 return share <= kDifferingShare;
             },
             kGuardMs))

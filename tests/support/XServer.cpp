@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 bool XServer::start(const QString &program, QSize size, int guardMs) {
@@ -59,6 +61,37 @@ QImage XServer::grab(const QRect &rect) const {
                     data + pixels + qint64(rect.y() + y) * bytesPerLine + qint64(rect.x()) * 4,
                     std::size_t(rect.width()) * 4);
     return out;
+}
+
+std::optional<QString> XServer::command(const QString &program, const QStringList &args,
+                                        int guardMs) const {
+    const ProcessOutcome r = TestProcess(program, args)
+                                 .setEnv(QStringLiteral("DISPLAY"), m_display)
+                                 .guard(guardMs)
+                                 .run();
+    if (r.status != 0)
+        return std::nullopt;
+    return r.out;
+}
+
+bool pixelsDiffer(QRgb p, QRgb q, int slack) {
+    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                     std::abs(qBlue(p) - qBlue(q))}) > slack;
+}
+
+double differingShare(const QImage &a, const QImage &b, int slack) {
+    if (a.isNull() || a.size() != b.size())
+        return 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            differing += pixelsDiffer(p[col], q[col], slack);
+    }
+    return double(differing) / (double(x.width()) * x.height());
 }
 
 bool XClient::start(const XServer &server, const QString &program, const QStringList &args,
