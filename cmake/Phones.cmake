@@ -53,6 +53,13 @@ function(tessaline_android_package target build_number)
         message(FATAL_ERROR "Qt ${Qt6_VERSION} for Android cannot make a package the store takes: "
                             "use Qt 6.8 or later (QT_ANDROID_PACKAGE_NAME, target SDK 35)")
     endif()
+    # Before 6.9 Qt for Android reports no safe area for a full-screen window (QTBUG-131519):
+    # the app would draw under the status bar and a phone's cut-out.
+    if(Qt6_VERSION VERSION_LESS 6.9)
+        message(WARNING "Qt ${Qt6_VERSION} for Android reports no safe area for a full-screen "
+                        "window (QTBUG-131519): the app draws under the status bar and the "
+                        "cut-out. Use Qt 6.9 or later.")
+    endif()
     tessaline_android_signing()
 
     # androiddeployqt packs the package source folder: the manifest, res/ (the launcher icon)

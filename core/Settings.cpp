@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QUrl>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -34,55 +35,68 @@ bool isForbidden(char32_t c) {
     }
 }
 
-void checkCharacters(const QString &path, const QString &key, const QString &text) {
+// What is wrong with a setting's characters, or nothing.
+std::optional<QString> badCharacters(const QString &text) {
     qsizetype at = 0; // characters, as isLine counts them
     for (const char32_t c : QStringView(text).toUcs4()) {
         ++at;
         if (isForbidden(c))
-            throw SettingsError(
-                path, key,
-                QStringLiteral("one line free of control, format and separator characters: U+%1 "
-                               "at character %2")
-                    .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')))
-                    .arg(at));
+            return QStringLiteral("one line free of control, format and separator characters: "
+                                  "U+%1 at character %2")
+                .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                .arg(at);
     }
+    return std::nullopt;
 }
 
+BadSetting bad(const QString &path, const QString &key, const QString &expected) {
+    return {key, describe(path, key, expected)};
+}
+
+// Reads the settings one by one; the first fault is kept, and what is read after it is empty.
 class Reader {
 public:
     Reader(const QJsonObject &object, const QString &path)
         : m_object(object)
         , m_path(path) {}
 
-    QString text(const QString &key, bool (*form)(QStringView), const QString &expected) const {
+    QString text(const QString &key, bool (*form)(QStringView), const QString &expected) {
         const QJsonValue value = m_object.value(key);
         if (!value.isString())
-            throw SettingsError(m_path, key, expected);
+            return fail(key, expected), QString();
         const QString text = value.toString();
-        checkCharacters(m_path, key, text);
+        if (const std::optional<QString> why = badCharacters(text))
+            return fail(key, *why), QString();
         if (!form(text))
-            throw SettingsError(m_path, key, expected);
+            return fail(key, expected), QString();
         return text;
     }
 
-    double number(const QString &key, double low, double high, const QString &expected) const {
+    double number(const QString &key, double low, double high, const QString &expected) {
         const QJsonValue value = m_object.value(key);
         if (!value.isDouble() || !std::isfinite(value.toDouble()) || value.toDouble() < low ||
             value.toDouble() > high)
-            throw SettingsError(m_path, key, expected);
+            return fail(key, expected), 0.0;
         return value.toDouble();
     }
 
-    QJsonObject object(const QString &key, const QString &expected) const {
+    QJsonObject object(const QString &key, const QString &expected) {
         const QJsonValue value = m_object.value(key);
         if (!value.isObject())
-            throw SettingsError(m_path, key, expected);
+            return fail(key, expected), QJsonObject();
         return value.toObject();
     }
+
+    void fail(const QString &key, const QString &expected) {
+        if (!m_fault)
+            m_fault = bad(m_path, key, expected);
+    }
+    const std::optional<BadSetting> &fault() const { return m_fault; }
 
 private:
     QJsonObject m_object;
     QString m_path;
+    std::optional<BadSetting> m_fault;
 };
 
 // The forms a setting must have, checked character by character: a regular expression is
@@ -219,9 +233,9 @@ bool isWebLink(const QString &text) {
 
 } // namespace
 
-SettingsError::SettingsError(const QString &path, const QString &key, const QString &expected)
-    : std::runtime_error(describe(path, key, expected).toStdString())
-    , m_key(key) {}
+SettingsError::SettingsError(const BadSetting &fault)
+    : std::runtime_error(fault.message.toStdString())
+    , m_key(fault.key) {}
 
 QString Settings::phoneShown() const {
     return phoneNumber.left(3) + QLatin1Char(' ') + phoneNumber.mid(3, 3) + QLatin1Char(' ') +
@@ -236,18 +250,19 @@ QString Settings::phoneUrl() const {
     return QStringLiteral("tel:+") + phoneCountryCode + phoneNumber;
 }
 
-Settings Settings::load(const QString &path, const QList<int> &linkPositions) {
+tl::Result<Settings, BadSetting> Settings::read(const QString &path,
+                                                const QList<int> &linkPositions) {
     const tl::Result<QByteArray> json = tl::readFileSafely(path, kMostSettingsBytes);
     if (!json)
-        throw SettingsError(path, QStringLiteral("(file)"),
-                            QStringLiteral("a readable file of at most %1 MiB: %2")
-                                .arg(kMostSettingsBytes >> 20)
-                                .arg(json.error()));
-    return parse(*json, path, linkPositions);
+        return tl::Failure(bad(path, QStringLiteral("(file)"),
+                               QStringLiteral("a readable file of at most %1 MiB: %2")
+                                   .arg(kMostSettingsBytes >> 20)
+                                   .arg(json.error())));
+    return fromJson(*json, path, linkPositions);
 }
 
-Settings Settings::parse(const QByteArray &json, const QString &path,
-                         const QList<int> &linkPositions) {
+tl::Result<Settings, BadSetting> Settings::fromJson(const QByteArray &json, const QString &path,
+                                                    const QList<int> &linkPositions) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -256,16 +271,16 @@ Settings Settings::parse(const QByteArray &json, const QString &path,
         const QByteArray before = json.left(qMax(0, error.offset - 1));
         const qsizetype line = before.count('\n') + 1;
         const qsizetype column = before.size() - (before.lastIndexOf('\n') + 1) + 1;
-        throw SettingsError(path, QStringLiteral("(file)"),
-                            QStringLiteral("JSON (%1 at line %2, column %3)")
-                                .arg(error.errorString())
-                                .arg(line)
-                                .arg(column));
+        return tl::Failure(bad(path, QStringLiteral("(file)"),
+                               QStringLiteral("JSON (%1 at line %2, column %3)")
+                                   .arg(error.errorString())
+                                   .arg(line)
+                                   .arg(column)));
     }
     if (!doc.isObject())
-        throw SettingsError(path, QStringLiteral("(file)"),
-                            QStringLiteral("a JSON object, not an array"));
-    const Reader r(doc.object(), path);
+        return tl::Failure(
+            bad(path, QStringLiteral("(file)"), QStringLiteral("a JSON object, not an array")));
+    Reader r(doc.object(), path);
     Settings s;
     s.phoneCountryCode =
         r.text(QStringLiteral("phoneCountryCode"), isCountryCode,
@@ -298,13 +313,30 @@ Settings Settings::parse(const QByteArray &json, const QString &path,
         r.object(QStringLiteral("newsLinks"),
                  QStringLiteral("an object of news list positions and their http(s) addresses"));
     for (int position : linkPositions) {
-        const QString key = QString::number(position);
-        const QString link = links.value(key).toString();
-        checkCharacters(path, QStringLiteral("newsLinks.") + key, link);
-        if (!isWebLink(link))
-            throw SettingsError(path, QStringLiteral("newsLinks.") + key,
-                                QStringLiteral("an http or https address"));
+        const QString key = QStringLiteral("newsLinks.") + QString::number(position);
+        const QString link = links.value(QString::number(position)).toString();
+        if (const std::optional<QString> why = badCharacters(link))
+            r.fail(key, *why);
+        else if (!isWebLink(link))
+            r.fail(key, QStringLiteral("an http or https address"));
         s.newsLinks.insert(position, link);
     }
+    if (r.fault())
+        return tl::Failure(*r.fault());
     return s;
+}
+
+Settings Settings::load(const QString &path, const QList<int> &linkPositions) {
+    tl::Result<Settings, BadSetting> s = read(path, linkPositions);
+    if (!s)
+        throw SettingsError(s.error());
+    return std::move(s).value();
+}
+
+Settings Settings::parse(const QByteArray &json, const QString &path,
+                         const QList<int> &linkPositions) {
+    tl::Result<Settings, BadSetting> s = fromJson(json, path, linkPositions);
+    if (!s)
+        throw SettingsError(s.error());
+    return std::move(s).value();
 }

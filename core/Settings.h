@@ -1,9 +1,18 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <stdexcept>
+
+// What is wrong with a settings file: the key at fault ("(file)" for the file as a whole) and
+// one line for the user that names the file, the key and what it must be.
+struct BadSetting {
+    QString key;
+    QString message;
+};
 
 // The brand's values that ship with the app in one settings file: contact addresses, the
 // atelier's phone, address and position, the map service, and the nine news links.
@@ -30,8 +39,13 @@ struct Settings {
     QString phoneUrl() const;
 
     // Reads and checks a settings file, which must hold an http(s) link for each news list
-    // position of `linkPositions` (the news list knows which entries open one); throws
-    // SettingsError naming the key at fault.
+    // position of `linkPositions` (the news list knows which entries open one); fails naming
+    // the first key at fault.
+    static tl::Result<Settings, BadSetting> read(const QString &path,
+                                                 const QList<int> &linkPositions);
+    static tl::Result<Settings, BadSetting> fromJson(const QByteArray &json, const QString &path,
+                                                     const QList<int> &linkPositions);
+    // The same, throwing SettingsError instead: for the callers that still catch it.
     static Settings load(const QString &path, const QList<int> &linkPositions);
     static Settings parse(const QByteArray &json, const QString &path,
                           const QList<int> &linkPositions);
@@ -39,7 +53,7 @@ struct Settings {
 
 class SettingsError : public std::runtime_error {
 public:
-    SettingsError(const QString &path, const QString &key, const QString &expected);
+    explicit SettingsError(const BadSetting &fault);
     QString key() const { return m_key; }
     QString message() const { return QString::fromStdString(what()); }
 

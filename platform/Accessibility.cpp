@@ -15,9 +15,9 @@
 #include <QAccessible>
 #include <QChildEvent>
 #include <QGraphicsScene>
-#include <QHash>
 #include <QKeyEvent>
 #include <QSet>
+#include <QVariant>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -28,16 +28,8 @@ namespace {
 
 using Role = DisplayObject::AccessibleRole;
 
-// The app has one thread; each stage's scene knows its reader's view.
-QHash<const QGraphicsScene *, Accessibility *> &byScene() {
-    static QHash<const QGraphicsScene *, Accessibility *> all;
-    return all;
-}
-
-Accessibility::Observer &observer() {
-    static Accessibility::Observer watching;
-    return watching;
-}
+// Each stage's scene knows its reader's view, by this property.
+constexpr const char *kReaderProperty = "tl.accessibility";
 
 // Every event Qt's accessibility has for the platform, ours and its own widgets' alike. The
 // view's own focus (the window coming back after an alert) is the reader's focus: the
@@ -111,13 +103,12 @@ Accessibility::Accessibility(Stage &stage, const AnimationClock &clock, QObject 
     , m_stage(stage)
     , m_clock(clock)
     , m_changes(std::make_unique<AccessibilityChanges>(*this)) {
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(factory);
-        QAccessible::installUpdateHandler(toPlatform);
-        installed = true;
-    }
-    byScene().insert(&stage.scene(), this);
+    // Qt keeps one list of factories and one update handler for the process: ours stand in
+    // it once, however many stages there are.
+    QAccessible::removeFactory(factory);
+    QAccessible::installFactory(factory);
+    QAccessible::installUpdateHandler(toPlatform);
+    stage.scene().setProperty(kReaderProperty, QVariant::fromValue<QObject *>(this));
     QAccessible::installActivationObserver(this);
     // What each frame moved may have changed what the reader finds, as may what each touch,
     // wheel or key did; alerts come as the view's children; a finger or the mouse on the
@@ -129,7 +120,7 @@ Accessibility::Accessibility(Stage &stage, const AnimationClock &clock, QObject 
 
 Accessibility::~Accessibility() {
     QAccessible::removeActivationObserver(this);
-    byScene().remove(&m_stage.scene());
+    m_stage.scene().setProperty(kReaderProperty, QVariant());
 }
 
 Accessibility *Accessibility::of(const QGraphicsItem *item) {
@@ -137,7 +128,9 @@ Accessibility *Accessibility::of(const QGraphicsItem *item) {
 }
 
 Accessibility *Accessibility::of(const QGraphicsScene *scene) {
-    return scene ? byScene().value(scene) : nullptr;
+    return scene
+               ? qobject_cast<Accessibility *>(scene->property(kReaderProperty).value<QObject *>())
+               : nullptr;
 }
 
 StageView &Accessibility::view() const {
@@ -507,7 +500,7 @@ void Accessibility::changed() {
 }
 
 bool Accessibility::listening() const {
-    return QAccessible::isActive() || bool(observer());
+    return QAccessible::isActive() || bool(m_observer);
 }
 
 void Accessibility::learn() {
@@ -626,15 +619,14 @@ bool Accessibility::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void Accessibility::setObserver(Observer watcher) {
-    observer() = std::move(watcher);
+    m_observer = std::move(watcher);
     // From what shows now: the observer hears the changes that come after it.
-    for (Accessibility *a : std::as_const(byScene()))
-        a->learn();
+    learn();
 }
 
 void Accessibility::send(QAccessibleEvent &event) {
-    if (observer())
-        observer()(event);
+    if (m_observer)
+        m_observer(event);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -109,11 +109,11 @@ public:
     const FocusRing *focusRing() const;
     void setFocusRingStyle(const FocusRing::Style &style);
 
-    // Every event handed to Qt goes to the observer first. Qt passes events on only while a
-    // reader is listening (never offscreen), so tests watch them here.
+    // Every event this view hands to Qt goes to the observer first. Qt passes events on only
+    // while a reader is listening (never offscreen), so tests watch them here.
     using Observer = std::function<void(const QAccessibleEvent &)>;
-    static void setObserver(Observer observer);
-    static void send(QAccessibleEvent &event);
+    void setObserver(Observer observer);
+    void send(QAccessibleEvent &event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -145,6 +145,7 @@ private:
     const AnimationClock &m_clock;
     QPointer<DisplayObject> m_focus;
     std::function<bool()> m_covered;
+    Observer m_observer;
     std::unique_ptr<AccessibilityChanges> m_changes;
     QPointer<FocusRing> m_ring; // made when first drawn; gone with what it stood in
     FocusRing::Style m_ringStyle;

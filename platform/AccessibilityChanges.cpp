@@ -87,7 +87,7 @@ void AccessibilityChanges::tell() {
     if (view && viewName != m_viewName) {
         m_viewName = viewName;
         QAccessibleEvent renamed(view, QAccessible::NameChanged);
-        Accessibility::send(renamed);
+        m_reader.send(renamed);
     }
     QList<QPointer<DisplayObject>> closed;
     for (QAccessible::Id id : order) {
@@ -137,13 +137,13 @@ void AccessibilityChanges::tellList(QAccessible::Id container, const List &was, 
         if (stays.contains(was.children.at(i)))
             continue;
         AccessibleChildEvent left(holder, was.children.at(i), int(i), false);
-        Accessibility::send(left);
+        m_reader.send(left);
     }
     for (qsizetype i = 0; i < now.children.size(); ++i) {
         if (stays.contains(now.children.at(i)))
             continue;
         AccessibleChildEvent came(holder, now.children.at(i), int(i), true);
-        Accessibility::send(came);
+        m_reader.send(came);
     }
 }
 
@@ -153,21 +153,21 @@ void AccessibilityChanges::tellNode(const Told &was, const Told &now) {
         return;
     if (was.name != now.name) {
         QAccessibleEvent renamed(object, QAccessible::NameChanged);
-        Accessibility::send(renamed);
+        m_reader.send(renamed);
     }
     if (was.description != now.description) {
         QAccessibleEvent described(object, QAccessible::DescriptionChanged);
-        Accessibility::send(described);
+        m_reader.send(described);
     }
     if (was.showing != now.showing) {
         QAccessibleEvent shown(object,
                                now.showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-        Accessibility::send(shown);
+        m_reader.send(shown);
     }
     // One state to an event: Qt's bridges pass on the first one they know of.
-    const auto stateChange = [object](QAccessible::State changed) {
+    const auto stateChange = [this, object](QAccessible::State changed) {
         QAccessibleStateChangeEvent event(object, changed);
-        Accessibility::send(event);
+        m_reader.send(event);
     };
     if (was.disabled != now.disabled) {
         QAccessible::State changed;
@@ -187,7 +187,7 @@ void AccessibilityChanges::tellNode(const Told &was, const Told &now) {
     }
     if (was.value != now.value) {
         QAccessibleValueChangeEvent moved(object, now.value);
-        Accessibility::send(moved);
+        m_reader.send(moved);
     }
 }
 

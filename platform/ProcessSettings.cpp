@@ -25,9 +25,9 @@ constexpr int kMostDrawingThreads = 4;
 // A screen that fades (a language switch) is drawn once into a layer that Qt keeps in its
 // pixmap cache while only the opacity changes. Qt's default room, 10 MiB, is less than one
 // layer on a phone of 1080 x 2400 device pixels, so the whole screen was drawn again on every
-// frame of the fade. This is room for a full-screen layer of a desktop window up to 2880 x 2880
-// (the layer is let go when the fade ends), beside the large texts drawn once and copied.
-constexpr int kPixmapCacheKiB = 32 * 1024;
+// frame of the fade. This is room for a full-screen layer up to 3840 x 2160; the layer is let
+// go when the fade ends.
+constexpr int kPixmapCacheKiB = 48 * 1024;
 } // namespace
 
 void applyProcessSettings() {

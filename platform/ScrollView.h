@@ -10,18 +10,9 @@ namespace tl {
 class Group;
 class TouchRouter;
 
-// A vertical scroll view. Its position is its top-left corner; it clips what is put into
-// content(), whose own y is the scroll offset (0 at the top, negative when moved up). A
-// drag moves the content with the finger, past an end only half as far; a release flings it
-// on with constant deceleration, or brings it back inside its range. Everything runs on the
-// app's one clock. A control inside it (a button, a switch) has a touch only until the finger
-// has gone more than kHandOverDistance from where it pressed, along either axis: then the view
-// takes the touch over, the control is sent a cancel and the content stands where the finger
-// has taken it since its press, so a touch either acts (never past the hand-over) or moves the
-// content. A finger put down while the content moves (a fling, a
-// scroll to an offset) stops it and is the view's from its press: the control under it gets
-// nothing, unless the content had no more than kHandOverDistance to go. The release flings
-// with the speed of the last moves, and not at all after a rest.
+// A vertical scroll view: it clips content(), whose y is the scroll offset (0 at the top,
+// negative once moved up); a drag moves it, a release flings it, and a control inside keeps a
+// touch only until the finger goes kHandOverDistance from its press (docs/touch.md).
 class ScrollView : public DisplayObject {
     Q_OBJECT
 public:
@@ -72,7 +63,7 @@ private:
     void endDrag(bool fling); // fling: on with the finger's speed, or only back into range
     void setScrollY(double y);
     void glideTo(double target, int ms, Easing easing); // the one motion, on the clock
-    double velocity() const; // content units per ms, from the last moves
+    double velocity() const;                            // content units per ms, from the last moves
 
     TouchRouter &m_router;
     QSizeF m_size;

@@ -4,7 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QTextLayout>
 #include <cmath>
 
@@ -16,8 +15,6 @@ constexpr double kUnboundedHeight = 1e6;
 // The raster engine caches glyphs up to this size in device pixels and draws larger ones as
 // outlines.
 constexpr double kCachedGlyphPx = 64;
-// How far past its box, in sizes of its font, a text's ink may reach.
-constexpr double kInkReach = 0.5;
 // The words of a text: what lies between runs of white space, as a regular expression's \s
 // finds it (a next-line control, U+0085, is none), split by hand: a regular expression is
 // compiled (and translated to machine code) the first time it is used.
@@ -57,7 +54,6 @@ void Text::setText(const QString &text) {
 
 void Text::setColor(const QColor &color) {
     m_color = color;
-    dropInk();
     update();
 }
 
@@ -88,7 +84,6 @@ void Text::relayout() {
     prepareGeometryChange();
     m_glyphs.clear();
     m_outlined.reset();
-    dropInk();
     if (m_boxWidth <= 0 && !m_text.contains(QLatin1Char('\n'))) {
         // One shaping gives both the width (the pen advance, as QFontMetricsF measures it) and
         // the glyphs that every paint draws.
@@ -149,64 +144,6 @@ void Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
     if (painter->hasClipping() &&
         !painter->clipBoundingRect().intersects(box.adjusted(-m_size, -m_size, m_size, m_size)))
         return;
-    // What its glyphs may cover: a script's swashes reach past the box, by a fraction of a size.
-    const QRectF inked = box.adjusted(-m_size * kInkReach, -m_size * kInkReach, m_size * kInkReach,
-                                      m_size * kInkReach);
-    const double px = m_font.pixelSize();
-    const QTransform world = painter->worldTransform();
-    const bool outlined = px * px * std::abs(painter->deviceTransform().determinant()) >
-                          kCachedGlyphPx * kCachedGlyphPx;
-    if (!outlined || world.type() > QTransform::TxScale || world.m11() <= 0 || world.m22() <= 0) {
-        drawContent(painter, box);
-        return;
-    }
-    // Glyphs past the raster engine's cache are filled as outlines on every paint: at a phone's
-    // density a page of them costs tens of milliseconds a frame. Drawn once into device pixels
-    // and copied from its second paint on; kept in Qt's pixmap cache, which bounds what all of
-    // them take.
-    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
-    const QSizeF scale(world.m11() * ratio, world.m22() * ratio);
-    QPixmap ink;
-    if (m_inkScale != scale || !QPixmapCache::find(m_ink, &ink)) {
-        // A screen's first frame draws it directly: a text drawn once (a first visit, a
-        // screen rebuilt) would pay for both.
-        if (m_inkScale != scale) {
-            dropInk();
-            m_inkScale = scale;
-            drawContent(painter, box);
-            return;
-        }
-        const QSize pixels(int(std::ceil(inked.width() * scale.width())),
-                           int(std::ceil(inked.height() * scale.height())));
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter inkPainter(&image);
-            inkPainter.setRenderHints(painter->renderHints());
-            inkPainter.scale(scale.width(), scale.height());
-            inkPainter.translate(-inked.topLeft());
-            drawContent(&inkPainter, box);
-        }
-        ink = QPixmap::fromImage(std::move(image));
-        m_ink = QPixmapCache::insert(ink);
-    }
-    const QPointF at = world.map(inked.topLeft()) * ratio;
-    painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    painter->drawPixmap(QPoint(qRound(at.x()), qRound(at.y())), ink);
-    painter->setWorldTransform(world);
-}
-
-Text::~Text() {
-    dropInk();
-}
-
-void Text::dropInk() {
-    QPixmapCache::remove(m_ink);
-    m_ink = {};
-    m_inkScale = {};
-}
-
-void Text::drawContent(QPainter *painter, const QRectF &box) {
     painter->setPen(m_color);
     if (m_boxWidth <= 0 && !m_text.contains(QLatin1Char('\n'))) {
         const double px = m_font.pixelSize();

@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
-#include <QPixmapCache>
 #include <QStaticText>
 #include <QTextOption>
 #include <memory>
@@ -26,7 +25,6 @@ public:
 
     Text(Fonts &fonts, const QString &text, const QString &fontName, double size,
          double boxWidth = 0, Align align = Align::Left, QGraphicsItem *parent = nullptr);
-    ~Text() override;
 
     void setText(const QString &text);
     QString text() const { return m_text; }
@@ -50,9 +48,6 @@ private:
     void relayout();
     int flags() const;
     QTextOption wrapOption() const;
-    // The text itself, as the painter stands.
-    void drawContent(QPainter *painter, const QRectF &box);
-    void dropInk();
 
     Fonts &m_fonts;
     QString m_text;
@@ -70,10 +65,6 @@ private:
     // Glyphs too large for the raster engine's glyph cache are drawn as outlines, which a
     // static text draws as it always did; made at the first such paint.
     std::unique_ptr<QStaticText> m_outlined;
-    // Such a text drawn once at the device's scale, with the ink around its box, in Qt's
-    // pixmap cache; let go when its text, colour or scale changes, or it goes.
-    QPixmapCache::Key m_ink;
-    QSizeF m_inkScale;
 };
 
 } // namespace tl

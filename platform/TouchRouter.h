@@ -10,15 +10,9 @@ class QGraphicsScene;
 
 namespace tl {
 
-// Routes touches in content units to display objects: the topmost visible object under the
-// finger whose handler takes the touch gets it; an object holding a touch's focus gets the
-// rest of that touch wherever the finger goes; what no object takes goes to the app-wide
-// touch handler. An object that holds a touch's focus gets each event only after the objects
-// it lies inside have declined to take the touch over (see DisplayObject::takeOver): a scroll
-// view decides there for every control in it. A press is offered the same way before the object
-// under the finger gets it (a moving scroll view takes it to stop). A touch that never went farther than kTapSlop from
-// its press is also a tap when released: offered to tap handlers under the finger, then, if no
-// object took the touch, to the app-wide tap handler.
+// Routes touches in content units to display objects: the topmost shown object under the
+// finger that takes a touch keeps it, after the objects around it have declined to take it
+// over; what none takes goes to the app-wide handlers (docs/touch.md).
 class TouchRouter : public QObject {
     Q_OBJECT
 public:

@@ -21,6 +21,10 @@ QStringList firstScreenArt() {
     return {HomeScreen::firstSlide()};
 }
 
+tl::Result<Settings, BadSetting> readSettings(const QString &path) {
+    return Settings::read(path, NewsListScreen::linkPositions());
+}
+
 Settings loadSettings(const QString &path) {
     return Settings::load(path, NewsListScreen::linkPositions());
 }

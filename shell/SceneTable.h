@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/Settings.h"
+
 #include <QStringList>
 
 class App;
 class QString;
-struct Settings;
 
 // Registers every scene of the app with the scene manager.
 void registerScenes(App &app);
@@ -14,5 +15,7 @@ void registerScenes(App &app);
 QStringList firstScreenArt();
 
 // Reads and checks the settings file for what the sections take from it (the news list's
-// links); throws SettingsError as Settings::load does.
+// links); fails as Settings::read does.
+tl::Result<Settings, BadSetting> readSettings(const QString &path);
+// The same, throwing SettingsError instead: for the callers that still catch it.
 Settings loadSettings(const QString &path);

@@ -104,7 +104,7 @@ protected:
         bool heard = false;
         for (int round = 0; round < 1000 && !heard; ++round) {
             QAccessibleEvent probe(&view(), QAccessible::NameChanged);
-            tl::Accessibility::send(probe);
+            a11y().send(probe);
             for (const AtSpiReader::Event &e : reader.sync())
                 heard = heard || e.source == windowPath();
         }

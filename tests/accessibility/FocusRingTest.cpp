@@ -9,6 +9,7 @@
 #include "platform/StageView.h"
 #include "tests/accessibility/ReaderApp.h"
 #include "tests/support/Density.h"
+#include "tests/support/RowName.h"
 #include "ui/Theme.h"
 
 #include <QImage>
@@ -17,6 +18,8 @@
 #include <string>
 
 namespace {
+
+using rows::PrintTo;
 
 QString u(const char *text) {
     return QString::fromUtf8(text);
@@ -50,10 +53,6 @@ struct RingRow {
     const char *scene;  // as ReaderApp enters it
     const char *target; // what Tab goes to
 };
-
-void PrintTo(const RingRow &row, std::ostream *os) {
-    *os << row.label;
-}
 
 const RingRow kRings[] = {
     {"menuButton_phone", {640, 1136}, "scene1", "Menu"},
@@ -175,10 +174,7 @@ TEST_P(FocusRingShows, AroundWhatTheKeyboardReachedUntilAFingerComes) {
         EXPECT_EQ(after.pixel(pixel(p)), before.pixel(pixel(p)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, FocusRingShows, ::testing::ValuesIn(kRings),
-                         [](const ::testing::TestParamInfo<RingRow> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Controls, FocusRingShows, ::testing::ValuesIn(kRings), rows::ByLabel());
 
 // The screen's heading stands for the whole screen: the ring runs just inside its edge, and
 // moves to the next screen's heading when a key opens it.

@@ -8,12 +8,15 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/accessibility/ReaderApp.h"
+#include "tests/support/RowName.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
+
+using rows::PrintTo;
 
 QString u(const char *text) {
     return QString::fromUtf8(text);
@@ -66,10 +69,6 @@ struct OpenRow {
     int waitMs; // after the opening act: the menu still dropping, or settled
     int slides; // steps the slideshow takes first
 };
-
-void PrintTo(const OpenRow &row, std::ostream *os) {
-    *os << row.label;
-}
 
 const OpenRow kOpenRows[] = {
     {"pt_finger_phone", false, Opener::Finger, {640, 1136}, ReaderApp::kSettleMs, 0},
@@ -194,10 +193,7 @@ TEST_P(MenuOpen, TheMenuButtonControlsItsButtons) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Openers, MenuOpen, ::testing::ValuesIn(kOpenRows),
-                         [](const ::testing::TestParamInfo<OpenRow> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Openers, MenuOpen, ::testing::ValuesIn(kOpenRows), rows::ByLabel());
 
 enum class Closer { FingerOnMenu, BackKey, ReaderOnMenu };
 
@@ -208,10 +204,6 @@ struct CloseRow {
     int focusAt; // where the reader's focus is: a section button (0 to 3), or -1 the photograph
     bool focusReturns; // to the Menu button
 };
-
-void PrintTo(const CloseRow &row, std::ostream *os) {
-    *os << row.label;
-}
 
 const CloseRow kCloseRows[] = {
     {"pt_finger_from_news", false, Closer::FingerOnMenu, 3, true},
@@ -238,7 +230,7 @@ TEST_P(MenuClose, FocusInsideComesBackToTheMenuButton) {
     ASSERT_EQ(t.focusedName(), start);
 
     QList<QString> focusEvents;
-    tl::Accessibility::setObserver([&](const QAccessibleEvent &event) {
+    t.app().rt().stage().accessibility().setObserver([&](const QAccessibleEvent &event) {
         if (event.type() == QAccessible::Focus) {
             if (QAccessibleInterface *iface = event.accessibleInterface())
                 focusEvents.append(iface->text(QAccessible::Name));
@@ -256,7 +248,7 @@ TEST_P(MenuClose, FocusInsideComesBackToTheMenuButton) {
         break;
     }
     t.wait(ReaderApp::kSettleMs);
-    tl::Accessibility::setObserver({});
+    t.app().rt().stage().accessibility().setObserver({});
     ASSERT_EQ(t.state().o1, 0);
     ASSERT_EQ(t.scene(), QStringLiteral("scene1"));
 
@@ -277,10 +269,7 @@ TEST_P(MenuClose, FocusInsideComesBackToTheMenuButton) {
     EXPECT_FALSE(sectionNames(row.english).contains(t.focusedName()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Closers, MenuClose, ::testing::ValuesIn(kCloseRows),
-                         [](const ::testing::TestParamInfo<CloseRow> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Closers, MenuClose, ::testing::ValuesIn(kCloseRows), rows::ByLabel());
 
 // Elsewhere the home button goes home and opens nothing: the menu standing open under the
 // top bar is read where it stands, after the bar, and nothing there is related to it.

@@ -1,6 +1,8 @@
 #include "platform/Accessibility.h"
 #include "platform/DisplayObject.h"
+#include "platform/Stage.h"
 #include "tests/accessibility/ReaderApp.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Succeeded.h"
 
 #include <QAccessibleEvent>
@@ -8,6 +10,8 @@
 #include <string>
 
 namespace {
+
+using rows::PrintTo;
 
 QString u(const char *text) {
     return QString::fromUtf8(text);
@@ -24,7 +28,7 @@ struct Told {
 class Reader : public ::testing::Test {
 protected:
     void SetUp() override {
-        tl::Accessibility::setObserver([this](const QAccessibleEvent &event) {
+        t.app().rt().stage().accessibility().setObserver([this](const QAccessibleEvent &event) {
             Told told{event.type(), {}, {}};
             if (QAccessibleInterface *iface = event.accessibleInterface())
                 told.name = iface->text(QAccessible::Name);
@@ -34,7 +38,7 @@ protected:
             told_.append(told);
         });
     }
-    void TearDown() override { tl::Accessibility::setObserver(nullptr); }
+    void TearDown() override { t.app().rt().stage().accessibility().setObserver(nullptr); }
 
     // Presses by name, as a reader does, and lets the screen settle.
     void press(const QString &name) {
@@ -66,10 +70,6 @@ struct JourneyRow {
     bool english;
     const char *menu, *catalogue, *row, *model, *photo, *backToModel, *backToCatalogue;
 };
-
-void PrintTo(const JourneyRow &row, std::ostream *os) {
-    *os << row.label;
-}
 
 const JourneyRow kJourneys[] = {
     {"pt", false, "Menu", "Catálogo", "Nº 7.1, Terracota", "Modelo 71", "Modelo 71, fotografia 3",
@@ -119,10 +119,7 @@ TEST_P(Journey, HomeToAPhotographAndBackByReaderActionsAlone) {
     EXPECT_EQ(t.state().idio.value_or(1), row.english ? 2 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, Journey, ::testing::ValuesIn(kJourneys),
-                         [](const ::testing::TestParamInfo<JourneyRow> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(BothLanguages, Journey, ::testing::ValuesIn(kJourneys), rows::ByLabel());
 
 // A reader cannot swipe: it steps the home slideshow through its page indicator, each step
 // the swipe's own, and the slide it leaves showing becomes every other screen's background.
@@ -133,10 +130,6 @@ struct SlideStepRow {
     int slide;         // the slide showing after them
     int told;          // how many new values the reader was told
 };
-
-void PrintTo(const SlideStepRow &row, std::ostream *os) {
-    *os << row.label;
-}
 
 const SlideStepRow kSlideSteps[] = {
     {"threeAheadOneBack", false, "+++-", 3, 4},
@@ -187,10 +180,7 @@ TEST_P(SlideSteps, TheIndicatorStepsTheSlidesAsSwipesDo) {
     EXPECT_EQ(t.state().fotodrovel, row.slide);
 }
 
-INSTANTIATE_TEST_SUITE_P(Home, SlideSteps, ::testing::ValuesIn(kSlideSteps),
-                         [](const ::testing::TestParamInfo<SlideStepRow> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Home, SlideSteps, ::testing::ValuesIn(kSlideSteps), rows::ByLabel());
 
 TEST_F(Reader, TheIndicatorTakesAValueAStepAtATime) {
     QAccessibleValueInterface *value = t.named(u("Fotografias")).iface->valueInterface();

@@ -5,6 +5,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/accessibility/ReaderApp.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Succeeded.h"
 
 #include <QTest>
@@ -12,6 +13,8 @@
 #include <string>
 
 namespace {
+
+using rows::PrintTo;
 
 QString u(const char *text) {
     return QString::fromUtf8(text);
@@ -36,10 +39,6 @@ struct ShapeRow {
     const char *label;
     QSize screen;
 };
-
-void PrintTo(const ShapeRow &row, std::ostream *os) {
-    *os << row.label;
-}
 
 const ShapeRow kShapes[] = {
     {"phone640x1136", {640, 1136}},    {"r13_1000x1300", {1000, 1300}},
@@ -67,10 +66,7 @@ TEST_P(ReaderShapes, HomeShowsItsFrameToTheReader) {
     EXPECT_EQ(t.state().idio.value_or(1), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ReaderShapes, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<ShapeRow> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, ReaderShapes, ::testing::ValuesIn(kShapes), rows::ByLabel());
 
 // Under an alert a finger reaches nothing of the app; neither does the reader.
 TEST(ReaderUnderAlert, PressesNothingUnderIt) {

@@ -11,6 +11,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/accessibility/ReaderApp.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Succeeded.h"
 
 #include <QAccessibleEvent>
@@ -20,6 +21,8 @@
 #include <string>
 
 namespace {
+
+using rows::PrintTo;
 
 QString u(const char *text) {
     return QString::fromUtf8(text);
@@ -72,10 +75,6 @@ struct ToldRow {
     QList<Heard> heard;    // each of these, in any order among the rest
     QList<Heard> notHeard; // none of these
 };
-
-void PrintTo(const ToldRow &row, std::ostream *os) {
-    *os << row.label;
-}
 
 void press(ReaderApp &t, const QString &name) {
     ASSERT_TRUE(succeeded(t.driver().accessiblePress(name))) << name.toStdString();
@@ -174,13 +173,13 @@ TEST_P(ReaderTold, OfWhatChangedUnderIt) {
     t.enter(QString::fromLatin1(row.scene), row.english);
     QList<Heard> heard;
     QList<QPair<QString, QAccessible::Id>> byObject;
-    tl::Accessibility::setObserver([&](const QAccessibleEvent &event) {
+    t.app().rt().stage().accessibility().setObserver([&](const QAccessibleEvent &event) {
         QAccessibleInterface *iface = event.accessibleInterface();
         heard.append({kindOf(event), iface ? iface->text(QAccessible::Name) : QString()});
         byObject.append({kindOf(event), iface ? QAccessible::uniqueId(iface) : 0});
     });
     row.act(t);
-    tl::Accessibility::setObserver({});
+    t.app().rt().stage().accessibility().setObserver({});
     QStringList all;
     for (const Heard &h : heard)
         all.append(h.kind + QStringLiteral(": ") + h.name);
@@ -197,10 +196,7 @@ TEST_P(ReaderTold, OfWhatChangedUnderIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ReaderTold, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<ToldRow> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Changes, ReaderTold, ::testing::ValuesIn(rows()), rows::ByLabel());
 
 // Once an alert has gone, the reader is where it was, on the control: told so, and the
 // window says it is not the one with the focus.
@@ -213,13 +209,13 @@ TEST(ReaderAfterAnAlert, IsBackOnTheControl) {
         press(t, calculate);
         ASSERT_TRUE(t.app().rt().alerts().showing());
         QStringList focused;
-        tl::Accessibility::setObserver([&focused](const QAccessibleEvent &event) {
+        t.app().rt().stage().accessibility().setObserver([&focused](const QAccessibleEvent &event) {
             if (event.type() == QAccessible::Focus && event.accessibleInterface())
                 focused.append(event.accessibleInterface()->text(QAccessible::Name));
         });
         ASSERT_TRUE(t.driver().alertPress(0));
         t.wait(ReaderApp::kSettleMs);
-        tl::Accessibility::setObserver({});
+        t.app().rt().stage().accessibility().setObserver({});
         ASSERT_FALSE(focused.isEmpty());
         EXPECT_EQ(focused.last(), calculate);
         EXPECT_EQ(t.focusedName(), calculate);

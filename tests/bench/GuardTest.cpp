@@ -6,6 +6,8 @@
 // here is timed.
 #include "bench/Guard.h"
 
+#include "tests/support/RowName.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 using ::testing::HasSubstr;
 
@@ -150,7 +154,7 @@ Change fewerRounds(int kept) {
 }
 
 struct Row {
-    std::string name;
+    std::string label;
     const char *report; // under tests/bench/reports
     Change change;      // none: the report as recorded
     bool passes;
@@ -271,7 +275,7 @@ std::vector<Row> regressionsOn(const char *report, const std::string &tag, bool 
         rows.push_back({std::string("frames3ms_") + animation, report, dearerFrames(animation, 3),
                         false, std::string("median CPU of ") + animation});
     for (Row &row : rows)
-        row.name += tag;
+        row.label += tag;
     return rows;
 }
 
@@ -283,10 +287,6 @@ std::vector<Row> allRows() {
         rows.insert(rows.end(), phone.begin(), phone.end());
     }
     return rows;
-}
-
-void PrintTo(const Row &row, std::ostream *os) {
-    *os << row.name;
 }
 
 class GuardVerdict : public ::testing::TestWithParam<Row> {};
@@ -307,13 +307,12 @@ TEST_P(GuardVerdict, OnARecordedReport) {
     EXPECT_FALSE(v.figures.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, GuardVerdict, ::testing::ValuesIn(allRows()),
-                         [](const auto &row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Reports, GuardVerdict, ::testing::ValuesIn(allRows()), rows::ByLabel());
 
 // A run that trips is measured twice more and judged on the three pooled: what one busy
 // spell did to one run passes, what a regression does to every run still fails.
 struct PooledRow {
-    const char *name;
+    const char *label;
     Change first; // what differs in the first run; the two runs after it are as recorded
     bool inEveryRun;
     bool passes;
@@ -330,10 +329,6 @@ const PooledRow kPooledRows[] = {
     {"tourSpikeOnce", moreTourMemory(30), false, true, ""},
     {"tourRegressed", moreTourMemory(30), true, false, "tour"},
 };
-
-void PrintTo(const PooledRow &row, std::ostream *os) {
-    *os << row.name;
-}
 
 class GuardPooled : public ::testing::TestWithParam<PooledRow> {};
 
@@ -358,8 +353,7 @@ TEST_P(GuardPooled, ThreeRunsJudgedTogether) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Confirmed, GuardPooled, ::testing::ValuesIn(kPooledRows),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Confirmed, GuardPooled, ::testing::ValuesIn(kPooledRows), rows::ByLabel());
 
 TEST(GuardBaseline, TakesTheBaselineOfItsScreenAndOfTheNearestCoresNotAbove) {
     const QJsonObject file{
@@ -444,7 +438,7 @@ TEST(GuardBaseline, TheLiveBaselineHoldsBothMachinesAtEachScreen) {
 // waiting still fails, noise still passes. The report predates frames timed over every
 // thread, so only the start's lines are read.
 struct SlowFloorRow {
-    const char *name;
+    const char *label;
     Change change;
     bool wallFails;
     bool cpuFails;
@@ -457,10 +451,6 @@ const SlowFloorRow kSlowFloorRows[] = {
     {"waiting50ms", slowerStart(50, false), true, false},
     {"work50ms", slowerStart(50, true), true, true},
 };
-
-void PrintTo(const SlowFloorRow &row, std::ostream *os) {
-    *os << row.name;
-}
 
 class GuardSlowFloor : public ::testing::TestWithParam<SlowFloorRow> {};
 
@@ -477,6 +467,6 @@ TEST_P(GuardSlowFloor, StartOnARecordedSlowFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Start, GuardSlowFloor, ::testing::ValuesIn(kSlowFloorRows),
-                         [](const auto &row) { return std::string(row.param.name); });
+                         rows::ByLabel());
 
 } // namespace

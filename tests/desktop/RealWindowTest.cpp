@@ -11,17 +11,15 @@
 #include "tests/support/Density.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/XServer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -121,117 +119,21 @@ QString desktopEntryKey(const QString &key) {
     return {};
 }
 
-bool differ(QRgb p, QRgb q) {
-    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                     std::abs(qBlue(p) - qBlue(q))}) > kChannelSlack;
-}
-
 // Where two same-sized images differ: the box around every differing pixel.
 QRect differingBox(const QImage &a, const QImage &b) {
     QRect box;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (differ(a.pixel(x, y), b.pixel(x, y)))
+            if (pixelsDiffer(a.pixel(x, y), b.pixel(x, y), kChannelSlack))
                 box |= QRect(x, y, 1, 1);
     return box;
 }
-
-// The share of pixels that differ between two same-sized images.
-double differingShare(const QImage &a, const QImage &b) {
-    if (a.size() != b.size() || a.isNull())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            differing += differ(p[col], q[col]);
-        }
-    }
-    return double(differing) / (double(x.width()) * x.height());
-}
-
-// An X server of our own on a free display, writing its screen to a file as it draws.
-class XServer {
-public:
-    bool start(QSize size) {
-        if (!m_dir.isValid())
-            return false;
-        m_process.start(QStringLiteral(TESSALINE_XVFB),
-                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                         QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                         QStringLiteral("-fbdir"), m_dir.path(), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        if (!m_process.waitForStarted())
-            return false;
-        // The server names its display on the descriptor once it accepts clients.
-        QByteArray line;
-        while (!line.contains('\n') && m_process.waitForReadyRead(kStartGuardMs))
-            line += m_process.readAllStandardOutput();
-        bool ok = false;
-        const int number = line.trimmed().toInt(&ok);
-        if (!ok)
-            return false;
-        m_display = QStringLiteral(":%1").arg(number);
-        return true;
-    }
-
-    ~XServer() {
-        m_process.terminate();
-        if (!m_process.waitForFinished())
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    QString display() const { return m_display; }
-    QString stderrText() { return QString::fromUtf8(m_process.readAllStandardError()); }
-
-    // A rectangle of the screen as it is now: the framebuffer file in XWD form, a header of
-    // big-endian words, a colour table, then the pixels.
-    QImage grab(const QRect &rect) const {
-        QFile file(QDir(m_dir.path()).filePath(QStringLiteral("Xvfb_screen0")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const uchar *data = file.map(0, file.size());
-        if (!data || file.size() < 100)
-            return {};
-        const auto word = [data](int i) { return qFromBigEndian<quint32>(data + 4 * i); };
-        const quint32 headerSize = word(0), width = word(4), height = word(5),
-                      lsbFirst = word(7) == 0, bitsPerPixel = word(11), bytesPerLine = word(12),
-                      colours = word(19);
-        const qint64 pixels = qint64(headerSize) + qint64(colours) * 12;
-        if (bitsPerPixel != 32 || !lsbFirst ||
-            !QRect(0, 0, int(width), int(height)).contains(rect) ||
-            pixels + qint64(bytesPerLine) * height > file.size())
-            return {};
-        QImage out(rect.size(), QImage::Format_RGB32);
-        for (int y = 0; y < rect.height(); ++y)
-            std::memcpy(out.scanLine(y),
-                        data + pixels + qint64(rect.y() + y) * bytesPerLine + qint64(rect.x()) * 4,
-                        std::size_t(rect.width()) * 4);
-        return out;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    QString m_display;
-};
 
 class RealWindow : public ::testing::Test {
 protected:
     // A client command on our display; its standard output, or nothing if it failed.
     std::optional<QString> x(const QString &program, const QStringList &args) {
-        const ProcessOutcome r = TestProcess(program, args)
-                                     .setEnv(QStringLiteral("DISPLAY"), server.display())
-                                     .guard(kStepGuardMs)
-                                     .run();
-        if (r.status != 0)
-            return {};
-        return r.out;
+        return server.command(program, args, kStepGuardMs);
     }
 
     std::optional<QString> xdotool(const QStringList &args) {
@@ -274,40 +176,20 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
 
     // A desktop with room for the window at full size (it takes at most 85 % of the screen).
     // The app runs beside the test, not to its end: a process of its own here.
-    ASSERT_TRUE(server.start(QSize(400, 700) * density)) << server.stderrText().toStdString();
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), server.display());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QTemporaryDir runtime;
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(TESSALINE_BINARY),
-              QStringList{QStringLiteral("--screen"),
-                          QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
-                  testFileArgs());
-    ASSERT_TRUE(app.waitForStarted());
-    const auto stop = qScopeGuard([&app] {
-        app.terminate();
-        if (!app.waitForFinished())
-            app.kill();
-        app.waitForFinished();
-    });
+    ASSERT_TRUE(
+        server.start(QStringLiteral(TESSALINE_XVFB), QSize(400, 700) * density, kStartGuardMs))
+        << server.errors().toStdString();
+    XClient client;
+    ASSERT_TRUE(client.start(
+        server, QStringLiteral(TESSALINE_BINARY),
+        QStringList{QStringLiteral("--screen"),
+                    QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
+            testFileArgs()));
+    QProcess &app = client.process();
 
     // The app's window, once mapped, and where it lies.
-    QString window;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--class"), QStringLiteral("tessaline")})
-                         .value_or(QString())
-                         .section(QLatin1Char('\n'), 0, 0)
-                         .trimmed();
-            return !window.isEmpty() || app.state() == QProcess::NotRunning;
-        },
-        kStartGuardMs));
+    const QString window = client.waitForWindow(QStringLiteral(TESSALINE_XDOTOOL),
+                                                QStringLiteral("tessaline"), kStartGuardMs);
     ASSERT_FALSE(window.isEmpty()) << "no window appeared";
     const auto geometryOf = [this](const QString &id) {
         QMap<QString, int> g;
@@ -397,7 +279,8 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
                     for (int top = changed.bottom() + 1 - alertShown.height(); top <= changed.top();
                          ++top) {
                         const QRect at(QPoint(changed.x(), top), alertShown.size());
-                        const double share = differingShare(shown, expected.copy(at));
+                        const double share =
+                            differingShare(shown, expected.copy(at), kChannelSlack);
                         if (share < best) {
                             best = share;
                             alertInShot = at;
@@ -416,7 +299,7 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
         const bool matched = QTest::qWaitFor(
             [&] {
                 shown = server.grab(region);
-                share = differingShare(shown, wanted);
+                share = differingShare(shown, wanted, kChannelSlack);
                 return share <= allowed;
             },
             kStepGuardMs);

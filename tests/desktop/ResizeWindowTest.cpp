@@ -8,18 +8,15 @@
 #include "tests/support/Density.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/XServer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 #include <cmath>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -43,95 +40,10 @@ const Size kSizes[] = {
     {"narrower", {400, 650}}, {"back", {500, 650}},
 };
 
-double differingShare(const QImage &a, const QImage &b) {
-    if (a.size() != b.size() || a.isNull())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            differing += std::max({std::abs(qRed(p[col]) - qRed(q[col])),
-                                   std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                   std::abs(qBlue(p[col]) - qBlue(q[col]))}) > kChannelSlack;
-    }
-    return double(differing) / (double(x.width()) * x.height());
-}
-
-// An X server on a free display of its own, its screen written to a file (XWD) as it draws.
-class XServer {
-public:
-    bool start(QSize size) {
-        if (!m_dir.isValid())
-            return false;
-        m_process.start(QStringLiteral(TESSALINE_XVFB),
-                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                         QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                         QStringLiteral("-fbdir"), m_dir.path(), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        if (!m_process.waitForStarted())
-            return false;
-        QByteArray line;
-        while (!line.contains('\n') && m_process.waitForReadyRead(kGuardMs))
-            line += m_process.readAllStandardOutput();
-        bool ok = false;
-        const int number = line.trimmed().toInt(&ok);
-        m_display = QStringLiteral(":%1").arg(number);
-        return ok;
-    }
-
-    ~XServer() {
-        m_process.terminate();
-        if (!m_process.waitForFinished())
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    QString display() const { return m_display; }
-
-    QImage grab(const QRect &rect) const {
-        QFile file(QDir(m_dir.path()).filePath(QStringLiteral("Xvfb_screen0")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const uchar *data = file.map(0, file.size());
-        if (!data || file.size() < 100)
-            return {};
-        const auto word = [data](int i) { return qFromBigEndian<quint32>(data + 4 * i); };
-        const quint32 headerSize = word(0), width = word(4), height = word(5),
-                      lsbFirst = word(7) == 0, bitsPerPixel = word(11), bytesPerLine = word(12),
-                      colours = word(19);
-        const qint64 pixels = qint64(headerSize) + qint64(colours) * 12;
-        if (bitsPerPixel != 32 || !lsbFirst ||
-            !QRect(0, 0, int(width), int(height)).contains(rect) ||
-            pixels + qint64(bytesPerLine) * height > file.size())
-            return {};
-        QImage out(rect.size(), QImage::Format_RGB32);
-        for (int y = 0; y < rect.height(); ++y)
-            std::memcpy(out.scanLine(y),
-                        data + pixels + qint64(rect.y() + y) * bytesPerLine + qint64(rect.x()) * 4,
-                        std::size_t(rect.width()) * 4);
-        return out;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    QString m_display;
-};
-
 class ResizedWindow : public ::testing::Test {
 protected:
     std::optional<QString> xdotool(const QStringList &args) {
-        const ProcessOutcome r = TestProcess(QStringLiteral(TESSALINE_XDOTOOL), args)
-                                     .setEnv(QStringLiteral("DISPLAY"), server.display())
-                                     .guard(kGuardMs)
-                                     .run();
-        if (r.status != 0)
-            return {};
-        return r.out;
+        return server.command(QStringLiteral(TESSALINE_XDOTOOL), args, kGuardMs);
     }
 
     QRect geometryOf(const QString &id) {
@@ -155,39 +67,17 @@ TEST_F(ResizedWindow, ShowsTheScreenLaidOutForEachNewSize) {
         GTEST_SKIP() << "Xvfb is missing (Debian: xvfb)";
     if (!QFileInfo(QStringLiteral(TESSALINE_XDOTOOL)).isExecutable())
         GTEST_SKIP() << "xdotool is missing (Debian: xdotool)";
-    ASSERT_TRUE(server.start(kDesktop * density));
+    ASSERT_TRUE(server.start(QStringLiteral(TESSALINE_XVFB), kDesktop * density, kGuardMs))
+        << server.errors().toStdString();
 
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), server.display());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QTemporaryDir runtime;
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(TESSALINE_BINARY),
-              QStringList{QStringLiteral("--screen"),
-                          QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
-                  testFileArgs());
-    ASSERT_TRUE(app.waitForStarted());
-    const auto stop = qScopeGuard([&app] {
-        app.terminate();
-        if (!app.waitForFinished())
-            app.kill();
-        app.waitForFinished();
-    });
-    QString window;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--class"), QStringLiteral("tessaline")})
-                         .value_or(QString())
-                         .section(QLatin1Char('\n'), 0, 0)
-                         .trimmed();
-            return !window.isEmpty() || app.state() == QProcess::NotRunning;
-        },
-        kGuardMs));
+    XClient client;
+    ASSERT_TRUE(client.start(
+        server, QStringLiteral(TESSALINE_BINARY),
+        QStringList{QStringLiteral("--screen"),
+                    QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
+            testFileArgs()));
+    const QString window = client.waitForWindow(QStringLiteral(TESSALINE_XDOTOOL),
+                                                QStringLiteral("tessaline"), kGuardMs);
     ASSERT_FALSE(window.isEmpty()) << "no window appeared";
     ASSERT_EQ(geometryOf(window).size(), inDevicePixels(kScreen));
 
@@ -210,7 +100,7 @@ TEST_F(ResizedWindow, ShowsTheScreenLaidOutForEachNewSize) {
                 if (frame.size() != pixels)
                     return false;
                 shown = server.grab(frame);
-                share = differingShare(shown, wanted);
+                share = differingShare(shown, wanted, kChannelSlack);
                 return share <= kDifferingShare;
             },
             kGuardMs);

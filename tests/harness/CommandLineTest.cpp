@@ -1,5 +1,6 @@
 #include "shell/Launch.h"
 #include "tests/support/Density.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestProcess.h"
 
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
@@ -36,10 +39,6 @@ struct Refusal {
     int status;
     const char *line; // the whole of standard error, without its newline
 };
-
-void PrintTo(const Refusal &r, std::ostream *os) {
-    *os << r.label;
-}
 
 class Refused : public ::testing::TestWithParam<Refusal> {
 protected:
@@ -152,10 +151,7 @@ const Refusal kRefusals[] = {
 #undef HELP
 #undef ART
 
-INSTANTIATE_TEST_SUITE_P(CommandLine, Refused, ::testing::ValuesIn(kRefusals),
-                         [](const ::testing::TestParamInfo<Refusal> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(CommandLine, Refused, ::testing::ValuesIn(kRefusals), rows::ByLabel());
 
 // Qt's own options reach QApplication, beside the app's: a script runs with them as without.
 // -platform is asked of Qt as QT_QPA_PLATFORM is: headless runs offscreen whatever it names
@@ -168,10 +164,6 @@ struct QtOption {
     const char *said; // standard error's one line begins so; null: nothing is said
     const char *out;  // what standard output holds
 };
-
-void PrintTo(const QtOption &o, std::ostream *os) {
-    *os << o.label;
-}
 
 #define SCRIPT "--headless --script - "
 
@@ -242,8 +234,7 @@ TEST_P(QtOptions, PassToQtBesideTheAppsOwn) {
     EXPECT_TRUE(r.out.contains(QString::fromUtf8(row.out))) << r.out.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLine, QtOptions, ::testing::ValuesIn(kQtOptions),
-                         [](const auto &row) { return std::string(row.param.label); });
+INSTANTIATE_TEST_SUITE_P(CommandLine, QtOptions, ::testing::ValuesIn(kQtOptions), rows::ByLabel());
 
 // What QApplication is given: every argument, Qt's own among them, less -platform and its
 // value, however written.
@@ -252,10 +243,6 @@ struct ForQt {
     QStringList args;
     QStringList kept;
 };
-
-void PrintTo(const ForQt &f, std::ostream *os) {
-    *os << f.label;
-}
 
 class QtIsGiven : public ::testing::TestWithParam<ForQt> {};
 
@@ -273,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForQt{"platformInline", {"--tour", "-platform=vnc:size=800x600"}, {"--tour"}},
         ForQt{"twoDashes", {"--platform", "xcb", "--out", "x"}, {"--out", "x"}},
         ForQt{"aNameThatOnlyBeginsSo", {"-platformtheme", "gtk3"}, {"-platformtheme", "gtk3"}}),
-    [](const auto &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 TEST(CommandLine, VersionIsOneLine) {
     const ProcessOutcome r = tessaline({QStringLiteral("--version")});

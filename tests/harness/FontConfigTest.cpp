@@ -2,6 +2,7 @@
 // user names none, the user's when they do; and every screen drawn with its own the same, pixel
 // for pixel, as with the system's. Which files fontconfig loads is read from fontconfig's own
 // trace of them (FC_DEBUG).
+#include "tests/support/RowName.h"
 #include "tests/support/TestProcess.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 
 namespace {
 
+using rows::PrintTo;
+
 // fontconfig's trace of the configuration files it reads (FC_DBG_CONFIG).
 constexpr const char *kTraceConfigFiles = "1024";
 const char *const kSystemConfig = "/etc/fonts/fonts.conf";
@@ -25,7 +28,8 @@ const QString kVariables[] = {QStringLiteral("FONTCONFIG_FILE"), QStringLiteral(
 const QByteArray kUsersConfig = "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
 
 QString ownConfig() {
-    return QDir(QStringLiteral(TESSALINE_TEST_ASSET_DIR)).filePath(QStringLiteral("fonts/fonts.conf"));
+    return QDir(QStringLiteral(TESSALINE_TEST_ASSET_DIR))
+        .filePath(QStringLiteral("fonts/fonts.conf"));
 }
 
 // The configuration files fontconfig loaded in a short headless run, in order.
@@ -51,15 +55,11 @@ QStringList configFilesLoaded(const QList<std::pair<QString, QString>> &env) {
 }
 
 struct ConfigRow {
-    const char *name;
+    const char *label;
     // What the user sets: the variable, and the file (or folder) it names, made by the test.
     const char *variable; // null: nothing
     bool ownLoaded;       // the app's configuration is read
 };
-
-void PrintTo(const ConfigRow &row, std::ostream *os) {
-    *os << row.name;
-}
 
 class FontConfiguration : public ::testing::TestWithParam<ConfigRow> {};
 
@@ -103,9 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Start, FontConfiguration,
                                            ConfigRow{"usersFile", "FONTCONFIG_FILE", false},
                                            ConfigRow{"usersFolder", "FONTCONFIG_PATH", false},
                                            ConfigRow{"usersRoot", "FONTCONFIG_SYSROOT", false}),
-                         [](const ::testing::TestParamInfo<ConfigRow> &row) {
-                             return std::string(row.param.name);
-                         });
+                         rows::ByLabel());
 
 // Every screen of the tour, in both languages, at the test's density: the same pixels with the
 // app's configuration as with the system's (the alerts, the desktop's own dialogs, take the

@@ -1,6 +1,7 @@
 #include "platform/SceneManager.h"
 #include "tests/support/Density.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestProcess.h"
 
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -94,19 +97,19 @@ TEST_F(ScriptMode, TreeListsEveryObjectWithItsFields) {
 
 TEST_F(ScriptMode, A11yIncreaseAndDecreaseStepTheSlideshow) {
     const ProcessOutcome r = script(QStringLiteral("a11y-increase Fotografias\n"
-                                            "wait 500\n"
-                                            "a11y-increase Fotografias\n"
-                                            "wait 500\n"
-                                            "a11y-increase Fotografias\n"
-                                            "wait 500\n"
-                                            "a11y-decrease Fotografias\n"
-                                            "wait 500\n"
-                                            "a11y\n"
-                                            "a11y-press Menu\n"
-                                            "wait 300\n"
-                                            "a11y-press Catálogo\n"
-                                            "wait 300\n"
-                                            "state\n"));
+                                                   "wait 500\n"
+                                                   "a11y-increase Fotografias\n"
+                                                   "wait 500\n"
+                                                   "a11y-increase Fotografias\n"
+                                                   "wait 500\n"
+                                                   "a11y-decrease Fotografias\n"
+                                                   "wait 500\n"
+                                                   "a11y\n"
+                                                   "a11y-press Menu\n"
+                                                   "wait 300\n"
+                                                   "a11y-press Catálogo\n"
+                                                   "wait 300\n"
+                                                   "state\n"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QJsonObject indicator;
     QJsonObject state;
@@ -164,7 +167,8 @@ TEST_F(ScriptMode, A11yListsTheReadersTreeAndA11yPressWalksIt) {
     ASSERT_FALSE(home.isEmpty());
     EXPECT_EQ(home.first().value("role").toString(), QStringLiteral("heading"));
     EXPECT_EQ(home.first().value("name").toString(), QStringLiteral("Início"));
-    const QSet<QString> roles{"heading", "button", "radio", "text", "image", "scroll", "adjustable"};
+    const QSet<QString> roles{"heading", "button", "radio",     "text",
+                              "image",   "scroll", "adjustable"};
     for (const QJsonObject &row : home + gallery) {
         SCOPED_TRACE(QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString());
         EXPECT_TRUE(roles.contains(row.value("role").toString()));
@@ -319,10 +323,6 @@ struct Fault {
     int linesOut;           // output printed before it stopped
 };
 
-void PrintTo(const Fault &f, std::ostream *os) {
-    *os << f.label;
-}
-
 class ScriptFault : public ScriptMode, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(ScriptFault, StopsWithTheLineAndItsReason) {
@@ -371,18 +371,15 @@ const Fault kFaults[] = {
      "line 1: \"Catálogo\" is not a control showing now", 0},
     {"a11yPressNoControl", "a11y-press Tessaline App\n", false,
      "line 1: \"Tessaline App\" is not a control showing now", 0},
-    {"a11yIncreaseWithoutName", "a11y-increase\n", false,
-     "line 1: expected \"a11y-increase NAME\"", 0},
+    {"a11yIncreaseWithoutName", "a11y-increase\n", false, "line 1: expected \"a11y-increase NAME\"",
+     0},
     {"a11yDecreaseNoSuchName", "a11y-decrease Nowhere\n", false,
      "line 1: nothing is named \"Nowhere\"", 0},
     {"a11yIncreaseAControl", "a11y-increase Menu\n", false,
      "line 1: \"Menu\" is not adjustable showing now", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, ScriptFault, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<Fault> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptFault, ::testing::ValuesIn(kFaults), rows::ByLabel());
 
 TEST_F(ScriptMode, UnknownSceneListsTheKnownOnes) {
     QStringList scenes;

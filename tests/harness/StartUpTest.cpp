@@ -1,3 +1,4 @@
+#include "tests/support/RowName.h"
 #include "tests/support/TestProcess.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 // the headless tour made from the platform Qt loaded.
 
 namespace {
+
+using rows::PrintTo;
 
 // `platform` empty: QT_QPA_PLATFORM unset, so that the app chooses. `env` adds or, with an
 // empty value, removes variables.
@@ -65,10 +68,6 @@ struct Device {
     double w, h, v;
     QSize shot; // device pixels
 };
-
-void PrintTo(const Device &d, std::ostream *os) {
-    *os << d.label;
-}
 
 class ScreenDevice : public ::testing::TestWithParam<Device> {};
 
@@ -123,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         Device{"sideways", {780, 360}, 3, 320, 320.0 * 780 / 360, 0.29, {2340, 1080}},
         Device{"tablet", {768, 1024}, 2, 320, 320.0 * 1024 / 768, 0.22, {1536, 2048}},
         Device{"desktop", {1280, 800}, 1, 320, 512, 0.26, {1280, 800}}),
-    [](const ::testing::TestParamInfo<Device> &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 // A desktop with no display to reach. The variables a desktop session sets are only there to
 // make sure they decide nothing.
@@ -131,10 +130,6 @@ struct NoDisplay {
     const char *label;
     QList<std::pair<QString, QString>> env;
 };
-
-void PrintTo(const NoDisplay &n, std::ostream *os) {
-    *os << n.label;
-}
 
 class WithoutADisplay : public ::testing::TestWithParam<NoDisplay> {};
 
@@ -171,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoDisplay{"staleWayland",
                   {{QStringLiteral("DISPLAY"), {}},
                    {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-99")}}}),
-    [](const ::testing::TestParamInfo<NoDisplay> &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 // An offscreen platform chosen by the user shows nothing either: the same tour.
 TEST(WithoutADisplay, AnOffscreenPlatformToursToo) {

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,23 +60,6 @@ QByteArray sentence(const QByteArray &body) {
            "\r\n";
 }
 
-double differingShare(const QImage &a, const QImage &b) {
-    if (a.isNull() || a.size() != b.size())
-        return 1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            differing += std::max({std::abs(qRed(p[col]) - qRed(q[col])),
-                                   std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                   std::abs(qBlue(p[col]) - qBlue(q[col]))}) > kChannelSlack;
-    }
-    return double(differing) / (double(x.width()) * x.height());
-}
-
 QString fileText(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -86,13 +68,7 @@ QString fileText(const QString &path) {
 class WindowStartUp : public ::testing::Test {
 protected:
     std::optional<QString> x(const QString &program, const QStringList &args) {
-        const ProcessOutcome r = TestProcess(program, args)
-                                     .setEnv(QStringLiteral("DISPLAY"), server.display())
-                                     .guard(kGuardMs)
-                                     .run();
-        if (r.status != 0)
-            return {};
-        return r.out;
+        return server.command(program, args, kGuardMs);
     }
     QString pixels(const QString &units) const {
         return QString::number(qRound(units.toDouble() * density));
@@ -162,40 +138,21 @@ TEST_F(WindowStartUp, IconPositionAndTheUsersFontsComeAfterTheFirstFrame) {
 
     ASSERT_TRUE(server.start(xvfb, QSize(400, 700) * density, kGuardMs))
         << server.errors().toStdString();
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), server.display());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
-    for (const char *name : {"WAYLAND_DISPLAY", "BROWSER", "DEFAULT_BROWSER", "FONTCONFIG_FILE",
-                             "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
-        env.remove(QLatin1String(name));
-    QTemporaryDir runtime;
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(TESSALINE_BINARY),
-              QStringList{QStringLiteral("--screen"), screen, QStringLiteral("--nmea"), replay} +
-                  testFileArgs());
-    ASSERT_TRUE(app.waitForStarted());
-    const auto stop = qScopeGuard([&app] {
-        app.terminate();
-        if (!app.waitForFinished())
-            app.kill();
-        app.waitForFinished();
-    });
-
-    QString window;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            window = x(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--class"), QStringLiteral("tessaline")})
-                         .value_or(QString())
-                         .section(QLatin1Char('\n'), 0, 0)
-                         .trimmed();
-            return !window.isEmpty() || app.state() == QProcess::NotRunning;
-        },
-        kGuardMs));
+    // The opener of our own first on the path; no browser, font set-up or Wayland of the
+    // machine's.
+    XClient client;
+    ASSERT_TRUE(client.start(
+        server, QStringLiteral(TESSALINE_BINARY),
+        QStringList{QStringLiteral("--screen"), screen, QStringLiteral("--nmea"), replay} +
+            testFileArgs(),
+        [&bin](QProcessEnvironment &env) {
+            env.insert(QStringLiteral("PATH"),
+                       bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+            for (const char *name : {"BROWSER", "DEFAULT_BROWSER", "FONTCONFIG_FILE",
+                                     "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
+                env.remove(QLatin1String(name));
+        }));
+    const QString window = client.waitForWindow(xdotool, QStringLiteral("tessaline"), kGuardMs);
     ASSERT_FALSE(window.isEmpty()) << "no window appeared";
     QRect frame;
     for (const QString &line :
@@ -236,7 +193,7 @@ TEST_F(WindowStartUp, IconPositionAndTheUsersFontsComeAfterTheFirstFrame) {
         double share = 1;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                share = differingShare(server.grab(frame), wanted);
+                share = differingShare(server.grab(frame), wanted, kChannelSlack);
                 return share <= kDifferingShare;
             },
             kGuardMs))

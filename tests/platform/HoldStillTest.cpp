@@ -3,6 +3,7 @@
 #include "platform/ScrollView.h"
 #include "tests/platform/Rig.h"
 #include "tests/platform/ScrollRows.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 #include <tuple>
@@ -12,6 +13,8 @@
 // the finger left it, however the finger got there.
 
 namespace {
+
+using rows::PrintTo;
 
 constexpr int kHeldMs = 200;
 constexpr int kAfterMs = 1000; // long enough for any fling to have shown
@@ -33,10 +36,6 @@ struct Way {
     std::vector<Step> steps;
     QStringList buttonHears; // the button's phases, all told
 };
-
-void PrintTo(const Way &way, std::ostream *os) {
-    *os << way.label;
-}
 
 using Kind = Step::Kind;
 const QPointF kOnButton(200, ScrollRows::kTop + ScrollRows::kRow / 2);

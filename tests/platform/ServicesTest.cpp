@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/System.h"
 #include "tests/platform/Rig.h"
+#include "tests/support/RowName.h"
 #include "tests/support/UrlRecorder.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -44,10 +47,6 @@ struct Answer {
     const char *pressed; // a label, or nullptr for the Escape key
     int index;
 };
-
-void PrintTo(const Answer &a, std::ostream *os) {
-    *os << a.label;
-}
 
 class AlertAnswer : public AlertsTest, public ::testing::WithParamInterface<Answer> {};
 
@@ -83,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Answer{"only", {QStringLiteral("OK")}, "OK", 0},
                       // The Escape key (a phone's back key) presses the first button.
                       Answer{"escapeIsTheFirst", kThree, nullptr, 0}),
-    [](const ::testing::TestParamInfo<Answer> &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 TEST_F(AlertsTest, ShowingDoesNotBlockAndTellsWhatShows) {
     bool answered = false;
@@ -135,10 +134,6 @@ struct Link {
     const char *url;
 };
 
-void PrintTo(const Link &l, std::ostream *os) {
-    *os << l.label;
-}
-
 class OpenUrl : public ::testing::TestWithParam<Link> {};
 
 TEST_P(OpenUrl, ReachesTheSystemAndIsLogged) {
@@ -156,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Link{"mailto", "mailto:atelier@tessaline.example?subject=Drovel"},
                       Link{"http", "http://tessaline.example/"},
                       Link{"https", "https://maps.example/dir/41.8,-6.75/41.79,-6.76"}),
-    [](const ::testing::TestParamInfo<Link> &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 TEST(OpenUrlHeadless, OnlyRecordsWhenNotLaunching) {
     UrlRecorder recorder;

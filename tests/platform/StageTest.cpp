@@ -5,12 +5,15 @@
 #include "platform/StageView.h"
 #include "tests/platform/Rig.h"
 #include "tests/support/Density.h"
+#include "tests/support/RowName.h"
 
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 // Qt centres the content area to whole pixels: a band may be a pixel narrower than the other.
 constexpr double kPixel = 1;
@@ -21,10 +24,6 @@ struct Window {
     double scale;    // pixels per content unit
     QPointF topLeft; // where the content area's corner lands in the window, pixels
 };
-
-void PrintTo(const Window &w, std::ostream *os) {
-    *os << w.label;
-}
 
 class Letterbox : public ::testing::TestWithParam<Window> {};
 
@@ -105,9 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, Letterbox,
                                            Window{"square", {600, 600}, 600.0 / 568, {130.9859, 0}},
                                            Window{"tall", {320, 800}, 1, {0, 116}},
                                            Window{"wide", {1000, 568}, 1, {340, 0}}),
-                         [](const ::testing::TestParamInfo<Window> &row) {
-                             return std::string(row.param.label);
-                         });
+                         rows::ByLabel());
 
 TEST(Stage, RefitsWhenTheWindowChangesShape) {
     Rig rig({640, 1136});

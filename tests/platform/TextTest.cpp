@@ -28,8 +28,7 @@ void PrintTo(const Line &l, std::ostream *os) {
 class OneLineText : public ::testing::TestWithParam<Line> {};
 
 // A one-line text is shaped once when it is set: it is as wide as its pen advance and draws
-// the very pixels that QPainter draws for it as a static text, at 2 device pixels per unit,
-// drawn directly or, past the glyph cache, once and copied.
+// the very pixels that QPainter draws for it as a static text, at 2 device pixels per unit.
 TEST_P(OneLineText, MeasuresAndDrawsAsQPainterDoes) {
     const Line l = GetParam();
     Rig rig;
@@ -43,11 +42,7 @@ TEST_P(OneLineText, MeasuresAndDrawsAsQPainterDoes) {
     EXPECT_EQ(item.width(), metrics.horizontalAdvance(text));
     EXPECT_EQ(item.height(), metrics.height());
 
-    // The text's top-left corner, units: off the device pixels' grid, but on it for a text past
-    // the raster engine's glyph cache (64 device pixels), which is drawn once and copied at the
-    // nearest device pixel.
-    const bool copied = l.size * 2 > 64;
-    const QPointF at = copied ? QPointF(13.5, 20.5) : QPointF(13.3, 20.7);
+    const QPointF at(13.3, 20.7); // the text's top-left corner, units
     QImage drawn(640, 200, QImage::Format_ARGB32_Premultiplied);
     QImage expected = drawn;
     drawn.fill(Qt::white);
@@ -111,51 +106,6 @@ std::pair<QImage, QImage> drawnAndExpected(tl::Text &item, const QFont &font, QP
     return {drawn, expected};
 }
 
-struct Change {
-    const char *label;
-    void (*change)(tl::Text &);
-    const char *text; // the words drawn after it
-    QColor color;     // and their colour
-};
-
-void PrintTo(const Change &c, std::ostream *os) {
-    *os << c.label;
-}
-
-const Change kChanges[] = {
-    {"none", [](tl::Text &) {}, "Velumbra", Qt::black},
-    {"colour", [](tl::Text &t) { t.setColor(Qt::darkRed); }, "Velumbra", Qt::darkRed},
-    {"words", [](tl::Text &t) { t.setText(QStringLiteral("Catálogo")); }, "Catálogo", Qt::black},
-};
-
-class CopiedText : public ::testing::TestWithParam<Change> {};
-
-// A text past the glyph cache (here 40 units at 2 device pixels per unit), drawn once and
-// copied from its second paint on, is drawn anew when its colour or words change: what shows
-// is what QPainter draws for it now, at the same place and wherever it is then moved.
-TEST_P(CopiedText, ShowsItsColourAndWordsAsTheyAreNow) {
-    const Change &row = GetParam();
-    Rig rig;
-    tl::Fonts fonts(QStringLiteral(TESSALINE_TEST_ASSET_DIR));
-    fonts.registerAll();
-    const QString font = QStringLiteral("LiberationSans-Regular");
-    tl::Text item(fonts, QStringLiteral("Velumbra"), font, 40);
-    item.setColor(Qt::black);
-    // Drawn directly at first, then copied.
-    for (int paint = 0; paint < 2; ++paint)
-        drawnAndExpected(item, fonts.font(font, 40), QPointF(10.5, 20.5));
-    row.change(item);
-    ASSERT_EQ(item.text(), QString::fromUtf8(row.text));
-    ASSERT_EQ(item.color(), row.color);
-    for (const QPointF at : {QPointF(10.5, 20.5), QPointF(60, 40.5), QPointF(30.5, 10)}) {
-        const auto [drawn, expected] = drawnAndExpected(item, fonts.font(font, 40), at);
-        EXPECT_TRUE(drawn == expected) << at.x();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Changes, CopiedText, ::testing::ValuesIn(kChanges),
-                         [](const auto &row) { return std::string(row.param.label); });
-
 struct Styled {
     const char *text;
     const char *font;
@@ -215,26 +165,16 @@ TEST_P(ShapedOnce, EachTextKeepsItsOwnFontAndWords) {
 INSTANTIATE_TEST_SUITE_P(
     Pairs, ShapedOnce,
     ::testing::Values(
-        Pair{"sameWords",
-             {"Tessaline", "LiberationSans-Regular", 16},
-             {"Tessaline", "LiberationSans-Regular", 16},
+        Pair{"sameWords", {"Tessaline", "LiberationSans-Regular", 16},
+             {"Tessaline", "LiberationSans-Regular", 16}, false},
+        Pair{"otherSize", {"Tessaline", "LiberationSans-Regular", 16},
+             {"Tessaline", "LiberationSans-Regular", 23}, false},
+        Pair{"otherFont", {"Drovel", "LiberationSans-Regular", 23}, {"Drovel", "Pacifico", 23},
              false},
-        Pair{"otherSize",
-             {"Tessaline", "LiberationSans-Regular", 16},
-             {"Tessaline", "LiberationSans-Regular", 23},
-             false},
-        Pair{"otherFont",
-             {"Drovel", "LiberationSans-Regular", 23},
-             {"Drovel", "Pacifico", 23},
-             false},
-        Pair{"otherWords",
-             {"lã", "LiberationSans-Regular", 16},
-             {"lá", "LiberationSans-Regular", 16},
-             false},
-        Pair{"setTextToAShapedLine",
-             {"office", "LiberationSans-Regular", 16},
-             {"Tessaline", "LiberationSans-Regular", 16},
-             true},
+        Pair{"otherWords", {"lã", "LiberationSans-Regular", 16},
+             {"lá", "LiberationSans-Regular", 16}, false},
+        Pair{"setTextToAShapedLine", {"office", "LiberationSans-Regular", 16},
+             {"Tessaline", "LiberationSans-Regular", 16}, true},
         Pair{"setTextToEmpty", {"office", "goodfoot", 23}, {"", "goodfoot", 23}, true}),
     [](const ::testing::TestParamInfo<Pair> &row) { return std::string(row.param.label); });
 
@@ -272,8 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
         Clipped{"farAbove", [](const QRectF &b) { return QRectF(0, 0, 320, b.top() - 16); }},
         Clipped{"justAbove", [](const QRectF &b) { return QRectF(0, 0, 320, b.top() - 0.2); }},
         Clipped{"topHalf", [](const QRectF &b) { return QRectF(0, 0, 320, b.center().y()); }},
-        Clipped{"justBelow", [](const QRectF &b) { return QRectF(0, b.bottom() + 0.2, 320, 60); }},
-        Clipped{"justRight", [](const QRectF &b) { return QRectF(b.right() + 0.2, 0, 60, 100); }},
+        Clipped{"justBelow",
+                [](const QRectF &b) { return QRectF(0, b.bottom() + 0.2, 320, 60); }},
+        Clipped{"justRight",
+                [](const QRectF &b) { return QRectF(b.right() + 0.2, 0, 60, 100); }},
         Clipped{"justLeft", [](const QRectF &b) { return QRectF(0, 0, b.left() - 0.2, 100); }},
         Clipped{"farRight", [](const QRectF &b) { return QRectF(b.right() + 17, 0, 60, 100); }}),
     [](const ::testing::TestParamInfo<Clipped> &row) { return std::string(row.param.label); });

@@ -6,6 +6,7 @@
 #include "platform/StageView.h"
 #include "platform/TouchRouter.h"
 #include "tests/platform/Rig.h"
+#include "tests/support/RowName.h"
 
 #include <QApplication>
 #include <QTest>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 using ::testing::ElementsAreArray;
 using ::testing::UnorderedElementsAre;
@@ -48,10 +51,6 @@ struct Route {
     std::vector<Step> steps;
     std::vector<const char *> expected; // "who phase #finger", in order
 };
-
-void PrintTo(const Route &r, std::ostream *os) {
-    *os << r.label;
-}
 
 using P = tl::Phase;
 

@@ -5,6 +5,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "tests/platform/Rig.h"
+#include "tests/support/RowName.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>
@@ -13,15 +14,13 @@
 
 namespace {
 
+using rows::PrintTo;
+
 struct Curve {
     const char *label;
     tl::Easing easing;
     QEasingCurve::Type qt;
 };
-
-void PrintTo(const Curve &c, std::ostream *os) {
-    *os << c.label;
-}
 
 class Easing : public ::testing::TestWithParam<Curve> {};
 
@@ -59,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Curve{"expoIn", tl::Easing::InExpo, QEasingCurve::InExpo},
                       Curve{"expoOut", tl::Easing::OutExpo, QEasingCurve::OutExpo},
                       Curve{"quadOut", tl::Easing::OutQuad, QEasingCurve::OutQuad}),
-    [](const ::testing::TestParamInfo<Curve> &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 // One frame of the app's clock moves every animation once, by the whole frame, and the window
 // paints it once, as the app's ticker makes a frame.

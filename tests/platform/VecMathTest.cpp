@@ -1,9 +1,13 @@
 #include "platform/VecMath.h"
 
+#include "tests/support/RowName.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 constexpr double kExact = 1e-9;
 
@@ -19,10 +23,6 @@ struct Angle {
     double degrees;
 };
 
-void PrintTo(const Angle &a, std::ostream *os) {
-    *os << a.label;
-}
-
 class AngleOf : public ::testing::TestWithParam<Angle> {};
 
 // Zero points right; on the screen, with y downward, the angle grows clockwise.
@@ -30,12 +30,13 @@ TEST_P(AngleOf, GrowsClockwiseOnTheScreen) {
     EXPECT_NEAR(tl::vec::angleOf({100, 100}, GetParam().point), GetParam().degrees, kExact);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Directions, AngleOf,
-    ::testing::Values(Angle{"right", {150, 100}, 0}, Angle{"down", {100, 130}, 90},
-                      Angle{"upward", {100, 70}, -90}, Angle{"downRight", {110, 110}, 45},
-                      Angle{"upRight", {110, 90}, -45}),
-    [](const ::testing::TestParamInfo<Angle> &row) { return std::string(row.param.label); });
+INSTANTIATE_TEST_SUITE_P(Directions, AngleOf,
+                         ::testing::Values(Angle{"right", {150, 100}, 0},
+                                           Angle{"down", {100, 130}, 90},
+                                           Angle{"upward", {100, 70}, -90},
+                                           Angle{"downRight", {110, 110}, 45},
+                                           Angle{"upRight", {110, 90}, -45}),
+                         rows::ByLabel());
 
 TEST(AngleOf, LeftIsOneSideOfTheSeam) {
     EXPECT_NEAR(std::abs(tl::vec::angleOf({100, 100}, {20, 100})), 180, kExact);
@@ -47,25 +48,22 @@ struct Turn {
     double diff;
 };
 
-void PrintTo(const Turn &t, std::ostream *os) {
-    *os << t.label;
-}
-
 class AngleDiff : public ::testing::TestWithParam<Turn> {};
 
 TEST_P(AngleDiff, IsTheShortSignedTurn) {
     EXPECT_NEAR(tl::vec::angleDiff(GetParam().to, GetParam().from), GetParam().diff, kExact);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Turns, AngleDiff,
-    ::testing::Values(Turn{"clockwise", 40, 10, 30}, Turn{"counterClockwise", 10, 40, -30},
-                      Turn{"acrossTheSeamClockwise", -170, 170, 20},
-                      Turn{"acrossTheSeamCounterClockwise", 170, -170, -20},
-                      Turn{"acrossZero", 5, -5, 10}, Turn{"none", 75, 75, 0},
-                      Turn{"wholeTurnsAdded", 400, 30, 10},
-                      Turn{"negativeWholeTurns", -350, 30, -20}, Turn{"halfTurn", 180, 0, 180}),
-    [](const ::testing::TestParamInfo<Turn> &row) { return std::string(row.param.label); });
+INSTANTIATE_TEST_SUITE_P(Turns, AngleDiff,
+                         ::testing::Values(Turn{"clockwise", 40, 10, 30},
+                                           Turn{"counterClockwise", 10, 40, -30},
+                                           Turn{"acrossTheSeamClockwise", -170, 170, 20},
+                                           Turn{"acrossTheSeamCounterClockwise", 170, -170, -20},
+                                           Turn{"acrossZero", 5, -5, 10}, Turn{"none", 75, 75, 0},
+                                           Turn{"wholeTurnsAdded", 400, 30, 10},
+                                           Turn{"negativeWholeTurns", -350, 30, -20},
+                                           Turn{"halfTurn", 180, 0, 180}),
+                         rows::ByLabel());
 
 TEST(AngleDiff, StaysWithinAHalfTurn) {
     for (double to = -720; to <= 720; to += 7.5) {
@@ -83,10 +81,6 @@ struct Rotation {
     double degrees;
     QPointF turned;
 };
-
-void PrintTo(const Rotation &r, std::ostream *os) {
-    *os << r.label;
-}
 
 class RotateAbout : public ::testing::TestWithParam<Rotation> {};
 
@@ -115,6 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Rotation{"half", {60, 70}, 180, {40, 30}},
                       Rotation{"thirty", {150, 50}, 30, {50 + 100 * 0.8660254037844386, 100}},
                       Rotation{"none", {12, 34}, 0, {12, 34}}),
-    [](const ::testing::TestParamInfo<Rotation> &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 } // namespace

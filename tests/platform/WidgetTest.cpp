@@ -8,6 +8,7 @@
 #include "platform/StageView.h"
 #include "tests/platform/Rig.h"
 #include "tests/platform/ScrollRows.h"
+#include "tests/support/RowName.h"
 
 #include <QApplication>
 #include <QTest>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using rows::PrintTo;
 
 using ::testing::ElementsAreArray;
 
@@ -89,10 +92,6 @@ struct Press {
     int releases;                     // how often a release handler runs
 };
 
-void PrintTo(const Press &p, std::ostream *os) {
-    *os << p.label;
-}
-
 using P = tl::Phase;
 
 const Press kPresses[] = {
@@ -115,10 +114,6 @@ const Press kPresses[] = {
      {},
      0},
 };
-
-std::string pressName(const ::testing::TestParamInfo<Press> &row) {
-    return row.param.label;
-}
 
 void play(tl::Driver &d, const std::vector<std::pair<tl::Phase, QPointF>> &steps) {
     for (const auto &[phase, at] : steps) {
@@ -153,7 +148,7 @@ TEST_P(ButtonPhases, ReleaseHandlerRunsOnReleaseInside) {
     EXPECT_EQ(releases, GetParam().releases);
 }
 
-INSTANTIATE_TEST_SUITE_P(Touch, ButtonPhases, ::testing::ValuesIn(kPresses), pressName);
+INSTANTIATE_TEST_SUITE_P(Touch, ButtonPhases, ::testing::ValuesIn(kPresses), rows::ByLabel());
 
 TEST(Radio, ExclusiveWithinItsGroupOnly) {
     Rig rig;
@@ -256,10 +251,6 @@ struct Bounce {
     double end;      // where the content settles
 };
 
-void PrintTo(const Bounce &b, std::ostream *os) {
-    *os << b.label;
-}
-
 class ScrollBounce : public ScrollTest, public ::testing::WithParamInterface<Bounce> {};
 
 TEST_P(ScrollBounce, ComesBackFromPastAnEnd) {
@@ -286,9 +277,7 @@ TEST_P(ScrollBounce, ComesBackFromPastAnEnd) {
 INSTANTIATE_TEST_SUITE_P(Ends, ScrollBounce,
                          ::testing::Values(Bounce{"top", 150, 250, 0},
                                            Bounce{"bottom", 350, 250, -200}),
-                         [](const ::testing::TestParamInfo<Bounce> &row) {
-                             return std::string(row.param.label);
-                         });
+                         rows::ByLabel());
 
 struct ScrollTo {
     const char *label;
@@ -297,10 +286,6 @@ struct ScrollTo {
     double reached;
     double padding = 0; // room below the last row
 };
-
-void PrintTo(const ScrollTo &s, std::ostream *os) {
-    *os << s.label;
-}
 
 class ScrollToOffset : public ScrollTest, public ::testing::WithParamInterface<ScrollTo> {};
 
@@ -326,12 +311,13 @@ TEST_P(ScrollToOffset, ReachesTheClampedOffsetWhenTheTimeIsUp) {
     EXPECT_FALSE(scroll->moving());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offsets, ScrollToOffset,
-    ::testing::Values(ScrollTo{"down", 0, -120, -120}, ScrollTo{"up", -150, -30, -30},
-                      ScrollTo{"pastTheEnd", 0, -5000, -200}, ScrollTo{"aboveTheTop", -100, 80, 0},
-                      ScrollTo{"pastTheEndWithRoomBelow", 0, -5000, -260, 60}),
-    [](const ::testing::TestParamInfo<ScrollTo> &row) { return std::string(row.param.label); });
+INSTANTIATE_TEST_SUITE_P(Offsets, ScrollToOffset,
+                         ::testing::Values(ScrollTo{"down", 0, -120, -120},
+                                           ScrollTo{"up", -150, -30, -30},
+                                           ScrollTo{"pastTheEnd", 0, -5000, -200},
+                                           ScrollTo{"aboveTheTop", -100, 80, 0},
+                                           ScrollTo{"pastTheEndWithRoomBelow", 0, -5000, -260, 60}),
+                         rows::ByLabel());
 
 // How long the finger stands still between its last move and the release: the release
 // flings only on movement that is recent.
@@ -340,10 +326,6 @@ struct Rest {
     int ms;
     bool flings;
 };
-
-void PrintTo(const Rest &r, std::ostream *os) {
-    *os << r.label;
-}
 
 class ScrollRest : public ScrollTest, public ::testing::WithParamInterface<Rest> {};
 
@@ -372,9 +354,7 @@ TEST_P(ScrollRest, AFingerThatRestedBeforeLiftingFlingsNothing) {
 INSTANTIATE_TEST_SUITE_P(Rests, ScrollRest,
                          ::testing::Values(Rest{"none", 0, true}, Rest{"ms30", 30, true},
                                            Rest{"ms60", 60, false}, Rest{"ms120", 120, false}),
-                         [](const ::testing::TestParamInfo<Rest> &row) {
-                             return std::string(row.param.label);
-                         });
+                         rows::ByLabel());
 
 // What sets the content moving before a finger comes down on it.
 struct Motion {
@@ -382,10 +362,6 @@ struct Motion {
     void (*start)(tl::ScrollView &, tl::Driver &); // from the top of 60 rows
     int buttonRow; // where the button stands in them, from 0: it passes the view's middle
 };
-
-void PrintTo(const Motion &m, std::ostream *os) {
-    *os << m.label;
-}
 
 void fling(tl::ScrollView &view, tl::Driver &d) {
     view.jumpToY(-1000);
@@ -455,9 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Motions, ScrollStop,
                          ::testing::Values(Motion{"fling", fling, 10},
                                            Motion{"scrollTo", scrollTo, 10},
                                            Motion{"bounce", bounce, 58}),
-                         [](const ::testing::TestParamInfo<Motion> &row) {
-                             return std::string(row.param.label);
-                         });
+                         rows::ByLabel());
 
 // Content with no more than 5 units to go looks still: a finger put down then presses the
 // button under it, and the content stands where it was heading at once.

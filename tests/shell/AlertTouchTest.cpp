@@ -2,6 +2,7 @@
 #include "platform/Location.h"
 #include "platform/ScrollView.h"
 #include "screens/news/PinchLib.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 // or once the alert is answered, completes a press, moves a list or turns a clipping.
 
 namespace {
+
+using rows::PrintTo;
 
 struct Control {
     const char *label;
@@ -34,10 +37,6 @@ const Control kLists[] = {
 };
 
 enum class Lift { UnderTheAlert, AfterTheAlert };
-
-void PrintTo(const Control &c, std::ostream *os) {
-    *os << c.label;
-}
 
 void PrintTo(Lift lift, std::ostream *os) {
     *os << (lift == Lift::UnderTheAlert ? "lifted under the alert" : "lifted after it");
@@ -248,9 +247,8 @@ TEST_P(AlertPinch, FingersDownWhenAnAlertComesUpLeaveTheGesture) {
 INSTANTIATE_TEST_SUITE_P(shell, AlertPinch,
                          ::testing::Values(Lift::UnderTheAlert, Lift::AfterTheAlert),
                          [](const ::testing::TestParamInfo<Lift> &row) {
-                             return std::string(row.param == Lift::UnderTheAlert
-                                                    ? "liftedUnderIt"
-                                                    : "liftedAfter");
+                             return std::string(row.param == Lift::UnderTheAlert ? "liftedUnderIt"
+                                                                                 : "liftedAfter");
                          });
 
 } // namespace

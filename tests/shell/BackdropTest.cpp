@@ -1,25 +1,24 @@
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
-#include <QCoreApplication>
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
+using rows::PrintTo;
+
 struct Steps {
     const char *label;
     // What a user does on the screen; the window paints each frame through its own buffer.
     std::function<void(TestApp &)> act;
 };
-
-void PrintTo(const Steps &s, std::ostream *os) {
-    *os << s.label;
-}
 
 void tapToggle(TestApp &t, const char *name) {
     const tl::DisplayObject *toggle = t.find(QString::fromLatin1(name));
@@ -55,31 +54,31 @@ TEST_P(WindowFrames, HoldWhatAFreshDrawingShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, WindowFrames,
-    ::testing::Values(
-        Steps{"atRest", [](TestApp &) {}},
-        Steps{"afterAFling",
-              [](TestApp &app) {
-                  app.driver().drag({160, 450}, {160, 250}, 3);
-                  app.wait(3000);
-              }},
-        Steps{"midLanguageFade",
-              [](TestApp &app) {
-                  tapToggle(app, "linguaen");
-                  app.wait(50);
-              }},
-        Steps{"afterTheFade",
-              [](TestApp &app) {
-                  tapToggle(app, "linguaen");
-                  app.wait(500);
-              }},
-        Steps{"anotherScreen", [](TestApp &app) { app.go(QStringLiteral("quemsomos")); }},
-        Steps{"noPhotographChosen",
-              [](TestApp &app) {
-                  app.state().fotodrovel.reset();
-                  app.state().imagembg.reset();
-                  app.go(QStringLiteral("notas"));
-              }},
-        Steps{"home", [](TestApp &app) { app.go(QStringLiteral("scene1")); }}),
-    [](const ::testing::TestParamInfo<Steps> &row) { return std::string(row.param.label); });
+    ::testing::Values(Steps{"atRest", [](TestApp &) {}},
+                      Steps{"afterAFling",
+                            [](TestApp &app) {
+                                app.driver().drag({160, 450}, {160, 250}, 3);
+                                app.wait(3000);
+                            }},
+                      Steps{"midLanguageFade",
+                            [](TestApp &app) {
+                                tapToggle(app, "linguaen");
+                                app.wait(50);
+                            }},
+                      Steps{"afterTheFade",
+                            [](TestApp &app) {
+                                tapToggle(app, "linguaen");
+                                app.wait(500);
+                            }},
+                      Steps{"anotherScreen",
+                            [](TestApp &app) { app.go(QStringLiteral("quemsomos")); }},
+                      Steps{"noPhotographChosen",
+                            [](TestApp &app) {
+                                app.state().fotodrovel.reset();
+                                app.state().imagembg.reset();
+                                app.go(QStringLiteral("notas"));
+                            }},
+                      Steps{"home", [](TestApp &app) { app.go(QStringLiteral("scene1")); }}),
+    rows::ByLabel());
 
 } // namespace

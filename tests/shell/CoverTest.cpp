@@ -1,5 +1,6 @@
 #include "platform/DisplayObject.h"
 #include "platform/SceneManager.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <QGraphicsItem>
@@ -7,16 +8,14 @@
 
 namespace {
 
+using rows::PrintTo;
+
 struct Covered {
     const char *label;
     const char *scene;
-    const char *cover;  // the picture over the whole screen
-    bool frameTouched;  // the frame's controls beneath it still take touches
+    const char *cover; // the picture over the whole screen
+    bool frameTouched; // the frame's controls beneath it still take touches
 };
-
-void PrintTo(const Covered &c, std::ostream *os) {
-    *os << c.label;
-}
 
 bool draws(const tl::DisplayObject *object) {
     return !(object->flags() & QGraphicsItem::ItemHasNoContents);
@@ -77,8 +76,6 @@ TEST_P(CoveredFrame, IsNotDrawn) {
 INSTANTIATE_TEST_SUITE_P(Pictures, CoveredFrame,
                          ::testing::Values(Covered{"article", "news1", "backdrop", true},
                                            Covered{"gallery", "fotografias", "photo", false}),
-                         [](const ::testing::TestParamInfo<Covered> &row) {
-                             return std::string(row.param.label);
-                         });
+                         rows::ByLabel());
 
 } // namespace

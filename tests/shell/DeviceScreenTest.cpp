@@ -3,6 +3,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <QScreen>
@@ -14,15 +15,13 @@
 
 namespace {
 
+using rows::PrintTo;
+
 struct Change {
     const char *label;
     QSize after; // the full-screen window, as the system resizes it, logical pixels
     double w, h, v;
 };
-
-void PrintTo(const Change &c, std::ostream *os) {
-    *os << c.label;
-}
 
 class ScreenChange : public ::testing::TestWithParam<Change> {};
 
@@ -93,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"taller", {412, 915}, 320, 320.0 * 915 / 412, 0.29},
         Change{"tablet", {768, 1024}, 320, 320.0 * 1024 / 768, 0.22},
         Change{"unfolded", {600, 700}, 480.0 * 600 / 700, 480, 0.22}),
-    [](const ::testing::TestParamInfo<Change> &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 // Without --screen device the shape is the one asked for, whatever the window does.
 TEST(ScreenChange, AGivenShapeStays) {

@@ -1,10 +1,13 @@
 #include "core/DisplayConfig.h"
 
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 struct Shape {
     const char *label;
@@ -13,14 +16,6 @@ struct Shape {
     double h;
     double v;
 };
-
-void PrintTo(const Shape &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string shapeName(const ::testing::TestParamInfo<Shape> &row) {
-    return row.param.label;
-}
 
 class ContentArea : public ::testing::TestWithParam<Shape> {};
 
@@ -40,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"r1_5", 1.5, 320, 480, 0.25}, Shape{"r1_6", 1.6, 320, 512, 0.26},
                       Shape{"r1_7", 1.7, 320, 544, 0.29}, Shape{"r1_775", 1.775, 320, 568, 0.29},
                       Shape{"r2_17", 2.17, 320, 694.4, 0.29}),
-    shapeName);
+    rows::ByLabel());
 
 TEST(ContentArea, TheAppTakesItFromTheScreenAndLetterboxesTheRest) {
     // 2 device pixels per unit on a 640 x 960 phone: 320 x 480 units, no bands.

@@ -1,6 +1,7 @@
 #include "platform/DisplayObject.h"
 #include "platform/RadioSwitch.h"
 #include "platform/ScrollView.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <cmath>
@@ -13,6 +14,8 @@
 
 namespace {
 
+using rows::PrintTo;
+
 struct Control {
     const char *label;
     const char *scene;
@@ -24,6 +27,14 @@ struct Shape {
     const char *label;
     QSize pixels;
 };
+
+// What the finger does once it has made its move: lifts there, or goes on by kFurther.
+struct Then {
+    const char *label;
+    bool goesOn;
+};
+
+const Then kThens[] = {{"lifts", false}, {"goesOn", true}};
 
 struct Move {
     const char *label;
@@ -56,14 +67,6 @@ const Move kMoves[] = {
     {"up6", 0, -6, true},    {"diagonal6", -6, 6, true},
 };
 
-void PrintTo(const Control &c, std::ostream *os) {
-    *os << c.label;
-}
-
-void PrintTo(const Shape &s, std::ostream *os) {
-    *os << s.label;
-}
-
 constexpr double kFurther = 20; // units moved on after the first move
 
 tl::ScrollView *scrollViewOf(const tl::DisplayObject *object) {
@@ -74,12 +77,7 @@ tl::ScrollView *scrollViewOf(const tl::DisplayObject *object) {
     return nullptr;
 }
 
-using Row = std::tuple<Control, Shape, bool>; // bool: a finger on a phone rather than the mouse
-
-std::string rowName(const ::testing::TestParamInfo<Row> &info) {
-    const auto &[control, shape, device] = info.param;
-    return std::string(control.label) + "_" + shape.label + (device ? "_finger" : "_mouse");
-}
+using Row = std::tuple<Control, Shape, rows::Input, Then>;
 
 class HandOver : public ::testing::TestWithParam<Row> {
 protected:
@@ -116,36 +114,11 @@ protected:
     tl::ScrollView *view = nullptr;
 };
 
-TEST_P(HandOver, ControlActsOnReleaseOnlyWithinFiveUnits) {
-    const auto &[c, shape, device] = GetParam();
-    TestApp t(shape.pixels, device);
-    for (const Move &m : kMoves) {
-        SCOPED_TRACE(m.label);
-        const QPointF at = enter(t);
-        ASSERT_NE(view, nullptr) << c.name;
-        const QString before = outcome(t);
-        tl::Driver &d = t.driver();
-        d.press(at);
-        t.wait(tl::Driver::kDragStepMs);
-        d.move(at + QPointF(m.dx, m.dy));
-        t.wait(tl::Driver::kDragStepMs);
-        d.release(at + QPointF(m.dx, m.dy));
-        t.wait(300);
-        if (c.radio) {
-            // Pressed, the switch is on; handing the drag over leaves it on.
-            EXPECT_TRUE(static_cast<tl::RadioSwitch *>(control)->isOn());
-            EXPECT_EQ(outcome(t), before);
-        } else if (m.handsOver) {
-            EXPECT_EQ(outcome(t), before);
-        } else {
-            EXPECT_NE(outcome(t), before);
-        }
-    }
-}
-
-TEST_P(HandOver, ScrollViewTakesTheFingerOnlyPastFiveUnits) {
-    const auto &[c, shape, device] = GetParam();
-    TestApp t(shape.pixels, device);
+// Lifted within five units of its press, the finger has the control act; past them, or once
+// it goes on, the scroll view has the touch and moves its content with the finger.
+TEST_P(HandOver, ControlActsOnlyWithinFiveUnitsAndTheViewScrollsPastThem) {
+    const auto &[c, shape, input, then] = GetParam();
+    TestApp t(shape.pixels, input.device);
     for (const Move &m : kMoves) {
         SCOPED_TRACE(m.label);
         const QPointF at = enter(t);
@@ -166,6 +139,20 @@ TEST_P(HandOver, ScrollViewTakesTheFingerOnlyPastFiveUnits) {
             EXPECT_EQ(first, 0);
         }
         t.wait(tl::Driver::kDragStepMs);
+        if (!then.goesOn) {
+            d.release(at + QPointF(m.dx, m.dy));
+            t.wait(300);
+            if (c.radio) {
+                // Pressed, the switch is on; handing the drag over leaves it on.
+                EXPECT_TRUE(static_cast<tl::RadioSwitch *>(control)->isOn());
+                EXPECT_EQ(outcome(t), before);
+            } else if (m.handsOver) {
+                EXPECT_EQ(outcome(t), before);
+            } else {
+                EXPECT_NE(outcome(t), before);
+            }
+            continue;
+        }
         d.move(at + QPointF(m.dx, m.dy + kFurther));
         const double moved = view->scrollY() - offset;
         EXPECT_GE(std::abs(moved), std::abs(m.dy + kFurther) / 2 - 1e-9);
@@ -180,7 +167,9 @@ TEST_P(HandOver, ScrollViewTakesTheFingerOnlyPastFiveUnits) {
 
 INSTANTIATE_TEST_SUITE_P(shell, HandOver,
                          ::testing::Combine(::testing::ValuesIn(kControls),
-                                            ::testing::ValuesIn(kShapes), ::testing::Bool()),
-                         rowName);
+                                            ::testing::ValuesIn(kShapes),
+                                            ::testing::ValuesIn(rows::kInputs),
+                                            ::testing::ValuesIn(kThens)),
+                         rows::ByLabel());
 
 } // namespace

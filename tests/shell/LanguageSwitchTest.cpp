@@ -9,6 +9,7 @@
 #include "platform/StageView.h"
 #include "tests/shell/ProbeScreen.h"
 #include "tests/support/Density.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 QString fileOf(TestApp &t, const char *name) {
     const tl::DisplayObject *object = t.find(QString::fromLatin1(name));
@@ -37,14 +40,6 @@ struct Toggle {
     const char *portugueseImage;
     const char *catalogueImage;
 };
-
-void PrintTo(const Toggle &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string toggleName(const ::testing::TestParamInfo<Toggle> &row) {
-    return row.param.label;
-}
 
 class LanguageToggle : public ::testing::TestWithParam<Toggle> {};
 
@@ -80,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Toggles, LanguageToggle,
                                                   "botoes/pt.png", "botoes/catalogoenon.png"},
                                            Toggle{"samePortuguese", "linguapt", 1, "botoes/en.png",
                                                   "botoes/pton.png", "botoes/catalogoon.png"}),
-                         toggleName);
+                         rows::ByLabel());
 
 TEST(LanguageSwitch, OnHomeComesBackOnSlideOneWithTheMenuClosed) {
     TestApp t;
@@ -139,10 +134,6 @@ struct LanguageRoute {
     bool english;
 };
 
-void PrintTo(const LanguageRoute &r, std::ostream *os) {
-    *os << r.label;
-}
-
 class TextsLanguage : public ::testing::TestWithParam<LanguageRoute> {};
 
 QString homeTitle(TestApp &t) {
@@ -196,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         t.go(QStringLiteral("scene1"));
                                     },
                                     false}),
-    [](const auto &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 // A switch rebuilds the screen in the new language; Qt's own LanguageChange, which comes with
 // every translator installed or removed, reaches no window, where it would only redraw it all.
@@ -219,13 +210,9 @@ TEST(LanguageSwitch, QtsLanguageChangeReachesNoWindow) {
 
 // The phone sizes in device pixels, the window that many at the test's density.
 struct FadeRow {
-    const char *name;
+    const char *label;
     QSize device;
 };
-
-void PrintTo(const FadeRow &row, std::ostream *os) {
-    *os << row.name;
-}
 
 class FadeLayer : public ::testing::TestWithParam<FadeRow> {};
 
@@ -265,6 +252,6 @@ INSTANTIATE_TEST_SUITE_P(Phones, FadeLayer,
                          ::testing::Values(FadeRow{"phone640", {640, 1136}},
                                            FadeRow{"phone1080", {1080, 2400}},
                                            FadeRow{"phone1284", {1284, 2778}}),
-                         [](const auto &row) { return std::string(row.param.name); });
+                         rows::ByLabel());
 
 } // namespace

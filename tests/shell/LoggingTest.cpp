@@ -5,6 +5,7 @@
 #include "platform/Location.h"
 #include "platform/SceneManager.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestProcess.h"
 
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 // Rules set for one test, and taken away after it.
 class Rules {
@@ -30,10 +33,6 @@ struct Case {
     const char *category;
     QStringList expected; // that category's messages, in order
 };
-
-void PrintTo(const Case &c, std::ostream *os) {
-    *os << c.label;
-}
 
 void swipe(TestApp &t) {
     t.driver().drag({200, 300}, {150, 300}, 3);
@@ -85,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
              unknownScene,
              "tessaline.platform",
              {"No scene named \"nowhere\""}}),
-    [](const auto &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 struct FromOutside {
     const char *label;
@@ -93,10 +92,6 @@ struct FromOutside {
     bool slides;       // the slideshow's trace on standard error
     bool location;     // the location's warning on standard error
 };
-
-void PrintTo(const FromOutside &f, std::ostream *os) {
-    *os << f.label;
-}
 
 class LoggingRules : public ::testing::TestWithParam<FromOutside> {};
 
@@ -128,6 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FromOutside{"slideshowTraceOn", "tessaline.home.debug=true", true, true},
                       FromOutside{"locationOff", "tessaline.core.warning=false", false, false},
                       FromOutside{"allOfTheAppOff", "tessaline.*=false", false, false}),
-    [](const auto &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 } // namespace

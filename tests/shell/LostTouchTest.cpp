@@ -2,6 +2,7 @@
 #include "platform/ScrollView.h"
 #include "screens/news/NewsListScreen.h"
 #include "shell/Launch.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <cmath>
@@ -15,6 +16,8 @@
 
 namespace {
 
+using rows::PrintTo;
+
 struct Shape {
     const char *label;
     QSize pixels;
@@ -27,10 +30,6 @@ struct Move {
     double dy;
     bool opens; // within the hand-over: the link opens; else the list follows the finger
 };
-
-void PrintTo(const Shape &s, std::ostream *os) {
-    *os << s.label;
-}
 
 // 1080x2400 at 2.625 and at 3, 1284x2778 at 3, and the named phones with their glass.
 const Shape kShapes[] = {
@@ -65,12 +64,7 @@ tl::ScrollView *scrollViewOf(const tl::DisplayObject *object) {
     return nullptr;
 }
 
-using Row = std::tuple<Shape, bool>; // bool: a finger on a phone rather than the mouse
-
-std::string rowName(const ::testing::TestParamInfo<Row> &info) {
-    return std::string(std::get<0>(info.param).label) +
-           (std::get<1>(info.param) ? "_finger" : "_mouse");
-}
+using Row = std::tuple<Shape, rows::Input>;
 
 class LinkTouch : public ::testing::TestWithParam<Row> {
 protected:
@@ -108,8 +102,8 @@ protected:
 };
 
 TEST_P(LinkTouch, EitherOpensTheLinkOrMovesTheList) {
-    const auto &[shape, finger] = GetParam();
-    TestApp t(shape.pixels, finger, false, {}, std::nullopt, glassOf(shape));
+    const auto &[shape, input] = GetParam();
+    TestApp t(shape.pixels, input.device, false, {}, std::nullopt, glassOf(shape));
     for (const Move &m : kMoves) {
         SCOPED_TRACE(m.label);
         const QPointF at = enter(t, kLink);
@@ -132,8 +126,8 @@ TEST_P(LinkTouch, EitherOpensTheLinkOrMovesTheList) {
 
 // Every link of the list: 8 units up and lifted on the button moves the list by 8.
 TEST_P(LinkTouch, EveryLinkHandsAnEightUnitMoveToTheList) {
-    const auto &[shape, finger] = GetParam();
-    TestApp t(shape.pixels, finger, false, {}, std::nullopt, glassOf(shape));
+    const auto &[shape, input] = GetParam();
+    TestApp t(shape.pixels, input.device, false, {}, std::nullopt, glassOf(shape));
     for (const int position : NewsListScreen::linkPositions()) {
         SCOPED_TRACE(position);
         const QPointF at = enter(t, position);
@@ -151,7 +145,8 @@ TEST_P(LinkTouch, EveryLinkHandsAnEightUnitMoveToTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LinkTouch,
-                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Bool()),
-                         rowName);
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                                            ::testing::ValuesIn(rows::kInputs)),
+                         rows::ByLabel());
 
 } // namespace

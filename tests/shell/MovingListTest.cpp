@@ -4,6 +4,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Stage.h"
 #include "platform/TouchRouter.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 
 namespace {
 
+using rows::PrintTo;
+
 struct ListScene {
     const char *label;
     const char *scene;
@@ -29,9 +32,8 @@ struct Shape {
 };
 
 const ListScene kScenes[] = {
-    {"catalogue", "catalogo", true},  {"news", "noticias", true},
-    {"contacts", "contactos", true},  {"simulator", "drovels", true},
-    {"origin", "origem", false},      {"whoWeAre", "quemsomos", false},
+    {"catalogue", "catalogo", true}, {"news", "noticias", true},  {"contacts", "contactos", true},
+    {"simulator", "drovels", true},  {"origin", "origem", false}, {"whoWeAre", "quemsomos", false},
     {"notes", "notas", false},
 };
 // The model pages' grids fit their views on these shapes: nothing there to fling.
@@ -40,14 +42,6 @@ const Shape kShapes[] = {
     {"iphone5", {640, 1136}},
     {"ipad", {1536, 2048}},
 };
-
-void PrintTo(const ListScene &s, std::ostream *os) {
-    *os << s.label;
-}
-
-void PrintTo(const Shape &s, std::ostream *os) {
-    *os << s.label;
-}
 
 tl::ScrollView *scrollViewOf(const tl::DisplayObject *object) {
     for (QGraphicsItem *a = object->parentItem(); a; a = a->parentItem()) {
@@ -111,18 +105,13 @@ void expectOnlyStops(TestApp &t, tl::ScrollView *view, QPointF at) {
     EXPECT_TRUE(after.tree == before.tree) << "the touch changed what the screen shows";
 }
 
-using Row = std::tuple<ListScene, Shape, bool>; // bool: a finger on a phone rather than the mouse
-
-std::string rowName(const ::testing::TestParamInfo<Row> &info) {
-    const auto &[scene, shape, device] = info.param;
-    return std::string(scene.label) + "_" + shape.label + (device ? "_finger" : "_mouse");
-}
+using Row = std::tuple<ListScene, Shape, rows::Input>;
 
 class MovingList : public ::testing::TestWithParam<Row> {};
 
 TEST_P(MovingList, ATouchStopsAFlingAndOpensNothing) {
-    const auto &[s, shape, device] = GetParam();
-    TestApp t(shape.pixels, device);
+    const auto &[s, shape, input] = GetParam();
+    TestApp t(shape.pixels, input.device);
     t.go(QString::fromLatin1(s.scene));
     t.wait(300);
     tl::ScrollView *view = onlyScrollView(t);
@@ -164,23 +153,19 @@ TEST_P(MovingList, ATouchStopsAFlingAndOpensNothing) {
 
 INSTANTIATE_TEST_SUITE_P(shell, MovingList,
                          ::testing::Combine(::testing::ValuesIn(kScenes),
-                                            ::testing::ValuesIn(kShapes), ::testing::Bool()),
-                         rowName);
+                                            ::testing::ValuesIn(kShapes),
+                                            ::testing::ValuesIn(rows::kInputs)),
+                         rows::ByLabel());
 
 // Back from a model page the catalogue scrolls to the row left last over 100 ms; a finger put
 // down meanwhile stops the scroll and opens none of the rows sliding by.
-using ReturnRow = std::tuple<Shape, bool>;
-
-std::string returnRowName(const ::testing::TestParamInfo<ReturnRow> &info) {
-    const auto &[shape, device] = info.param;
-    return std::string(shape.label) + (device ? "_finger" : "_mouse");
-}
+using ReturnRow = std::tuple<Shape, rows::Input>;
 
 class CatalogueReturn : public ::testing::TestWithParam<ReturnRow> {};
 
 TEST_P(CatalogueReturn, ATouchStopsItAndOpensNoRow) {
-    const auto &[shape, device] = GetParam();
-    TestApp t(shape.pixels, device);
+    const auto &[shape, input] = GetParam();
+    TestApp t(shape.pixels, input.device);
     t.go(QStringLiteral("catalogo"));
     t.wait(300);
     tl::ScrollView *view = onlyScrollView(t);
@@ -205,7 +190,8 @@ TEST_P(CatalogueReturn, ATouchStopsItAndOpensNoRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(shell, CatalogueReturn,
-                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Bool()),
-                         returnRowName);
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                                            ::testing::ValuesIn(rows::kInputs)),
+                         rows::ByLabel());
 
 } // namespace

@@ -1,6 +1,7 @@
 // What a native reader of each language would flag at once, read as the app shows it: every
 // word on screen, every name a screen reader speaks, and the alerts.
 
+#include "tests/support/RowName.h"
 #include "tests/support/Succeeded.h"
 #include "tests/support/TestApp.h"
 
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 QString u(const char *text) {
     return QString::fromUtf8(text);
@@ -68,10 +71,6 @@ struct Flag {
     const char *press = nullptr; // a control pressed first (by its reader's name), for an alert
 };
 
-void PrintTo(const Flag &f, std::ostream *os) {
-    *os << f.label;
-}
-
 const Flag kFlags[] = {
     {"cashmereSpelt", "drovels", true, "Cashemere", "80% Wool + 20% Cashmere"},
     {"femaleInEnglish", "drovels", true, "Feminino", "Female"},
@@ -119,8 +118,7 @@ TEST_P(NativeReader, FindsTheTextMended) {
     EXPECT_TRUE(shows(words, u(flag.right))) << flag.right;
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, NativeReader, ::testing::ValuesIn(kFlags),
-                         [](const auto &row) { return std::string(row.param.label); });
+INSTANTIATE_TEST_SUITE_P(Flags, NativeReader, ::testing::ValuesIn(kFlags), rows::ByLabel());
 
 struct Screen {
     const char *scene;

@@ -9,6 +9,7 @@
 #include "platform/StageView.h"
 #include "platform/TouchRouter.h"
 #include "shell/Launch.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <QJsonObject>
@@ -21,6 +22,8 @@
 
 namespace {
 
+using rows::PrintTo;
+
 struct Resize {
     const char *label;
     QSize screen; // the phone's shape
@@ -28,10 +31,6 @@ struct Resize {
     bool device;  // the device's own screen: the content area follows the window
     const char *phone;
 };
-
-void PrintTo(const Resize &r, std::ostream *os) {
-    *os << r.label;
-}
 
 const Resize kResizes[] = {
     {"shorter", {1000, 1300}, {1000, 1000}, false, ""},
@@ -90,10 +89,6 @@ QStringList layoutOf(TestApp &t) {
 
 using Row = std::tuple<Resize, const char *>;
 
-std::string rowName(const ::testing::TestParamInfo<Row> &info) {
-    return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param);
-}
-
 class WindowResize : public ::testing::TestWithParam<Row> {};
 
 TEST_P(WindowResize, LaysTheScreenOutAsIfBuiltAtTheNewSize) {
@@ -143,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowResize,
                                             ::testing::Values("scene1", "catalogo", "drovels",
                                                               "noticias", "news1", "fotografias",
                                                               "contactos")),
-                         rowName);
+                         rows::ByLabel());
 
 class WindowResizeKeeps : public ::testing::TestWithParam<Resize> {};
 
@@ -185,8 +180,6 @@ TEST_P(WindowResizeKeeps, TheSlideTheMenuTheOffsetsAndTheSwitches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowResizeKeeps, ::testing::ValuesIn(kResizes),
-                         [](const ::testing::TestParamInfo<Resize> &row) {
-                             return std::string(row.param.label);
-                         });
+                         rows::ByLabel());
 
 } // namespace

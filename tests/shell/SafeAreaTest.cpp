@@ -11,6 +11,7 @@
 #include "platform/TouchRouter.h"
 #include "shell/Launch.h"
 #include "tests/support/Density.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestProcess.h"
 
@@ -28,6 +29,8 @@
 // not in the tour's store screenshots.
 
 namespace {
+
+using rows::PrintTo;
 
 tl::Glass margins(double top, double right, double bottom, double left) {
     tl::Glass glass;
@@ -51,10 +54,6 @@ struct Layout {
     double w, h, v;
     QRectF safe; // in the screen's pixels
 };
-
-void PrintTo(const Layout &l, std::ostream *os) {
-    *os << l.label;
-}
 
 std::vector<Layout> layouts() {
     return {
@@ -132,10 +131,7 @@ TEST_P(SafeAreaLayout, ReadsTheDisplayFromTheSafeAreaAndFitsItThere) {
     EXPECT_NEAR(screen.height() * view.contentScale(), l.screen.height(), 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, SafeAreaLayout, ::testing::ValuesIn(layouts()),
-                         [](const ::testing::TestParamInfo<Layout> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, SafeAreaLayout, ::testing::ValuesIn(layouts()), rows::ByLabel());
 
 // --- What fills the screen ----------------------------------------------------------------------
 
@@ -144,10 +140,6 @@ struct Fill {
     QSize screen;
     const char *phone; // or margins when ""
 };
-
-void PrintTo(const Fill &f, std::ostream *os) {
-    *os << f.label;
-}
 
 const Fill kFills[] = {
     {"iphonex", {1125, 2436}, "iphonex"},
@@ -287,10 +279,6 @@ struct Change {
     std::function<void(TestApp &)> after;
 };
 
-void PrintTo(const Change &c, std::ostream *os) {
-    *os << c.label;
-}
-
 tl::ScrollView *scrollNamed(TestApp &t, const QString &name) {
     return dynamic_cast<tl::ScrollView *>(t.find(name));
 }
@@ -377,10 +365,7 @@ TEST_P(GlassChange, LaysTheScreenOutAnewKeepingWhatTheUserDid) {
     c.after(t);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GlassChange, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change> &row) {
-                             return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, GlassChange, ::testing::ValuesIn(kChanges), rows::ByLabel());
 
 // --- The platform's own safe area --------------------------------------------------------------
 
@@ -455,10 +440,6 @@ struct Options {
     bool shapes;                     // the phone's cut-out and corners kept
 };
 
-void PrintTo(const Options &o, std::ostream *os) {
-    *os << o.label;
-}
-
 const Options kOptions[] = {
     {"anyScreen",
      {"--screen", "360x800", "--safe-area", "24,0,16,0"},
@@ -500,9 +481,7 @@ TEST_P(SafeAreaOption, GivesTheGlassOrSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, SafeAreaOption, ::testing::ValuesIn(kOptions),
-                         [](const ::testing::TestParamInfo<Options> &row) {
-                             return std::string(row.param.label);
-                         });
+                         rows::ByLabel());
 
 // A phone without a notch has no glass to draw, and its whole screen is safe.
 TEST(SafeAreaOption, PhonesWithoutANotchAreBare) {

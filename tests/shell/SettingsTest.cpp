@@ -1,7 +1,8 @@
 #include "core/Settings.h"
 
-#include "shell/SceneTable.h"
 #include "screens/news/NewsListScreen.h"
+#include "shell/SceneTable.h"
+#include "tests/support/RowName.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -21,7 +24,10 @@ QJsonObject shipped() {
 }
 
 TEST(Settings, TheShippedFileIsValidAndGivesTheDialledForms) {
-    const Settings s = loadSettings(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
+    const tl::Result<Settings, BadSetting> read =
+        readSettings(QStringLiteral(TESSALINE_TEST_SETTINGS_FILE));
+    ASSERT_TRUE(read) << read.error().message.toStdString();
+    const Settings &s = *read;
     EXPECT_EQ(s.phoneUrl(), QStringLiteral("tel:+") + s.phoneCountryCode + s.phoneNumber);
     EXPECT_EQ(s.phoneShown(),
               s.phoneNumber.left(3) + " " + s.phoneNumber.mid(3, 3) + " " + s.phoneNumber.mid(6));
@@ -34,14 +40,6 @@ struct Fault {
     QJsonValue value;   // Undefined removes the key
     const char *blamed; // the key the message must name
 };
-
-void PrintTo(const Fault &f, std::ostream *os) {
-    *os << f.label;
-}
-
-std::string faultName(const ::testing::TestParamInfo<Fault> &row) {
-    return row.param.label;
-}
 
 class SettingsFault : public ::testing::TestWithParam<Fault> {};
 
@@ -59,74 +57,66 @@ TEST_P(SettingsFault, StopsStartUpNamingTheKey) {
     } else {
         o.insert(key, f.value);
     }
-    try {
-        Settings::parse(QJsonDocument(o).toJson(), QStringLiteral("settings.json"),
-                        NewsListScreen::linkPositions());
-        FAIL() << "accepted";
-    } catch (const SettingsError &e) {
-        EXPECT_EQ(e.key(), QString::fromLatin1(f.blamed));
-        EXPECT_TRUE(e.message().contains(QString::fromLatin1(f.blamed))) << e.what();
-    }
+    const tl::Result<Settings, BadSetting> s =
+        Settings::fromJson(QJsonDocument(o).toJson(), QStringLiteral("settings.json"),
+                           NewsListScreen::linkPositions());
+    ASSERT_FALSE(s) << "accepted";
+    EXPECT_EQ(s.error().key, QString::fromLatin1(f.blamed));
+    EXPECT_TRUE(s.error().message.contains(QString::fromLatin1(f.blamed)))
+        << s.error().message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SettingsFault,
-    ::testing::Values(Fault{"missingPhone", "phoneNumber", QJsonValue::Undefined, "phoneNumber"},
-                      Fault{"eightDigits", "phoneNumber", "27341865", "phoneNumber"},
-                      Fault{"spacedDigits", "phoneNumber", "273 418 652", "phoneNumber"},
-                      Fault{"plusInCountry", "phoneCountryCode", "+351", "phoneCountryCode"},
-                      Fault{"webWithScheme", "web", "http://www.tessaline.pt", "web"},
-                      Fault{"facebookNoPath", "facebook", "www.facebook.com", "facebook"},
-                      Fault{"instagramWithScheme", "instagram", "https://www.instagram.com/x",
-                            "instagram"},
-                      Fault{"emailNoAt", "email", "atelier.tessaline.pt", "email"},
-                      Fault{"postcode", "addressPostcode", "5300214", "addressPostcode"},
-                      Fault{"latitudeRange", "atelierLatitude", 90.5, "atelierLatitude"},
-                      Fault{"longitudeText", "atelierLongitude", "-6.75", "atelierLongitude"},
-                      Fault{"mapHostWithScheme", "mapHost", "https://maps.google.com", "mapHost"},
-                      Fault{"missingLink", "newsLinks.6", QJsonValue::Undefined, "newsLinks.6"},
-                      Fault{"linkNotWeb", "newsLinks.13", "javascript:alert(1)", "newsLinks.13"},
-                      Fault{"linkNoScheme", "newsLinks.5", "www.example.pt/x", "newsLinks.5"},
-                      // The edges of each form, checked by hand.
-                      Fault{"webOneLabel", "web", "localhost", "web"},
-                      Fault{"webEmptyLabel", "web", "www..pt", "web"},
-                      Fault{"webTrailingDot", "web", "www.tessaline.pt.", "web"},
-                      Fault{"webUnderscore", "web", "www.tess_aline.pt", "web"},
-                      Fault{"webNotAscii", "web", "www.tessalinë.pt", "web"},
-                      Fault{"facebookOnlySlash", "facebook", "www.facebook.com/", "facebook"},
-                      Fault{"facebookEmptySegment", "facebook", "www.facebook.com//name",
-                            "facebook"},
-                      Fault{"facebookTwoLastSlashes", "facebook", "www.facebook.com/name//",
-                            "facebook"},
-                      Fault{"instagramSpaceInPath", "instagram", "www.instagram.com/a b",
-                            "instagram"},
-                      Fault{"emailNoMailbox", "email", "@tessaline.pt", "email"},
-                      Fault{"emailTwoAts", "email", "a@b@tessaline.pt", "email"},
-                      Fault{"emailOneLabel", "email", "atelier@localhost", "email"},
-                      Fault{"countryLeadingZero", "phoneCountryCode", "035", "phoneCountryCode"},
-                      Fault{"countryFourDigits", "phoneCountryCode", "3510", "phoneCountryCode"},
-                      Fault{"countryEmpty", "phoneCountryCode", "", "phoneCountryCode"},
-                      Fault{"phoneOtherDigits", "phoneNumber", "\u0662\u0667\u0663\u0664\u0661"
-                                                               "\u0668\u0666\u0665\u0662",
-                            "phoneNumber"},
-                      Fault{"phoneTenDigits", "phoneNumber", "2734186520", "phoneNumber"},
-                      Fault{"postcodeSpace", "addressPostcode", "5300 214", "addressPostcode"},
-                      Fault{"postcodeLong", "addressPostcode", "5300-2140", "addressPostcode"},
-                      Fault{"streetEmpty", "addressStreet", "", "addressStreet"},
-                      Fault{"street81", "addressStreet", QString(81, QLatin1Char('a')),
-                            "addressStreet"},
-                      Fault{"mapHostWithPath", "mapHost", "maps.example.pt/x", "mapHost"}),
-    faultName);
+    ::testing::Values(
+        Fault{"missingPhone", "phoneNumber", QJsonValue::Undefined, "phoneNumber"},
+        Fault{"eightDigits", "phoneNumber", "27341865", "phoneNumber"},
+        Fault{"spacedDigits", "phoneNumber", "273 418 652", "phoneNumber"},
+        Fault{"plusInCountry", "phoneCountryCode", "+351", "phoneCountryCode"},
+        Fault{"webWithScheme", "web", "http://www.tessaline.pt", "web"},
+        Fault{"facebookNoPath", "facebook", "www.facebook.com", "facebook"},
+        Fault{"instagramWithScheme", "instagram", "https://www.instagram.com/x", "instagram"},
+        Fault{"emailNoAt", "email", "atelier.tessaline.pt", "email"},
+        Fault{"postcode", "addressPostcode", "5300214", "addressPostcode"},
+        Fault{"latitudeRange", "atelierLatitude", 90.5, "atelierLatitude"},
+        Fault{"longitudeText", "atelierLongitude", "-6.75", "atelierLongitude"},
+        Fault{"mapHostWithScheme", "mapHost", "https://maps.google.com", "mapHost"},
+        Fault{"missingLink", "newsLinks.6", QJsonValue::Undefined, "newsLinks.6"},
+        Fault{"linkNotWeb", "newsLinks.13", "javascript:alert(1)", "newsLinks.13"},
+        Fault{"linkNoScheme", "newsLinks.5", "www.example.pt/x", "newsLinks.5"},
+        // The edges of each form, checked by hand.
+        Fault{"webOneLabel", "web", "localhost", "web"},
+        Fault{"webEmptyLabel", "web", "www..pt", "web"},
+        Fault{"webTrailingDot", "web", "www.tessaline.pt.", "web"},
+        Fault{"webUnderscore", "web", "www.tess_aline.pt", "web"},
+        Fault{"webNotAscii", "web", "www.tessalinë.pt", "web"},
+        Fault{"facebookOnlySlash", "facebook", "www.facebook.com/", "facebook"},
+        Fault{"facebookEmptySegment", "facebook", "www.facebook.com//name", "facebook"},
+        Fault{"facebookTwoLastSlashes", "facebook", "www.facebook.com/name//", "facebook"},
+        Fault{"instagramSpaceInPath", "instagram", "www.instagram.com/a b", "instagram"},
+        Fault{"emailNoMailbox", "email", "@tessaline.pt", "email"},
+        Fault{"emailTwoAts", "email", "a@b@tessaline.pt", "email"},
+        Fault{"emailOneLabel", "email", "atelier@localhost", "email"},
+        Fault{"countryLeadingZero", "phoneCountryCode", "035", "phoneCountryCode"},
+        Fault{"countryFourDigits", "phoneCountryCode", "3510", "phoneCountryCode"},
+        Fault{"countryEmpty", "phoneCountryCode", "", "phoneCountryCode"},
+        Fault{"phoneOtherDigits", "phoneNumber",
+              "\u0662\u0667\u0663\u0664\u0661"
+              "\u0668\u0666\u0665\u0662",
+              "phoneNumber"},
+        Fault{"phoneTenDigits", "phoneNumber", "2734186520", "phoneNumber"},
+        Fault{"postcodeSpace", "addressPostcode", "5300 214", "addressPostcode"},
+        Fault{"postcodeLong", "addressPostcode", "5300-2140", "addressPostcode"},
+        Fault{"streetEmpty", "addressStreet", "", "addressStreet"},
+        Fault{"street81", "addressStreet", QString(81, QLatin1Char('a')), "addressStreet"},
+        Fault{"mapHostWithPath", "mapHost", "maps.example.pt/x", "mapHost"}),
+    rows::ByLabel());
 
 struct Allowed {
     const char *label;
     const char *key;
     QString value;
 };
-
-void PrintTo(const Allowed &a, std::ostream *os) {
-    *os << a.label;
-}
 
 class SettingsForm : public ::testing::TestWithParam<Allowed> {};
 
@@ -135,8 +125,11 @@ TEST_P(SettingsForm, ReadsWhatTheFormAllows) {
     const Allowed a = GetParam();
     QJsonObject o = shipped();
     o.insert(QString::fromLatin1(a.key), a.value);
-    const Settings s = Settings::parse(QJsonDocument(o).toJson(), QStringLiteral("settings.json"),
-                                       NewsListScreen::linkPositions());
+    const tl::Result<Settings, BadSetting> parsed =
+        Settings::fromJson(QJsonDocument(o).toJson(), QStringLiteral("settings.json"),
+                           NewsListScreen::linkPositions());
+    ASSERT_TRUE(parsed) << parsed.error().message.toStdString();
+    const Settings &s = *parsed;
     const QMap<QString, QString> read{{"web", s.web},
                                       {"facebook", s.facebook},
                                       {"email", s.email},
@@ -149,20 +142,21 @@ TEST_P(SettingsForm, ReadsWhatTheFormAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, SettingsForm,
-    ::testing::Values(
-        Allowed{"webHyphensAndDigits", "web", "www.tess-aline-2.pt"},
-        Allowed{"webManyLabels", "web", "a.b.c.d.pt"},
-        Allowed{"facebookLastSlash", "facebook", "www.facebook.com/tessaline/"},
-        Allowed{"facebookPathCharacters", "facebook", "m.facebook.com/a.b_c~d%20-e/f"},
-        Allowed{"emailMailboxCharacters", "email", "a.b_c%d+e-f@tessaline.pt"},
-        Allowed{"countryOneDigit", "phoneCountryCode", "1"},
-        Allowed{"countryThreeDigits", "phoneCountryCode", "999"},
-        Allowed{"postcode", "addressPostcode", "0000-000"},
-        Allowed{"street80", "addressStreet", QString(80, QLatin1Char('a'))},
-        // Characters, not UTF-16 units: 80 of them past the first 65,536 fit.
-        Allowed{"street80Wide", "addressStreet", QString::fromUcs4(std::u32string(80, U'\U0001F9F6').c_str(), 80)},
-        Allowed{"mapHost", "mapHost", "maps.example.pt"}),
-    [](const ::testing::TestParamInfo<Allowed> &row) { return std::string(row.param.label); });
+    ::testing::Values(Allowed{"webHyphensAndDigits", "web", "www.tess-aline-2.pt"},
+                      Allowed{"webManyLabels", "web", "a.b.c.d.pt"},
+                      Allowed{"facebookLastSlash", "facebook", "www.facebook.com/tessaline/"},
+                      Allowed{"facebookPathCharacters", "facebook",
+                              "m.facebook.com/a.b_c~d%20-e/f"},
+                      Allowed{"emailMailboxCharacters", "email", "a.b_c%d+e-f@tessaline.pt"},
+                      Allowed{"countryOneDigit", "phoneCountryCode", "1"},
+                      Allowed{"countryThreeDigits", "phoneCountryCode", "999"},
+                      Allowed{"postcode", "addressPostcode", "0000-000"},
+                      Allowed{"street80", "addressStreet", QString(80, QLatin1Char('a'))},
+                      // Characters, not UTF-16 units: 80 of them past the first 65,536 fit.
+                      Allowed{"street80Wide", "addressStreet",
+                              QString::fromUcs4(std::u32string(80, U'\U0001F9F6').c_str(), 80)},
+                      Allowed{"mapHost", "mapHost", "maps.example.pt"}),
+    rows::ByLabel());
 
 // The links read are those of the positions the caller names, no more: each one must be there.
 TEST(Settings, ReadTheLinksOfThePositionsAskedFor) {
@@ -170,23 +164,47 @@ TEST(Settings, ReadTheLinksOfThePositionsAskedFor) {
     o.insert(QStringLiteral("newsLinks"),
              QJsonObject{{QStringLiteral("4"), QStringLiteral("https://www.example.pt/4")}});
     const QByteArray json = QJsonDocument(o).toJson();
-    const Settings one = Settings::parse(json, QStringLiteral("settings.json"), {4});
-    EXPECT_EQ(one.newsLinks, (QMap<int, QString>{{4, QStringLiteral("https://www.example.pt/4")}}));
-    try {
-        Settings::parse(json, QStringLiteral("settings.json"), {4, 5});
-        FAIL() << "accepted without the link of position 5";
-    } catch (const SettingsError &e) {
-        EXPECT_EQ(e.key(), QStringLiteral("newsLinks.5"));
-    }
+    const tl::Result<Settings, BadSetting> one =
+        Settings::fromJson(json, QStringLiteral("settings.json"), {4});
+    ASSERT_TRUE(one) << one.error().message.toStdString();
+    EXPECT_EQ(one->newsLinks,
+              (QMap<int, QString>{{4, QStringLiteral("https://www.example.pt/4")}}));
+    const tl::Result<Settings, BadSetting> two =
+        Settings::fromJson(json, QStringLiteral("settings.json"), {4, 5});
+    ASSERT_FALSE(two) << "accepted without the link of position 5";
+    EXPECT_EQ(two.error().key, QStringLiteral("newsLinks.5"));
 }
 
 TEST(Settings, AFileThatIsMissingIsNamed) {
+    const tl::Result<Settings, BadSetting> s =
+        readSettings(QStringLiteral("/nonexistent/settings.json"));
+    ASSERT_FALSE(s) << "read a file that is not there";
+    EXPECT_EQ(s.error().key, QStringLiteral("(file)"));
+    EXPECT_THAT(s.error().message.toStdString(), HasSubstr("/nonexistent/settings.json"));
+    EXPECT_THAT(s.error().message.toStdString(), HasSubstr("a readable file"));
+}
+
+// The callers that still catch SettingsError are told the same key and line.
+TEST(Settings, TheThrowingFormSaysWhatTheResultSays) {
+    const QString path = QStringLiteral("/nonexistent/settings.json");
+    const tl::Result<Settings, BadSetting> s = readSettings(path);
+    ASSERT_FALSE(s);
     try {
-        loadSettings(QStringLiteral("/nonexistent/settings.json"));
+        loadSettings(path);
         FAIL() << "loaded a file that is not there";
     } catch (const SettingsError &e) {
-        EXPECT_THAT(e.message().toStdString(), HasSubstr("/nonexistent/settings.json"));
-        EXPECT_THAT(e.message().toStdString(), HasSubstr("a readable file"));
+        EXPECT_EQ(e.key(), s.error().key);
+        EXPECT_EQ(e.message(), s.error().message);
+    }
+    const QByteArray array("[]");
+    const tl::Result<Settings, BadSetting> parsed =
+        Settings::fromJson(array, QStringLiteral("settings.json"), {});
+    ASSERT_FALSE(parsed);
+    try {
+        Settings::parse(array, QStringLiteral("settings.json"), {});
+        FAIL() << "parsed an array";
+    } catch (const SettingsError &e) {
+        EXPECT_EQ(e.message(), parsed.error().message);
     }
 }
 
@@ -196,22 +214,16 @@ struct Unreadable {
     const char *says; // what the message must tell the person editing the file
 };
 
-void PrintTo(const Unreadable &u, std::ostream *os) {
-    *os << u.label;
-}
-
 class NotJson : public ::testing::TestWithParam<Unreadable> {};
 
 TEST_P(NotJson, SaysWhereTheFileGoesWrong) {
-    try {
-        Settings::parse(GetParam().json, QStringLiteral("settings.json"),
-                        NewsListScreen::linkPositions());
-        FAIL() << "read " << GetParam().json;
-    } catch (const SettingsError &e) {
-        EXPECT_THAT(e.message().toStdString(), HasSubstr("settings.json"));
-        EXPECT_THAT(e.message().toStdString(), HasSubstr(GetParam().says));
-        EXPECT_THAT(e.message().toStdString(), Not(HasSubstr("no error")));
-    }
+    const tl::Result<Settings, BadSetting> s = Settings::fromJson(
+        GetParam().json, QStringLiteral("settings.json"), NewsListScreen::linkPositions());
+    ASSERT_FALSE(s) << "read " << GetParam().json;
+    const std::string message = s.error().message.toStdString();
+    EXPECT_THAT(message, HasSubstr("settings.json"));
+    EXPECT_THAT(message, HasSubstr(GetParam().says));
+    EXPECT_THAT(message, Not(HasSubstr("no error")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,6 +234,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "line 3, column 3"},
                       Unreadable{"empty", "", "JSON ("},
                       Unreadable{"array", "[]", "a JSON object, not an array"}),
-    [](const ::testing::TestParamInfo<Unreadable> &row) { return std::string(row.param.label); });
+    rows::ByLabel());
 
 } // namespace

@@ -1,7 +1,8 @@
-#include "shell/Launch.h"
 #include "platform/DisplayObject.h"
 #include "platform/SceneManager.h"
 #include "platform/ScrollView.h"
+#include "shell/Launch.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@ inline void PrintTo(const PhoneShape &shape, std::ostream *os) {
 }
 
 namespace {
+
+using rows::PrintTo;
 
 // Half a unit of slack for anti-aliased edges.
 constexpr double kSlack = 0.5;
@@ -105,10 +108,6 @@ struct Band {
     double bandAbove; // units of letterbox band above the content area, about
 };
 
-void PrintTo(const Band &b, std::ostream *os) {
-    *os << b.label;
-}
-
 // The window's colour at a point in content units.
 QColor shownAt(TestApp &t, QPointF content) {
     tl::StageView &view = t.app().rt().stage().view();
@@ -151,8 +150,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, HomeInTheBand,
                          ::testing::Values(Band{"ratio1_3", {1000, 1300}, 32},
                                            Band{"iphone5", {640, 1136}, 0},
                                            Band{"square", {1000, 1000}, 0}),
-                         [](const ::testing::TestParamInfo<Band> &row) {
-                             return std::string(row.param.label);
-                         });
+                         rows::ByLabel());
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "platform/DisplayObject.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 QString indicator(TestApp &t) {
     return t.find(QStringLiteral("indicator"))->file();
@@ -35,14 +38,6 @@ struct Start {
     bool reachesSlides;
 };
 
-void PrintTo(const Start &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string startName(const ::testing::TestParamInfo<Start> &row) {
-    return row.param.label;
-}
-
 class SlideshowStart : public ::testing::TestWithParam<Start> {};
 
 TEST_P(SlideshowStart, OnlyTouchesThatNoControlTakesReachTheSlides) {
@@ -60,8 +55,8 @@ TEST_P(SlideshowStart, OnlyTouchesThatNoControlTakesReachTheSlides) {
     t.driver().move(at + QPointF(-60, 0));
     t.driver().cancel(at + QPointF(-60, 0));
     t.wait(500);
-    EXPECT_EQ(indicator(t), s.reachesSlides ? QStringLiteral("varios/p2.png")
-                                            : QStringLiteral("varios/p1.png"));
+    EXPECT_EQ(indicator(t),
+              s.reachesSlides ? QStringLiteral("varios/p2.png") : QStringLiteral("varios/p1.png"));
     EXPECT_EQ(t.scene(), QStringLiteral("scene1"));
     EXPECT_EQ(t.state().idio, std::nullopt);
 }
@@ -72,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, SlideshowStart,
                                            Start{"sectionButton", "drovels", false},
                                            Start{"indicator", "indicator", true},
                                            Start{"photograph", "slide1", true}),
-                         startName);
+                         rows::ByLabel());
 
 TEST(Slideshow, ATouchThatEndsOverAButtonStaysWithTheSlides) {
     TestApp t;

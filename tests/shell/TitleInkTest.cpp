@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "shell/Launch.h"
 #include "tests/support/Ink.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <QImage>
@@ -17,15 +18,13 @@
 
 namespace {
 
+using rows::PrintTo;
+
 struct Shape {
     const char *label;
     QSize pixels;
     bool phoneGlass; // the named phone's glass over it
 };
-
-void PrintTo(const Shape &s, std::ostream *os) {
-    *os << s.label;
-}
 
 const Shape kShapes[] = {
     {"iphone4_640x960", {640, 960}, false}, {"square1000", {1000, 1000}, false},
@@ -80,10 +79,6 @@ tl::Text *frameText(TestApp &t, const QString &words, const QString &font) {
 }
 
 using Row = std::tuple<Shape, const char *>; // shape, scene
-
-std::string rowName(const ::testing::TestParamInfo<Row> &info) {
-    return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param);
-}
 
 class TitleInk : public ::testing::TestWithParam<Row> {};
 
@@ -155,6 +150,6 @@ TEST(TitleInk, KeepsItsSizeWhereItFits) {
 INSTANTIATE_TEST_SUITE_P(Shapes, TitleInk,
                          ::testing::Combine(::testing::ValuesIn(kShapes),
                                             ::testing::Values("scene1", "catalogo", "news1")),
-                         rowName);
+                         rows::ByLabel());
 
 } // namespace

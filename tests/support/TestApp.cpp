@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 TestApp::TestApp(QSize screen, bool device, bool followScreen,
                  const std::function<void(App &)> &beforeStart,
@@ -81,6 +82,12 @@ TestApp::~TestApp() {
 
 QString TestApp::assetDir() {
     return QStringLiteral(TESSALINE_TEST_ASSET_DIR);
+}
+
+Settings readOrStop(const tl::Result<Settings, BadSetting> &settings) {
+    if (!settings)
+        throw std::logic_error(settings.error().message.toStdString());
+    return *settings;
 }
 
 Settings TestApp::settings() {

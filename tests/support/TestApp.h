@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/App.h"
+#include "core/Settings.h"
 #include "platform/Driver.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/UrlRecorder.h"
@@ -20,6 +21,9 @@ class DisplayObject;
 // their own folder (its scenes behind the home screen, and stand-ins for the other hubs).
 void registerTestedScenes(App &app);
 Settings testedSettings(const QString &path);
+// The settings read, for a test's app: a file that does not read is the test's fault, and
+// ends it with the reason (std::logic_error).
+Settings readOrStop(const tl::Result<Settings, BadSetting> &settings);
 
 // A started app for one test: offscreen, on the manual clock, with the shipped settings and
 // the built art, a driver that touches through the real view, and a URL recorder. It runs

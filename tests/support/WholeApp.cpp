@@ -9,5 +9,5 @@ void registerTestedScenes(App &app) {
 }
 
 Settings testedSettings(const QString &path) {
-    return loadSettings(path);
+    return readOrStop(readSettings(path));
 }

@@ -1,8 +1,13 @@
 #include "tests/support/XServer.h"
 
+#include "tests/support/TestProcess.h"
+
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QtEndian>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 bool XServer::start(const QString &program, QSize size, int guardMs) {
@@ -56,4 +61,79 @@ QImage XServer::grab(const QRect &rect) const {
                     data + pixels + qint64(rect.y() + y) * bytesPerLine + qint64(rect.x()) * 4,
                     std::size_t(rect.width()) * 4);
     return out;
+}
+
+std::optional<QString> XServer::command(const QString &program, const QStringList &args,
+                                        int guardMs) const {
+    const ProcessOutcome r = TestProcess(program, args)
+                                 .setEnv(QStringLiteral("DISPLAY"), m_display)
+                                 .guard(guardMs)
+                                 .run();
+    if (r.status != 0)
+        return std::nullopt;
+    return r.out;
+}
+
+bool pixelsDiffer(QRgb p, QRgb q, int slack) {
+    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                     std::abs(qBlue(p) - qBlue(q))}) > slack;
+}
+
+double differingShare(const QImage &a, const QImage &b, int slack) {
+    if (a.isNull() || a.size() != b.size())
+        return 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            differing += pixelsDiffer(p[col], q[col], slack);
+    }
+    return double(differing) / (double(x.width()) * x.height());
+}
+
+bool XClient::start(const XServer &server, const QString &program, const QStringList &args,
+                    const std::function<void(QProcessEnvironment &)> &adjust) {
+    m_display = server.display();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    if (adjust)
+        adjust(env);
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(program, args);
+    return m_runtime.isValid() && m_process.waitForStarted();
+}
+
+XClient::~XClient() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished())
+        m_process.kill();
+    m_process.waitForFinished();
+}
+
+QString XClient::waitForWindow(const QString &xdotool, const QString &windowClass, int guardMs) {
+    QString window;
+    // Ended by the guard, the window is still empty: the caller says so.
+    (void)QTest::qWaitFor(
+        [&] {
+            const ProcessOutcome found =
+                TestProcess(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                      QStringLiteral("--class"), windowClass})
+                    .setEnv(QStringLiteral("DISPLAY"), m_display)
+                    .guard(guardMs)
+                    .run();
+            window = found.status == 0 ? found.out.section(QLatin1Char('\n'), 0, 0).trimmed()
+                                       : QString();
+            return !window.isEmpty() || m_process.state() == QProcess::NotRunning;
+        },
+        guardMs);
+    return window;
 }

@@ -6,11 +6,14 @@
 #include "tests/screens/about/AboutHarness.h"
 #include "tests/support/Ink.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RowName.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 constexpr double kTolerance = 1e-6; // units
 
@@ -47,14 +50,6 @@ struct Contact {
     QString (*url)(const Settings &);
 };
 
-void PrintTo(const Contact &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string contactName(const ::testing::TestParamInfo<Contact> &row) {
-    return row.param.label;
-}
-
 class ContactRow : public ::testing::TestWithParam<Contact> {};
 
 TEST_P(ContactRow, ReleaseOpensItsUrl) {
@@ -80,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const Settings &s) {
                     return QStringLiteral("tel:+") + s.phoneCountryCode + s.phoneNumber;
                 }}),
-    contactName);
+    rows::ByLabel());
 
 TEST(aboutContactsPage, ShowsEachRowsValue) {
     AboutHarness t;
@@ -129,14 +124,6 @@ struct NoPosition {
     const char *message;
 };
 
-void PrintTo(const NoPosition &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string noPositionName(const ::testing::TestParamInfo<NoPosition> &row) {
-    return row.param.label;
-}
-
 class GpsAlert : public ::testing::TestWithParam<NoPosition> {};
 
 TEST_P(GpsAlert, ShowsInTheCurrentLanguageUntilAPositionArrives) {
@@ -176,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Por favor, active o GPS do seu dispositivo!"},
                       NoPosition{"englishAfterError", 2, true, "ALERT",
                                  "Please enable GPS on your device!"}),
-    noPositionName);
+    rows::ByLabel());
 
 TEST(aboutContactsPage, GpsAlertFollowsTheLanguageSwitchedTo) {
     AboutHarness t;
@@ -200,14 +187,6 @@ struct Move {
     bool device = false; // a finger on a phone rather than the mouse
 };
 
-void PrintTo(const Move &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string moveName(const ::testing::TestParamInfo<Move> &row) {
-    return row.param.label;
-}
-
 class PressOrDrag : public ::testing::TestWithParam<Move> {};
 
 TEST_P(PressOrDrag, RowActsOnlyIfTheTouchStayedWithinFiveUnits) {
@@ -227,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(about, PressOrDrag,
                                            Move{"down6", 0, 6, false}, Move{"up6", 0, -6, false},
                                            Move{"down5Finger", 0, 5, true, true},
                                            Move{"down6Finger", 0, 6, false, true}),
-                         moveName);
+                         rows::ByLabel());
 
 TEST(aboutContactsPage, ADragFromARowScrollsSubMenuAndRowsTogether) {
     AboutHarness t;
@@ -302,14 +281,6 @@ struct LongValues {
     void (*lengthen)(Settings &);
 };
 
-void PrintTo(const LongValues &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string longValuesName(const ::testing::TestParamInfo<LongValues> &row) {
-    return row.param.label;
-}
-
 // 80 characters.
 const char *const kLongStreet =
     "Avenida Doutor Francisco Sá Carneiro, Edifício das Tecedeiras, Bloco B, 3.º Esq.";
@@ -349,9 +320,9 @@ TEST_P(LongContactValues, WrapWithinTheirBoxAndRow) {
     AboutHarness t(s.screen, false, {}, settings);
     t.enter(QStringLiteral("contactos"));
     ASSERT_EQ(value(t, 1), settings.web) << "the page shows the settings given";
-    EXPECT_EQ(value(t, 6), QStringLiteral("Tessaline Atelier\n%1\n%2 %3")
-                               .arg(settings.addressStreet, settings.addressPostcode,
-                                    settings.addressTown));
+    EXPECT_EQ(value(t, 6),
+              QStringLiteral("Tessaline Atelier\n%1\n%2 %3")
+                  .arg(settings.addressStreet, settings.addressPostcode, settings.addressTown));
 
     constexpr double kTouching = 0.5; // units: anti-aliased edges
     constexpr double kTextGap = 1;    // units between two texts' letters
@@ -365,10 +336,8 @@ TEST_P(LongContactValues, WrapWithinTheirBoxAndRow) {
         const QRectF box = text->sceneBoundingRect();
         const QRectF ink = text->mapRectToScene(inkOf(text));
         ASSERT_FALSE(ink.isEmpty()) << n;
-        const std::string what = QStringLiteral("value%1 \"%2\"")
-                                     .arg(n)
-                                     .arg(text->text().left(30))
-                                     .toStdString();
+        const std::string what =
+            QStringLiteral("value%1 \"%2\"").arg(n).arg(text->text().left(30)).toStdString();
         // The address is three lines as shipped, the others one.
         wraps = wraps || text->height() > (n == 6 ? 3.5 : 1.5) * line;
         EXPECT_GE(ink.left(), box.left() - kTouching) << what;
@@ -386,8 +355,7 @@ TEST_P(LongContactValues, WrapWithinTheirBoxAndRow) {
                 continue;
             auto *heading = static_cast<tl::Text *>(t.find(QStringLiteral("heading%1").arg(h)));
             const QRectF headingInk = heading->mapRectToScene(inkOf(heading));
-            const QRectF both =
-                ink.adjusted(-kTextGap, -kTextGap, kTextGap, kTextGap) & headingInk;
+            const QRectF both = ink.adjusted(-kTextGap, -kTextGap, kTextGap, kTextGap) & headingInk;
             EXPECT_TRUE(both.isEmpty())
                 << what << " over the heading \"" << heading->text().toStdString() << "\"";
         }
@@ -399,16 +367,15 @@ TEST_P(LongContactValues, WrapWithinTheirBoxAndRow) {
     EXPECT_TRUE(wraps) << "a lengthened value takes more lines than it did";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    about, LongContactValues,
-    ::testing::Values(LongValues{"street", {640, 1136}, lengthenStreet},
-                      LongValues{"web", {640, 1136}, lengthenWeb},
-                      LongValues{"email", {640, 1136}, lengthenEmail},
-                      LongValues{"oneWord", {640, 1136}, lengthenOneWord},
-                      LongValues{"all", {640, 1136}, lengthenAll},
-                      LongValues{"allOnIphone4", {640, 960}, lengthenAll},
-                      LongValues{"allOnSquare", {1000, 1000}, lengthenAll},
-                      LongValues{"allOnIpad", {1536, 2048}, lengthenAll}),
-    longValuesName);
+INSTANTIATE_TEST_SUITE_P(about, LongContactValues,
+                         ::testing::Values(LongValues{"street", {640, 1136}, lengthenStreet},
+                                           LongValues{"web", {640, 1136}, lengthenWeb},
+                                           LongValues{"email", {640, 1136}, lengthenEmail},
+                                           LongValues{"oneWord", {640, 1136}, lengthenOneWord},
+                                           LongValues{"all", {640, 1136}, lengthenAll},
+                                           LongValues{"allOnIphone4", {640, 960}, lengthenAll},
+                                           LongValues{"allOnSquare", {1000, 1000}, lengthenAll},
+                                           LongValues{"allOnIpad", {1536, 2048}, lengthenAll}),
+                         rows::ByLabel());
 
 } // namespace

@@ -1,7 +1,9 @@
-#include "platform/Location.h"
 #include "platform/LocationPermission.h"
+
+#include "platform/Location.h"
 #include "platform/Runtime.h"
 #include "tests/screens/about/AboutHarness.h"
+#include "tests/support/RowName.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -11,6 +13,8 @@
 // directions row says that there is no position, as it does before any fix.
 
 namespace {
+
+using rows::PrintTo;
 
 // Answers when the test says so, as the system does once the user has chosen.
 class AskedPermission : public tl::LocationPermission {
@@ -46,10 +50,6 @@ struct Answer {
     const char *label;
     bool granted;
 };
-
-void PrintTo(const Answer &row, std::ostream *os) {
-    *os << row.label;
-}
 
 class LocationPermission : public ::testing::TestWithParam<Answer> {};
 
@@ -95,9 +95,7 @@ TEST_P(LocationPermission, DecidesWhetherTheListenerStartsAndWhereDirectionsGo) 
 
 INSTANTIATE_TEST_SUITE_P(about, LocationPermission,
                          ::testing::Values(Answer{"granted", true}, Answer{"denied", false}),
-                         [](const ::testing::TestParamInfo<Answer> &row) {
-                             return std::string(row.param.label);
-                         });
+                         rows::ByLabel());
 
 // The simulator, the script mode and the tests have nobody to ask: the source starts with the
 // app, as it always did.

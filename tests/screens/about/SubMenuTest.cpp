@@ -3,11 +3,14 @@
 #include "platform/ScrollView.h"
 #include "tests/screens/about/AboutHarness.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
+
+using rows::PrintTo;
 
 const QStringList kPortuguese{QStringLiteral("Origem"), QStringLiteral("Quem Somos"),
                               QStringLiteral("Sobre"), QStringLiteral("Contactos")};
@@ -19,14 +22,6 @@ struct Language {
     std::optional<int> idio;
     bool english;
 };
-
-void PrintTo(const Language &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string languageName(const ::testing::TestParamInfo<Language> &row) {
-    return row.param.label;
-}
 
 class HubLabels : public ::testing::TestWithParam<Language> {};
 
@@ -48,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(about, HubLabels,
                                            Language{"portuguese", 1, false},
                                            Language{"english", 2, true},
                                            Language{"otherValue", 3, false}),
-                         languageName);
+                         rows::ByLabel());
 
 TEST(aboutHub, EntriesAreAllOpenAndEachOpensItsPage) {
     AboutHarness t;

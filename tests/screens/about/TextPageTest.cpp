@@ -1,15 +1,18 @@
-#include "ui/Justify.h"
 #include "platform/Group.h"
 #include "platform/ImageButton.h"
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
 #include "tests/screens/about/AboutHarness.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RowName.h"
+#include "ui/Justify.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 constexpr double kTolerance = 1e-6; // units
 
@@ -56,14 +59,6 @@ struct Page {
     int k;
     int texts;
 };
-
-void PrintTo(const Page &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string pageName(const ::testing::TestParamInfo<Page> &row) {
-    return row.param.label;
-}
 
 class TextPageLayout : public ::testing::TestWithParam<Page> {};
 
@@ -138,7 +133,7 @@ TEST_P(TextPageLayout, LanguageSwitchRebuildsInEnglishScrolledToTheTop) {
 INSTANTIATE_TEST_SUITE_P(about, TextPageLayout,
                          ::testing::Values(Page{"origem", 1, 6}, Page{"quemsomos", 2, 15},
                                            Page{"notas", 3, 46}),
-                         pageName);
+                         rows::ByLabel());
 
 struct Shape {
     const char *label;
@@ -146,14 +141,6 @@ struct Shape {
     int k;
     double vscrollOfH;
 };
-
-void PrintTo(const Shape &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string shapeName(const ::testing::TestParamInfo<Shape> &row) {
-    return row.param.label;
-}
 
 class ScrollViewExtent : public ::testing::TestWithParam<Shape> {};
 
@@ -166,10 +153,10 @@ TEST_P(ScrollViewExtent, ShortensByTheBarsAboveAndTheAllowanceOfTheScreensBand) 
     EXPECT_NEAR(area.width(), t.W(), kTolerance);
     EXPECT_NEAR(area.top(), t.entry(s.k)->sceneBoundingRect().bottom(), kTolerance);
     // Never below the content panel's lower edge (0.99 H), which taller screens would reach.
-    EXPECT_NEAR(area.height(),
-                qMin(0.83 * t.H() - s.k * barHeight(t) - s.vscrollOfH * t.H(),
-                     0.99 * t.H() - area.top()),
-                kTolerance);
+    EXPECT_NEAR(
+        area.height(),
+        qMin(0.83 * t.H() - s.k * barHeight(t) - s.vscrollOfH * t.H(), 0.99 * t.H() - area.top()),
+        kTolerance);
     EXPECT_LE(area.bottom(), 0.99 * t.H() + kTolerance);
     EXPECT_NEAR(area.bottom(), 0.99 * t.H(), 0.05 * t.H())
         << "about the content panel's lower edge";
@@ -189,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(about, ScrollViewExtent,
                                            Shape{"origemIphoneX", {1125, 2436}, 1, 0.03},
                                            Shape{"quemsomosPixel7", {1080, 2400}, 2, 0.05},
                                            Shape{"notasIphoneX", {1125, 2436}, 3, 0.07}),
-                         shapeName);
+                         rows::ByLabel());
 
 struct Heading {
     const char *label;
@@ -197,14 +184,6 @@ struct Heading {
     std::optional<int> idio;
     const char *first;
 };
-
-void PrintTo(const Heading &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string headingName(const ::testing::TestParamInfo<Heading> &row) {
-    return row.param.label;
-}
 
 class PageHeading : public ::testing::TestWithParam<Heading> {};
 
@@ -222,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(about, PageHeading,
                                            Heading{"notasPortuguese", 3, 1, "TOME NOTA"},
                                            Heading{"notasEnglish", 3, 2, "CHECK"},
                                            Heading{"notasOtherValue", 3, 0, "TOME NOTA"}),
-                         headingName);
+                         rows::ByLabel());
 
 class WhoWeAreHeading : public ::testing::TestWithParam<const char *> {};
 
@@ -233,14 +212,14 @@ TEST_P(WhoWeAreHeading, BeginsAParagraph) {
     t.enter(QStringLiteral("quemsomos"));
     const QString heading = QString::fromUtf8(GetParam());
     const QStringList texts = pageTexts(t);
-    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(),
-                            [&](const QString &p) { return p.startsWith(heading); }))
-        << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [&](const QString &p) {
+        return p.startsWith(heading);
+    })) << texts.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(about, WhoWeAreHeading,
-                         ::testing::Values("ESTE PROJECTO É ORIENTADO POR 4 RAZÕES:",
-                                           "VISÃO - ", "MISSÃO/ESTRATÉGIA - "),
+                         ::testing::Values("ESTE PROJECTO É ORIENTADO POR 4 RAZÕES:", "VISÃO - ",
+                                           "MISSÃO/ESTRATÉGIA - "),
                          [](const ::testing::TestParamInfo<const char *> &row) {
                              return std::string("heading") + std::to_string(row.index);
                          });
@@ -298,14 +277,6 @@ struct Offset {
     double zo;
 };
 
-void PrintTo(const Offset &s, std::ostream *os) {
-    *os << s.label;
-}
-
-std::string offsetName(const ::testing::TestParamInfo<Offset> &row) {
-    return row.param.label;
-}
-
 class CatalogueOffset : public ::testing::TestWithParam<Offset> {};
 
 TEST_P(CatalogueOffset, TextPagesResetItAndContactsLeavesIt) {
@@ -319,6 +290,6 @@ TEST_P(CatalogueOffset, TextPagesResetItAndContactsLeavesIt) {
 INSTANTIATE_TEST_SUITE_P(about, CatalogueOffset,
                          ::testing::Values(Offset{"origem", 1, 0}, Offset{"quemsomos", 2, 0},
                                            Offset{"notas", 3, 0}, Offset{"contactos", 4, 120}),
-                         offsetName);
+                         rows::ByLabel());
 
 } // namespace

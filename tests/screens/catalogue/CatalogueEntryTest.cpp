@@ -1,5 +1,6 @@
 #include "platform/ScrollView.h"
 #include "tests/screens/catalogue/CatalogueHarness.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,7 @@
 
 namespace {
 
-template <typename Row> std::string rowName(const ::testing::TestParamInfo<Row> &info) {
-    return info.param.label;
-}
+using rows::PrintTo;
 
 // --- Entering from another section opens the catalogue at the top ------------------------
 
@@ -18,10 +17,6 @@ struct Entry {
     const char *label;
     const char *section; // the hub the catalogue is entered from
 };
-
-void PrintTo(const Entry &e, std::ostream *os) {
-    *os << e.label;
-}
 
 class CatalogueEntry : public ::testing::TestWithParam<Entry> {};
 
@@ -51,6 +46,6 @@ TEST_P(CatalogueEntry, OpensAtTheTop) {
 INSTANTIATE_TEST_SUITE_P(catalogue, CatalogueEntry,
                          ::testing::Values(Entry{"home", "scene1"}, Entry{"simulator", "drovels"},
                                            Entry{"news", "noticias"}, Entry{"about", "historia"}),
-                         rowName<Entry>);
+                         rows::ByLabel());
 
 } // namespace

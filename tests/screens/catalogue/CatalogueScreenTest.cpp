@@ -1,10 +1,13 @@
 #include "platform/DisplayObject.h"
 #include "platform/ScrollView.h"
 #include "tests/screens/catalogue/CatalogueHarness.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 // The row's height at W units wide, and where a restored row's centre stands: 4.5 row heights
 // below the top of the scroll area.
@@ -14,10 +17,6 @@ double rowHeight(const TestApp &t) {
 
 double restoredBelowTop(const TestApp &t) {
     return 4.5 * rowHeight(t);
-}
-
-template <typename Row> std::string rowName(const ::testing::TestParamInfo<Row> &info) {
-    return info.param.label;
 }
 
 // --- Back from a model page the touched row comes back into place ---------------------------
@@ -33,10 +32,6 @@ struct Restore {
     const char *row;
     Back where;
 };
-
-void PrintTo(const Restore &r, std::ostream *os) {
-    *os << r.label;
-}
 
 // The row is whole in the scroll area, and stands where `where` says.
 void expectBack(CatalogueHarness &t, const QString &scene, Back where) {
@@ -95,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Restore{"model8OnASquare", {1000, 1000}, "go8", Back::OnTheBottomEdge},
                       Restore{"model2OnATabletSquare", {1440, 1600}, "go2", Back::OnTheBottomEdge},
                       Restore{"model6OnAPixel7", {1080, 2400}, "go6", Back::FourAndAHalfRows}),
-    rowName<Restore>);
+    rows::ByLabel());
 
 // --- Press versus drag on a row --------------------------------------------------------------
 
@@ -166,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(catalogue, CatalogueRowGesture,
                                            kRowPresses[3], kRowPresses[4], kRowPresses[5],
                                            kRowDrags[0], kRowDrags[1], kRowDrags[2], kRowDrags[3],
                                            kRowDrags[4]),
-                         rowName<Gesture>);
+                         rows::ByLabel());
 INSTANTIATE_TEST_SUITE_P(catalogue, CatalogueRowDrag, ::testing::ValuesIn(kRowDrags),
-                         rowName<Gesture>);
+                         rows::ByLabel());
 
 // --- Language switch --------------------------------------------------------------------------
 
@@ -177,10 +172,6 @@ struct Language {
     bool english;
     const char *heading;
 };
-
-void PrintTo(const Language &l, std::ostream *os) {
-    *os << l.label;
-}
 
 class CatalogueLanguage : public ::testing::TestWithParam<Language> {
 protected:
@@ -232,6 +223,6 @@ TEST_P(CatalogueLanguage, OnAModelPageKeepsTheOffset) {
 INSTANTIATE_TEST_SUITE_P(catalogue, CatalogueLanguage,
                          ::testing::Values(Language{"english", true, "Velumber"},
                                            Language{"portuguese", false, "Velumbra"}),
-                         rowName<Language>);
+                         rows::ByLabel());
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "platform/DisplayObject.h"
 #include "tests/screens/catalogue/CatalogueHarness.h"
+#include "tests/support/RowName.h"
 
 #include <QGraphicsItem>
 #include <gtest/gtest.h>
 
 namespace {
+
+using rows::PrintTo;
 
 // Where an object shows on screen: its bounds cut by every clipping parent.
 QRectF shownRect(const tl::DisplayObject *object) {
@@ -22,14 +25,6 @@ struct Photo {
     int k;
     const char *file;
 };
-
-void PrintTo(const Photo &p, std::ostream *os) {
-    *os << p.label;
-}
-
-std::string photoName(const ::testing::TestParamInfo<Photo> &info) {
-    return info.param.label;
-}
 
 class GalleryPhoto : public ::testing::TestWithParam<Photo> {
 protected:
@@ -133,6 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Photo{"model71third", "go71", 3, "imagens/catalogo/71/3.jpg"},
                       Photo{"model92second", "go92", 2, "imagens/catalogo/92/2.jpg"},
                       Photo{"model10eighth", "go10", 8, "imagens/catalogo/10/8.jpg"}),
-    photoName);
+    rows::ByLabel());
 
 } // namespace

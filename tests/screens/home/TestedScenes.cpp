@@ -10,5 +10,5 @@ void registerTestedScenes(App &app) {
 }
 
 Settings testedSettings(const QString &path) {
-    return Settings::load(path, {});
+    return readOrStop(Settings::read(path, {}));
 }

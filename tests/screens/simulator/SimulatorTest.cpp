@@ -4,6 +4,7 @@
 #include "platform/RadioSwitch.h"
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestApp.h"
 
 #include <QJsonArray>
@@ -12,6 +13,8 @@
 #include <set>
 
 namespace {
+
+using rows::PrintTo;
 
 constexpr double kTolerance = 1e-6; // units
 
@@ -67,10 +70,6 @@ struct Language {
     const char *priceBefore;
     const char *priceAfter;
 };
-
-void PrintTo(const Language &row, std::ostream *os) {
-    *os << row.label;
-}
 
 const Language kPortuguese{
     "portuguese",
@@ -192,9 +191,7 @@ TEST_P(SimulatorLanguage, LanguageSwitchClearsTheAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SimulatorLanguage, ::testing::Values(kPortuguese, kEnglish),
-                         [](const ::testing::TestParamInfo<Language> &row) {
-                             return std::string(row.param.label);
-                         });
+                         rows::ByLabel());
 
 struct Missing {
     const char *label;
@@ -203,10 +200,6 @@ struct Missing {
     int completion; // the switch that completes the form
     int price;      // once completed
 };
-
-void PrintTo(const Missing &row, std::ostream *os) {
-    *os << row.label;
-}
 
 class SimulatorMissing : public ::testing::TestWithParam<Missing> {};
 
@@ -236,9 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Questions, SimulatorMissing,
                                            Missing{"clothEn", {1, 6, 10}, kEnglish, 3, 295},
                                            Missing{"collarEn", {2, 5, 9}, kEnglish, 6, 315},
                                            Missing{"sizeEn", {1, 3, 7}, kEnglish, 8, 345}),
-                         [](const ::testing::TestParamInfo<Missing> &row) {
-                             return std::string(row.param.label);
-                         });
+                         rows::ByLabel());
 
 TEST(Simulator, PlainWoolAfterTheBlendTurnsTheBlendOffAndLowersThePrice) {
     TestApp t;
@@ -352,10 +343,6 @@ struct Shape {
     Questions portuguese;
     Questions english;
 };
-
-void PrintTo(const Shape &row, std::ostream *os) {
-    *os << row.label;
-}
 
 const Shape kShapes[] = {
     {"r1406",
