@@ -280,7 +280,7 @@ int main(int argc, char **argv) {
             const int trips = args[1].toInt(&ok);
             return ok && trips > 0 ? roundTrips(trips, args[2]) : usage();
         }
-    } catch (const SettingsError &e) {
+    } catch (const std::runtime_error &e) { // the shipped settings unreadable
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

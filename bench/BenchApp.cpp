@@ -49,7 +49,10 @@ BenchApp::BenchApp(const Options &options) {
     o.manualClock = options.manualClock;
     o.launchUrls = false;
     o.assetRoot = assetDir();
-    o.settings = loadSettings(settingsFile());
+    tl::Result<Settings, BadSetting> settings = readSettings(settingsFile());
+    if (!settings)
+        throw std::runtime_error(settings.error().message.toStdString());
+    o.settings = std::move(settings).value();
     m_app = std::make_unique<App>(o);
     registerScenes(*m_app);
     m_app->start();

@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
         registerSwitchBenches(app, size);
         registerJustifyBenches(app, size);
         benchmark::RunSpecifiedBenchmarks();
-    } catch (const SettingsError &e) {
+    } catch (const std::runtime_error &e) { // the shipped settings unreadable
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

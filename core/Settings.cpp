@@ -233,10 +233,6 @@ bool isWebLink(const QString &text) {
 
 } // namespace
 
-SettingsError::SettingsError(const BadSetting &fault)
-    : std::runtime_error(fault.message.toStdString())
-    , m_key(fault.key) {}
-
 QString Settings::phoneShown() const {
     return phoneNumber.left(3) + QLatin1Char(' ') + phoneNumber.mid(3, 3) + QLatin1Char(' ') +
            phoneNumber.mid(6);
@@ -326,17 +322,3 @@ tl::Result<Settings, BadSetting> Settings::fromJson(const QByteArray &json, cons
     return s;
 }
 
-Settings Settings::load(const QString &path, const QList<int> &linkPositions) {
-    tl::Result<Settings, BadSetting> s = read(path, linkPositions);
-    if (!s)
-        throw SettingsError(s.error());
-    return std::move(s).value();
-}
-
-Settings Settings::parse(const QByteArray &json, const QString &path,
-                         const QList<int> &linkPositions) {
-    tl::Result<Settings, BadSetting> s = fromJson(json, path, linkPositions);
-    if (!s)
-        throw SettingsError(s.error());
-    return std::move(s).value();
-}

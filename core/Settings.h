@@ -45,18 +45,4 @@ struct Settings {
                                                  const QList<int> &linkPositions);
     static tl::Result<Settings, BadSetting> fromJson(const QByteArray &json, const QString &path,
                                                      const QList<int> &linkPositions);
-    // The same, throwing SettingsError instead: for the callers that still catch it.
-    static Settings load(const QString &path, const QList<int> &linkPositions);
-    static Settings parse(const QByteArray &json, const QString &path,
-                          const QList<int> &linkPositions);
-};
-
-class SettingsError : public std::runtime_error {
-public:
-    explicit SettingsError(const BadSetting &fault);
-    QString key() const { return m_key; }
-    QString message() const { return QString::fromStdString(what()); }
-
-private:
-    QString m_key;
 };

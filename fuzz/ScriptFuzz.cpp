@@ -80,7 +80,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     options.launchUrls = false;
     options.device = qEnvironmentVariableIsSet("TESSALINE_FUZZ_DEVICE");
     options.assetRoot = qEnvironmentVariable("TESSALINE_ASSETS");
-    options.settings = loadSettings(QStringLiteral(TESSALINE_FUZZ_SETTINGS));
+    tl::Result<Settings, BadSetting> settings =
+        readSettings(QStringLiteral(TESSALINE_FUZZ_SETTINGS));
+    if (!settings) {
+        std::fprintf(stderr, "%s\n", qPrintable(settings.error().message));
+        std::abort();
+    }
+    options.settings = std::move(settings).value();
     g_app = new App(options);
     registerScenes(*g_app);
     g_app->start();

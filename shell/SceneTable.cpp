@@ -25,6 +25,3 @@ tl::Result<Settings, BadSetting> readSettings(const QString &path) {
     return Settings::read(path, NewsListScreen::linkPositions());
 }
 
-Settings loadSettings(const QString &path) {
-    return Settings::load(path, NewsListScreen::linkPositions());
-}

@@ -17,5 +17,3 @@ QStringList firstScreenArt();
 // Reads and checks the settings file for what the sections take from it (the news list's
 // links); fails as Settings::read does.
 tl::Result<Settings, BadSetting> readSettings(const QString &path);
-// The same, throwing SettingsError instead: for the callers that still catch it.
-Settings loadSettings(const QString &path);

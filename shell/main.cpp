@@ -382,11 +382,10 @@ Step readAppOptions(const LaunchOptions &launch, AppOptions &options) {
     options.launchUrls = !launch.headless;
     if (!launch.headless && !launch.screenFromDevice)
         options.window = windowFor(launch.screen);
-    try {
-        options.settings = loadSettings(findSettingsFile(launch.settingsFile));
-    } catch (const SettingsError &e) {
-        return tl::Failure(Stop{e.message(), 1});
-    }
+    tl::Result<Settings, BadSetting> settings = readSettings(findSettingsFile(launch.settingsFile));
+    if (!settings)
+        return tl::Failure(Stop{settings.error().message, 1});
+    options.settings = std::move(settings).value();
     return {};
 }
 

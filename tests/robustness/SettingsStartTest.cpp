@@ -266,13 +266,15 @@ TEST_P(HonestSettings, AreRead) {
     const QByteArray json = key.startsWith(QStringLiteral("newsLinks."))
                                 ? withLink(key.section(QLatin1Char('.'), 1), row.value)
                                 : with(key, row.value);
-    const Settings s =
-        Settings::parse(json, QStringLiteral("settings.json"), NewsListScreen::linkPositions());
-    const QString read = key == QLatin1String("addressStreet") ? s.addressStreet
-                         : key == QLatin1String("addressTown")
-                             ? s.addressTown
-                             : s.newsLinks.value(key.section(QLatin1Char('.'), 1).toInt());
-    EXPECT_EQ(read, row.value);
+    const tl::Result<Settings, BadSetting> read =
+        Settings::fromJson(json, QStringLiteral("settings.json"), NewsListScreen::linkPositions());
+    ASSERT_TRUE(read) << read.error().message.toStdString();
+    const Settings &s = *read;
+    const QString value = key == QLatin1String("addressStreet") ? s.addressStreet
+                          : key == QLatin1String("addressTown")
+                              ? s.addressTown
+                              : s.newsLinks.value(key.section(QLatin1Char('.'), 1).toInt());
+    EXPECT_EQ(value, row.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, HonestSettings, ::testing::ValuesIn(kHonest),

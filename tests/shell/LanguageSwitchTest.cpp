@@ -158,33 +158,33 @@ TEST_P(TextsLanguage, FollowIdioAsTheScreenBuilds) {
 INSTANTIATE_TEST_SUITE_P(
     Routes, TextsLanguage,
     ::testing::Values(LanguageRoute{"startsPortuguese", [](TestApp &) {}, false},
-                      LanguageRoute{"englishToggle", [](TestApp &t) { t.tapEnglish(); }, true},
+                      LanguageRoute{"englishToggle", [](TestApp &app) { app.tapEnglish(); }, true},
                       LanguageRoute{"backByThePortugueseToggle",
-                                    [](TestApp &t) {
-                                        t.tapEnglish();
-                                        t.tapPortuguese();
+                                    [](TestApp &app) {
+                                        app.tapEnglish();
+                                        app.tapPortuguese();
                                     },
                                     false},
                       LanguageRoute{"setBeforeABuild",
-                                    [](TestApp &t) {
-                                        t.state().idio = 2;
-                                        t.go(QStringLiteral("catalogo"));
-                                        t.go(QStringLiteral("scene1"));
+                                    [](TestApp &app) {
+                                        app.state().idio = 2;
+                                        app.go(QStringLiteral("catalogo"));
+                                        app.go(QStringLiteral("scene1"));
                                     },
                                     true},
                       LanguageRoute{"unsetAfterEnglish",
-                                    [](TestApp &t) {
-                                        t.tapEnglish();
-                                        t.state().idio.reset();
-                                        t.go(QStringLiteral("catalogo"));
-                                        t.go(QStringLiteral("scene1"));
+                                    [](TestApp &app) {
+                                        app.tapEnglish();
+                                        app.state().idio.reset();
+                                        app.go(QStringLiteral("catalogo"));
+                                        app.go(QStringLiteral("scene1"));
                                     },
                                     false},
                       LanguageRoute{"anyOtherValueIsPortuguese",
-                                    [](TestApp &t) {
-                                        t.state().idio = 3;
-                                        t.go(QStringLiteral("catalogo"));
-                                        t.go(QStringLiteral("scene1"));
+                                    [](TestApp &app) {
+                                        app.state().idio = 3;
+                                        app.go(QStringLiteral("catalogo"));
+                                        app.go(QStringLiteral("scene1"));
                                     },
                                     false}),
     rows::ByLabel());

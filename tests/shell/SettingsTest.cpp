@@ -184,30 +184,6 @@ TEST(Settings, AFileThatIsMissingIsNamed) {
     EXPECT_THAT(s.error().message.toStdString(), HasSubstr("a readable file"));
 }
 
-// The callers that still catch SettingsError are told the same key and line.
-TEST(Settings, TheThrowingFormSaysWhatTheResultSays) {
-    const QString path = QStringLiteral("/nonexistent/settings.json");
-    const tl::Result<Settings, BadSetting> s = readSettings(path);
-    ASSERT_FALSE(s);
-    try {
-        loadSettings(path);
-        FAIL() << "loaded a file that is not there";
-    } catch (const SettingsError &e) {
-        EXPECT_EQ(e.key(), s.error().key);
-        EXPECT_EQ(e.message(), s.error().message);
-    }
-    const QByteArray array("[]");
-    const tl::Result<Settings, BadSetting> parsed =
-        Settings::fromJson(array, QStringLiteral("settings.json"), {});
-    ASSERT_FALSE(parsed);
-    try {
-        Settings::parse(array, QStringLiteral("settings.json"), {});
-        FAIL() << "parsed an array";
-    } catch (const SettingsError &e) {
-        EXPECT_EQ(e.message(), parsed.error().message);
-    }
-}
-
 struct Unreadable {
     const char *label;
     const char *json;

@@ -14,5 +14,5 @@ void registerTestedScenes(App &app) {
 }
 
 Settings testedSettings(const QString &path) {
-    return Settings::load(path, NewsListScreen::linkPositions());
+    return readOrStop(Settings::read(path, NewsListScreen::linkPositions()));
 }
