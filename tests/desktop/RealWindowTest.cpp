@@ -192,15 +192,7 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
                                                 QStringLiteral("tessaline"), kStartGuardMs);
     ASSERT_FALSE(window.isEmpty()) << "no window appeared";
     const auto geometryOf = [this](const QString &id) {
-        QMap<QString, int> g;
-        const QString shell =
-            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id})
-                .value_or(QString());
-        for (const QString &line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            g.insert(line.section(QLatin1Char('='), 0, 0),
-                     line.section(QLatin1Char('='), 1).toInt());
-        return QRect(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")),
-                     g.value(QStringLiteral("WIDTH")), g.value(QStringLiteral("HEIGHT")));
+        return server.windowGeometry(QStringLiteral(TESSALINE_XDOTOOL), id, kStepGuardMs);
     };
     const QRect frame = geometryOf(window);
     ASSERT_EQ(frame.size(), inDevicePixels(kScreen))

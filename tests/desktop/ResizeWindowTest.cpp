@@ -47,15 +47,7 @@ protected:
     }
 
     QRect geometryOf(const QString &id) {
-        QMap<QString, int> g;
-        const QString shell =
-            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id})
-                .value_or(QString());
-        for (const QString &line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            g.insert(line.section(QLatin1Char('='), 0, 0),
-                     line.section(QLatin1Char('='), 1).toInt());
-        return QRect(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")),
-                     g.value(QStringLiteral("WIDTH")), g.value(QStringLiteral("HEIGHT")));
+        return server.windowGeometry(QStringLiteral(TESSALINE_XDOTOOL), id, kGuardMs);
     }
 
     double density = testDensity();

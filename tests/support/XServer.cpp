@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
@@ -72,6 +73,18 @@ std::optional<QString> XServer::command(const QString &program, const QStringLis
     if (r.status != 0)
         return std::nullopt;
     return r.out;
+}
+
+QRect XServer::windowGeometry(const QString &xdotool, const QString &id, int guardMs) const {
+    QMap<QString, int> g;
+    const QString shell =
+        command(xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id},
+                guardMs)
+            .value_or(QString());
+    for (const QString &line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        g.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
+    return QRect(g.value(QStringLiteral("X")), g.value(QStringLiteral("Y")),
+                 g.value(QStringLiteral("WIDTH")), g.value(QStringLiteral("HEIGHT")));
 }
 
 bool pixelsDiffer(QRgb p, QRgb q, int slack) {

@@ -28,6 +28,8 @@ public:
     // standard output, or nothing if it failed.
     std::optional<QString> command(const QString &program, const QStringList &args,
                                    int guardMs) const;
+    // Where window `id` stands on the screen, as `xdotool` reports it; null if it cannot say.
+    QRect windowGeometry(const QString &xdotool, const QString &id, int guardMs) const;
 
 private:
     QTemporaryDir m_dir;
