@@ -22,10 +22,6 @@ QString u(const char *text) {
     return QString::fromUtf8(text);
 }
 
-tl::StageView &view(ReaderApp &t) {
-    return t.app().rt().stage().view();
-}
-
 // What the view lists that shows, in its order, the heading first.
 QStringList shownOrder(ReaderApp &t) {
     QStringList names;
@@ -45,7 +41,7 @@ QStringList sectionNames(bool english) {
 }
 
 void key(ReaderApp &t, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(&view(t), k, modifiers);
+    QTest::keyClick(&t.stageView(), k, modifiers);
     t.wait(ReaderApp::kSettleMs);
 }
 
@@ -118,7 +114,7 @@ protected:
             break;
         case Opener::EnterKey:
             ASSERT_TRUE(tabTo(t, QStringLiteral("Menu")));
-            QTest::keyClick(&view(t), Qt::Key_Return);
+            QTest::keyClick(&t.stageView(), Qt::Key_Return);
             break;
         }
         t.wait(row.waitMs);
@@ -241,7 +237,7 @@ TEST_P(MenuClose, FocusInsideComesBackToTheMenuButton) {
         t.driver().tap(ReaderApp::rectOf(t.named(QStringLiteral("Menu")).iface).center());
         break;
     case Closer::BackKey:
-        QTest::keyClick(&view(t), Qt::Key_Escape);
+        QTest::keyClick(&t.stageView(), Qt::Key_Escape);
         break;
     case Closer::ReaderOnMenu:
         t.readerPress(t.named(QStringLiteral("Menu")));

@@ -14,6 +14,10 @@ ReaderApp::ReaderApp(QSize screen)
 
 ReaderApp::~ReaderApp() = default;
 
+tl::StageView &ReaderApp::stageView() {
+    return app().rt().stage().view();
+}
+
 QAccessibleInterface *ReaderApp::view() const {
     auto *self = const_cast<ReaderApp *>(this);
     return QAccessible::queryAccessibleInterface(&self->app().rt().stage().view());

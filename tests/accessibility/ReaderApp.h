@@ -9,8 +9,13 @@
 
 // A started app as a screen reader finds it: the tree through Qt's accessibility interfaces,
 // places in content units, and the reader's own moves (to a node, pressing a control).
+namespace tl {
+class StageView;
+}
+
 class ReaderApp : public TestApp {
 public:
+    tl::StageView &stageView();
     // One node of the tree, with the child indices that lead to it from the view.
     struct Node {
         QAccessibleInterface *iface = nullptr;
@@ -30,9 +35,9 @@ public:
         QString scene;
         int idio = 0;
         int o1 = 0;
-        QString alert;         // the title of the alert showing, if any
-        QStringList urls;      // handed to the system by that one act
-        QStringList checked;   // the names of the controls that are on, in reading order
+        QString alert;       // the title of the alert showing, if any
+        QStringList urls;    // handed to the system by that one act
+        QStringList checked; // the names of the controls that are on, in reading order
         bool operator==(const Outcome &) const = default;
     };
 

@@ -20,14 +20,10 @@ QString u(const char *text) {
     return QString::fromUtf8(text);
 }
 
-tl::StageView &view(ReaderApp &t) {
-    return t.app().rt().stage().view();
-}
-
 // Tabs until the focus is on `name`; false if a whole round of the screen never gets there.
 bool tabTo(ReaderApp &t, const QString &name) {
     for (int i = 0; i < 200; ++i) {
-        QTest::keyClick(&view(t), Qt::Key_Tab);
+        QTest::keyClick(&t.stageView(), Qt::Key_Tab);
         t.wait(ReaderApp::kSettleMs);
         if (t.focusedName() == name)
             return true;
@@ -84,7 +80,7 @@ TEST(ReaderUnderAlert, PressesNothingUnderIt) {
     call.iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(failureOf(t.driver().accessiblePress(QStringLiteral("Ligar para o atelier"))),
               QStringLiteral("an alert is showing: only its buttons can be pressed"));
-    QTest::keyClick(&view(t), Qt::Key_Return);
+    QTest::keyClick(&t.stageView(), Qt::Key_Return);
     t.wait(ReaderApp::kSettleMs);
     EXPECT_EQ(t.urls().size(), urls);
     // Once it is closed, the row calls.
@@ -100,7 +96,7 @@ TEST(ReaderKeys, TabWalksTheScreenAndEnterPresses) {
     ReaderApp t;
     QStringList walked;
     for (int i = 0; i < 6; ++i) {
-        QTest::keyClick(&view(t), Qt::Key_Tab);
+        QTest::keyClick(&t.stageView(), Qt::Key_Tab);
         t.wait(ReaderApp::kSettleMs);
         walked.append(t.focusedName());
     }
@@ -112,25 +108,25 @@ TEST(ReaderKeys, TabWalksTheScreenAndEnterPresses) {
     }
     ASSERT_GE(order.size(), 3);
     EXPECT_EQ(walked.first(), order.at(1));
-    QTest::keyClick(&view(t), Qt::Key_Backtab);
+    QTest::keyClick(&t.stageView(), Qt::Key_Backtab);
     t.wait(ReaderApp::kSettleMs);
     EXPECT_EQ(t.focusedName(), walked.at(walked.size() - 2));
 
     ASSERT_TRUE(tabTo(t, u("Fotografias")));
-    QTest::keyClick(&view(t), Qt::Key_Right);
+    QTest::keyClick(&t.stageView(), Qt::Key_Right);
     t.wait(ReaderApp::kSettleMs);
-    QTest::keyClick(&view(t), Qt::Key_Right);
+    QTest::keyClick(&t.stageView(), Qt::Key_Right);
     t.wait(ReaderApp::kSettleMs);
-    QTest::keyClick(&view(t), Qt::Key_Left);
+    QTest::keyClick(&t.stageView(), Qt::Key_Left);
     t.wait(ReaderApp::kSettleMs);
     EXPECT_EQ(t.named(u("Fotografias")).iface->valueInterface()->currentValue().toInt(), 2);
 
     ASSERT_TRUE(tabTo(t, QStringLiteral("Menu")));
-    QTest::keyClick(&view(t), Qt::Key_Return);
+    QTest::keyClick(&t.stageView(), Qt::Key_Return);
     t.wait(ReaderApp::kSettleMs);
     EXPECT_EQ(t.state().o1, 1);
     ASSERT_TRUE(tabTo(t, u("Catálogo")));
-    QTest::keyClick(&view(t), Qt::Key_Space);
+    QTest::keyClick(&t.stageView(), Qt::Key_Space);
     t.wait(ReaderApp::kSettleMs);
     EXPECT_EQ(t.scene(), QStringLiteral("catalogo"));
     EXPECT_EQ(t.state().fotodrovel, 2);
@@ -151,7 +147,7 @@ TEST(ReaderKeys, TabReachesARowOutOfViewAndBringsItIn) {
     ASSERT_TRUE(t.named(row).offscreen);
     ASSERT_TRUE(tabTo(t, row));
     EXPECT_FALSE(t.named(row).offscreen);
-    QTest::keyClick(&view(t), Qt::Key_Enter);
+    QTest::keyClick(&t.stageView(), Qt::Key_Enter);
     t.wait(ReaderApp::kSettleMs);
     EXPECT_EQ(t.scene(), QStringLiteral("go71"));
 }

@@ -6,6 +6,7 @@
 // opens the link with (a stand-in for xdg-open) reads the user's fontconfig configuration, not
 // the app's. Nothing is timed: each wait has a guard only.
 #include "tests/support/Density.h"
+#include "tests/support/Nmea.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/XServer.h"
 
@@ -51,14 +52,6 @@ const QList<Step> kSteps = {
 };
 // The directions row, once scrolled into view.
 const QStringList kDirections{"160", "490"};
-
-QByteArray sentence(const QByteArray &body) {
-    char sum = 0;
-    for (char c : body)
-        sum ^= c;
-    return '$' + body + '*' + QByteArray::number(uchar(sum), 16).rightJustified(2, '0').toUpper() +
-           "\r\n";
-}
 
 QString fileText(const QString &path) {
     QFile file(path);
@@ -117,8 +110,8 @@ TEST_F(WindowStartUp, IconPositionAndTheUsersFontsComeAfterTheFirstFrame) {
     {
         QFile file(replay);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(sentence("GPRMC,120000.00,A,4148.0000,N,00645.0000,W,0.0,0.0,010124,,,A"));
-        file.write(sentence("GPRMC,120001.00,A,4148.0000,N,00645.0000,W,0.0,0.0,010124,,,A"));
+        file.write(nmeaSentence("GPRMC,120000.00,A,4148.0000,N,00645.0000,W,0.0,0.0,010124,,,A"));
+        file.write(nmeaSentence("GPRMC,120001.00,A,4148.0000,N,00645.0000,W,0.0,0.0,010124,,,A"));
     }
     const QString bin = work.filePath(QStringLiteral("bin"));
     ASSERT_TRUE(QDir().mkpath(bin));

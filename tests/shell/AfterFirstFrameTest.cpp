@@ -7,6 +7,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "shell/StartUp.h"
+#include "tests/support/Nmea.h"
 #include "tests/support/TestApp.h"
 
 #include <QCoreApplication>
@@ -31,15 +32,6 @@ struct FrameLog {
 void drawFirstFrame(TestApp &t) {
     QCoreApplication::processEvents();
     t.wait(0);
-}
-
-// A sentence of an NMEA log with its checksum: the XOR of every character between '$' and '*'.
-QByteArray sentence(const QByteArray &body) {
-    char sum = 0;
-    for (char c : body)
-        sum ^= c;
-    return '$' + body + '*' + QByteArray::number(uchar(sum), 16).rightJustified(2, '0').toUpper() +
-           "\r\n";
 }
 
 TEST(AfterFirstFrame, RunsOnceAfterThePaintNotInIt) {
@@ -95,8 +87,8 @@ protected:
         QFile file(m_log);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         // 41 deg 48' N, 6 deg 45' W, two fixes a second apart.
-        file.write(sentence("GPRMC,120000.00,A,4148.0000,N,00645.0000,W,0.0,0.0,010124,,,A"));
-        file.write(sentence("GPRMC,120001.00,A,4148.0000,N,00645.0000,W,0.0,0.0,010124,,,A"));
+        file.write(nmeaSentence("GPRMC,120000.00,A,4148.0000,N,00645.0000,W,0.0,0.0,010124,,,A"));
+        file.write(nmeaSentence("GPRMC,120001.00,A,4148.0000,N,00645.0000,W,0.0,0.0,010124,,,A"));
     }
 
     QTemporaryDir m_dir;
