@@ -199,13 +199,8 @@ class QtOptions : public ::testing::TestWithParam<QtOption> {};
 TEST_P(QtOptions, PassToQtBesideTheAppsOwn) {
     const QtOption row = GetParam();
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("phone.json"));
-    {
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"({"screens": [{"name": "phone", "x": 0, "y": 0, "width": 400, "height": 800,
-                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    }
+    const QString config = writeOffscreenPhone(dir.path());
+    ASSERT_FALSE(config.isEmpty());
     const QStringList args = QString::fromUtf8(row.args)
                                  .replace(QStringLiteral("{config}"), config)
                                  .split(u' ', Qt::SkipEmptyParts);

@@ -55,13 +55,8 @@ class PlatformChoice : public ::testing::TestWithParam<PlatformRow> {};
 TEST_P(PlatformChoice, NeverAborts) {
     const PlatformRow &row = GetParam();
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("phone.json"));
-    {
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"({"screens": [{"name": "phone", "x": 0, "y": 0, "width": 400, "height": 800,
-                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    }
+    const QString config = writeOffscreenPhone(dir.path());
+    ASSERT_FALSE(config.isEmpty());
     const QString tmp = dir.filePath(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkpath(tmp));
     QStringList args{QStringLiteral("--screen")};

@@ -1,6 +1,8 @@
 #include "tests/support/TestProcess.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -140,6 +142,16 @@ ProcessOutcome TestProcess::run() const {
     outcome.out = QString::fromUtf8(out + process.readAllStandardOutput());
     outcome.err = QString::fromUtf8(process.readAllStandardError());
     return outcome;
+}
+
+QString writeOffscreenPhone(const QString &folder) {
+    const QString path = QDir(folder).filePath(QStringLiteral("phone.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(R"({"screens": [{"name": "phone", "x": 0, "y": 0, "width": 400, "height": 800,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    return file.error() == QFile::NoError ? path : QString();
 }
 
 QStringList testFileArgs() {

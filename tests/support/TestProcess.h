@@ -80,3 +80,6 @@ private:
 
 // The tests' art folder and settings file as the app's options: --assets DIR --settings FILE.
 QStringList testFileArgs();
+// Writes, in `folder`, a configuration for Qt's offscreen platform of one phone-shaped screen
+// (400x800 at 1 device pixel a pixel) and returns its path; empty if it could not be written.
+QString writeOffscreenPhone(const QString &folder);
