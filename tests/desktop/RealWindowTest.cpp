@@ -180,11 +180,7 @@ TEST_F(RealWindow, ShowsWhatTheOffscreenShotsShowForTheSameInput) {
         server.start(QStringLiteral(TESSALINE_XVFB), QSize(400, 700) * density, kStartGuardMs))
         << server.errors().toStdString();
     XClient client;
-    ASSERT_TRUE(client.start(
-        server, QStringLiteral(TESSALINE_BINARY),
-        QStringList{QStringLiteral("--screen"),
-                    QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
-            testFileArgs()));
+    ASSERT_TRUE(client.startApp(server, kScreen));
     QProcess &app = client.process();
 
     // The app's window, once mapped, and where it lies.

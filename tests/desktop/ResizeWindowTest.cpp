@@ -63,11 +63,7 @@ TEST_F(ResizedWindow, ShowsTheScreenLaidOutForEachNewSize) {
         << server.errors().toStdString();
 
     XClient client;
-    ASSERT_TRUE(client.start(
-        server, QStringLiteral(TESSALINE_BINARY),
-        QStringList{QStringLiteral("--screen"),
-                    QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())} +
-            testFileArgs()));
+    ASSERT_TRUE(client.startApp(server, kScreen));
     const QString window = client.waitForWindow(QStringLiteral(TESSALINE_XDOTOOL),
                                                 QStringLiteral("tessaline"), kGuardMs);
     ASSERT_FALSE(window.isEmpty()) << "no window appeared";

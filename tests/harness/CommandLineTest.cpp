@@ -220,12 +220,7 @@ TEST_P(QtOptions, PassToQtBesideTheAppsOwn) {
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.signal, 0) << r.err.toStdString();
     EXPECT_EQ(r.status, row.status) << r.err.toStdString();
-    if (row.said) {
-        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(row.said))) << r.err.toStdString();
-        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
-    } else {
-        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-    }
+    expectOneLineSaid(r.err, row.said);
     EXPECT_TRUE(r.out.contains(QString::fromUtf8(row.out))) << r.out.toStdString();
 }
 

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 QStringList ProcessOutcome::outLines() const {
     return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -152,6 +153,15 @@ QString writeOffscreenPhone(const QString &folder) {
     file.write(R"({"screens": [{"name": "phone", "x": 0, "y": 0, "width": 400, "height": 800,
                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     return file.error() == QFile::NoError ? path : QString();
+}
+
+void expectOneLineSaid(const QString &err, const char *said) {
+    if (said) {
+        EXPECT_TRUE(err.startsWith(QString::fromUtf8(said))) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+    } else {
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    }
 }
 
 QStringList testFileArgs() {

@@ -78,6 +78,9 @@ private:
     std::function<void(qint64)> m_onAwaited;
 };
 
+// Standard error held one line, starting with `said`; or nothing at all where `said` is null.
+void expectOneLineSaid(const QString &err, const char *said);
+
 // The tests' art folder and settings file as the app's options: --assets DIR --settings FILE.
 QStringList testFileArgs();
 // Writes, in `folder`, a configuration for Qt's offscreen platform of one phone-shaped screen

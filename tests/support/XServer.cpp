@@ -123,6 +123,13 @@ bool XClient::start(const XServer &server, const QString &program, const QString
     return m_runtime.isValid() && m_process.waitForStarted();
 }
 
+bool XClient::startApp(const XServer &server, QSize screen) {
+    return start(server, QStringLiteral(TESSALINE_BINARY),
+                 QStringList{QStringLiteral("--screen"),
+                             QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())} +
+                     testFileArgs());
+}
+
 XClient::~XClient() {
     if (m_process.state() == QProcess::NotRunning)
         return;

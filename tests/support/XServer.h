@@ -52,6 +52,8 @@ public:
     // Its errors go to the test's. False if it did not start.
     bool start(const XServer &server, const QString &program, const QStringList &args,
                const std::function<void(QProcessEnvironment &)> &adjust = {});
+    // The app's own binary, as `tessaline --screen WxH` with the tests' art and settings.
+    bool startApp(const XServer &server, QSize screen);
     ~XClient();
 
     QProcess &process() { return m_process; }
